@@ -1,0 +1,26 @@
+// The instrument's error codes and the program's own, their Russian texts,
+// and the one routine every failed transfer ends in.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+struct DeviceErrorText {
+  int code;
+  const wchar_t* text;
+};
+// Codes 2..8, 33..41, 48..56, 65..72 and 202, 204..207. Codes 57..63 are
+// made from 56 (see DeviceErrorMessage).
+extern const DeviceErrorText DeviceErrorTable[];
+extern const int DeviceErrorTableSize;
+
+// The message of a code under the active model, without the parameter
+// suffix; "ошибка 0x%X" for a code without a text. `known` tells which.
+std::wstring DeviceErrorMessage(int code, bool* known = nullptr);
+
+// Stores the code for the field's hint, builds the message with the
+// parameter's name, shows it when nobody else is busy, keeps it as
+// LastErrorText and feeds the error log of option-driven runs. The result
+// carries no meaning for the callers.
+int ReportDeviceError(HWND owner, int code);

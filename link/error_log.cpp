@@ -1,0 +1,33 @@
+#include "error_log.h"
+
+#include "link_state.h"
+#include "text_codepage.h"
+
+ErrorLogText ErrorLog;
+std::wstring ErrorLogPath;
+
+void AppendErrorLogLine(int code) {
+  if (ErrorLogPath.empty()) return;
+
+  std::wstring line = Utf8ToWide(ParamMnemonic(Request.CurrentParamIndex));
+  line += L':';
+  std::wstring& message = Report.LastErrorText;
+  // The messages end with a blank: the line reads "mnemonic:  message".
+  if (message.size() > 11) {
+    line += message.back();
+    line += L' ';
+  }
+  if (code == 202) {
+    Run.ExitState = 204;
+    message = L"  Нет ответа от прибора.";
+  } else if (code == 1202) {
+    Run.ExitState = 204;
+    message = L"  Нет ответа от прибора. (Attr)";
+  }
+  line += message;
+  message.clear();
+
+  ErrorLog.fileName = ErrorLogPath;
+  ErrorLog.text += line;
+  ErrorLog.text += L"\r\n";
+}

@@ -1,0 +1,62 @@
+// The VKD752 parameter list: record numbers and fixed facts of every record.
+//
+// Windows-free.
+#pragma once
+
+#include <array>
+
+#include "link/link_model.h"
+
+namespace vkd752 {
+
+// Record numbers the link and the pages name. Second-input twins are the
+// record + kSecondBlockOffset.
+enum Record : int {
+  kPV = 1,
+  kLuPV = 2,
+  kSP = 3,
+  kRunStop = 4,         // r-S
+  kAutotune = 5,        // At
+  kOutputPower = 6,     // o
+  kInputType = 7,       // in.t
+  kDecimalPoint = 9,    // dP
+  kSlope = 15,          // KU
+  kFilter = 16,         // inF
+  kComparatorLogic = 21,  // ALt
+  kGraphPointCount = 25,  // nOdE
+  kControlMode = 27,    // CntL
+  kInput2Function = 29,  // inP2
+  kFormula = 30,        // CALC
+  kIntegral = 32,       // i
+  kDerivative = 33,     // d
+  kPowerLow = 35,       // oL-L
+  kPowerHigh = 36,      // oL-H
+  kPowerRate = 37,      // orL
+  kErrorOutput = 38,    // mvEr
+  kStopOutput = 39,     // mvSt
+  kLoopBreakTime = 41,  // LBA
+  kAnswerDelay = 46,    // rSdL
+  kVersion = 50,        // ver
+  kDeviceName = 51,     // dev
+  kApply = 52,          // APLY
+  kErrorName = 54,      // N.err
+  kMaster = 55,         // m.s.t.r.
+  kAttr = 56,           // Attr
+  kProtection = 59,     // EdPt
+  kOutputKind = 69,     // tdev
+  kRemoteControl = 91,  // r-L
+  kRemoteOutput = 92,   // r.oUt
+  kPV2 = kPV + kSecondBlockOffset,
+  kLuPV2 = kLuPV + kSecondBlockOffset,
+  kInputType2 = kInputType + kSecondBlockOffset,
+  kDecimalPoint2 = kDecimalPoint + kSecondBlockOffset,
+  kSecondAttr = kAttr + kSecondBlockOffset,
+  kSetpointInForce = 176,  // SEt.P
+  kFirstGraphX = 181,
+  kLastGraphY = 200,
+};
+
+// Records 0..201: mnemonic, format and control kind.
+extern const std::array<ParamSpec, kRecordCount> Records;
+
+}  // namespace vkd752

@@ -1,0 +1,135 @@
+# Shared by build.sh, test.sh and run.sh: packages, builds, the Wine prefix and the display.
+# Sourced, never run. Works from any current directory.
+
+VKD_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+VKD_BUILD=$VKD_REPO/build
+VKD_WIN_BUILD=$VKD_BUILD/win
+VKD_NATIVE_BUILD=$VKD_BUILD/tools
+VKD_COM_DIR=$VKD_BUILD/com
+VKD_SIM=$VKD_NATIVE_BUILD/vkdsim
+VKD_JOBS=${VKD_JOBS:-$(nproc 2>/dev/null || echo 2)}
+export VKD_REPO VKD_COM_DIR VKD_SIM
+
+# The Windows version the prefix reports: the programs branch on NT family vs. 9x and on
+# major version 6 and later; Windows 7 is the NT branch they were tested against.
+VKD_WINE_VERSION=win7
+VKD_COM_PORTS=8
+
+vkd_log() { printf '== %s\n' "$*" >&2; }
+
+vkd_packages=(g++-mingw-w64-x86-64-posix wine wine64 xvfb googletest cmake make gcc g++ libc6-dev python3 procps)
+
+vkd_install_packages() {
+  local missing=() p
+  for p in "${vkd_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  vkd_log "installing Debian packages: ${missing[*]}"
+  local sudo=
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+vkd_build_native() {
+  cmake -S "$VKD_REPO" -B "$VKD_NATIVE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$VKD_NATIVE_BUILD" -j "$VKD_JOBS"
+}
+
+vkd_build_win() {
+  cmake -S "$VKD_REPO" -B "$VKD_WIN_BUILD" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$VKD_REPO/cmake/mingw-w64.cmake" >/dev/null
+  cmake --build "$VKD_WIN_BUILD" -j "$VKD_JOBS"
+}
+
+vkd_layout_dist() {
+  rm -rf "$VKD_REPO/dist"
+  cmake --install "$VKD_WIN_BUILD" --prefix "$VKD_REPO/dist" >/dev/null
+}
+
+# --- Wine -----------------------------------------------------------------------------------
+vkd_wine_env() {
+  export WINEPREFIX=$VKD_BUILD/wineprefix
+  export WINEARCH=win64
+  export WINEDEBUG=${WINEDEBUG:--all}
+  # No .NET runtime download prompts in a fresh prefix.
+  export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=}
+}
+
+vkd_prefix_stamp() {
+  printf 'version=%s ports=%s com=%s unmanaged\n' "$VKD_WINE_VERSION" "$VKD_COM_PORTS" "$VKD_COM_DIR"
+}
+
+# Makes the prefix once; settings are written before the run's own wineserver starts, because
+# the port mapping is read when a wineserver starts.
+vkd_prepare_prefix() {
+  vkd_wine_env
+  mkdir -p "$VKD_COM_DIR"
+  local stamp=$WINEPREFIX/.vkd-prefix
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(vkd_prefix_stamp)" ]; then
+    return 0
+  fi
+  vkd_log "creating Wine prefix $WINEPREFIX"
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$WINEPREFIX"
+  (unset DISPLAY; wineboot -i >/dev/null 2>&1 </dev/null)
+  wineserver -w >/dev/null 2>&1
+  local n
+  {
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+    wine reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d "$VKD_WINE_VERSION" /f
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f
+    # Without a window manager Wine waits up to 2 s each time a managed window closes.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f
+    for n in $(seq 1 "$VKD_COM_PORTS"); do
+      wine reg add 'HKLM\Software\Wine\Ports' /v "COM$n" /t REG_SZ /d "$VKD_COM_DIR/COM$n" /f
+    done
+  } >/dev/null 2>&1 </dev/null
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1 || true
+  vkd_prefix_stamp >"$stamp"
+}
+
+# One wineserver for the whole run; its services must not inherit our pipes.
+vkd_start_wineserver() {
+  vkd_wine_env
+  wineserver -p
+  wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+}
+
+vkd_stop_wineserver() {
+  [ -n "${WINEPREFIX:-}" ] || return 0
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+}
+
+# --- display --------------------------------------------------------------------------------
+VKD_XVFB_PID=
+vkd_ensure_display() {
+  if [ -n "${DISPLAY:-}" ] && [ "${VKD_FORCE_XVFB:-0}" != 1 ]; then return 0; fi
+  local d
+  for d in $(seq 91 140); do
+    [ -e "/tmp/.X$d-lock" ] || [ -e "/tmp/.X11-unix/X$d" ] && continue
+    Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    VKD_XVFB_PID=$!
+    local i
+    for i in $(seq 1 50); do
+      [ -e "/tmp/.X11-unix/X$d" ] && break
+      sleep 0.1
+    done
+    if kill -0 "$VKD_XVFB_PID" 2>/dev/null; then
+      export DISPLAY=":$d"
+      vkd_log "virtual display $DISPLAY"
+      return 0
+    fi
+  done
+  vkd_log "could not start Xvfb"
+  return 1
+}
+
+vkd_stop_display() {
+  [ -n "$VKD_XVFB_PID" ] && kill "$VKD_XVFB_PID" 2>/dev/null || true
+  VKD_XVFB_PID=
+}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the programs and starts the main program under Wine against the simulated VKD752 on
+# COM1, on the user's display or a virtual one. Extra arguments go to the program.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+vkd_install_packages
+vkd_build_native
+vkd_build_win
+vkd_layout_dist
+vkd_prepare_prefix
+
+sim_pid=
+vkd_run_cleanup() {
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+  vkd_stop_wineserver
+  vkd_stop_display
+}
+trap vkd_run_cleanup EXIT
+
+vkd_ensure_display
+mkdir -p "$VKD_BUILD/simlogs"
+"$VKD_SIM" --model VKD752 --link "$VKD_COM_DIR/COM1" --address 0 \
+  --log "$VKD_BUILD/simlogs/run.jsonl" >/dev/null &
+sim_pid=$!
+for _ in $(seq 1 50); do [ -e "$VKD_COM_DIR/COM1" ] && break; sleep 0.1; done
+
+vkd_wine_env
+vkd_log "simulated VKD752 on COM1 (address 0); frames in build/simlogs/run.jsonl"
+cd "$VKD_REPO/dist"
+wine ./linkdemo.exe /Port:1 /Addr:0 "$@"

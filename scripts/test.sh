@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the native tests (simulator, Windows-free link code)
+# and the Windows programs' tests under Wine against the simulated instrument.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+vkd_install_packages
+vkd_build_native
+vkd_build_win
+vkd_prepare_prefix
+
+vkd_cleanup() {
+  pkill -f "vkdsim .*--link $VKD_COM_DIR/" 2>/dev/null || true
+  vkd_stop_wineserver
+  vkd_stop_display
+}
+trap vkd_cleanup EXIT
+
+vkd_ensure_display
+
+status=0
+vkd_log "native tests"
+ctest --test-dir "$VKD_NATIVE_BUILD" --output-on-failure -j "$VKD_JOBS" || status=1
+
+# A pty has no modem lines; the shim gives it some so the RTS path runs as on a real port.
+export LD_PRELOAD=$VKD_NATIVE_BUILD/libptyshim.so${LD_PRELOAD:+:$LD_PRELOAD}
+vkd_start_wineserver
+vkd_log "Windows tests under Wine"
+ctest --test-dir "$VKD_WIN_BUILD" --output-on-failure -j "$VKD_JOBS" --timeout 300 || status=1
+exit $status

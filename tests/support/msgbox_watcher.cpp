@@ -1,0 +1,269 @@
+#include "msgbox_watcher.h"
+
+#include "utf8.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace vkdtest {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+constexpr auto kForeignCloseWait = std::chrono::seconds(2);
+constexpr UINT kTextTimeoutMs = 1000;  // a hung owner thread must not stall the watcher
+constexpr int kMessageTextId = 0xFFFF;
+
+bool HasClass(HWND window, const wchar_t* name)
+{
+    wchar_t className[64] = {};
+    return GetClassNameW(window, className, 64) > 0 && lstrcmpiW(className, name) == 0;
+}
+
+// WM_GETTEXT rather than GetWindowText: the latter does not read the controls of another process.
+std::wstring ReadText(HWND window)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kTextTimeoutMs, &length))
+        return {};
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                             SMTO_ABORTIFHUNG, kTextTimeoutMs, &copied))
+        return {};
+    text.resize(std::min<size_t>(copied, length));
+    return text;
+}
+
+bool IsPictureStatic(HWND control)
+{
+    const LONG type = GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK;
+    return type == SS_ICON || type == SS_BITMAP || type == SS_ENHMETAFILE;
+}
+
+struct BoxParts {
+    HWND text = nullptr;
+    std::vector<HWND> buttons;
+};
+
+std::optional<BoxParts> MessageBoxParts(HWND dialog)
+{
+    if (!IsWindowVisible(dialog) || !HasClass(dialog, L"#32770"))
+        return std::nullopt;
+    BoxParts parts;
+    HWND fallbackText = nullptr;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (HasClass(child, L"Button")) {
+            parts.buttons.push_back(child);
+        } else if (HasClass(child, L"Static")) {
+            if (IsPictureStatic(child))
+                continue;
+            if (GetDlgCtrlID(child) == kMessageTextId && !parts.text)
+                parts.text = child;
+            else if (!fallbackText && !ReadText(child).empty())
+                fallbackText = child;
+        } else {
+            return std::nullopt;  // an edit, list, bar ...: an application dialog
+        }
+    }
+    if (!parts.text)
+        parts.text = fallbackText;
+    if (!parts.text || parts.buttons.empty())
+        return std::nullopt;
+    return parts;
+}
+
+HWND ChooseButton(const BoxParts& parts, int wanted)
+{
+    for (HWND button : parts.buttons)
+        if (GetDlgCtrlID(button) == wanted)
+            return button;
+    for (HWND button : parts.buttons)
+        if ((GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            return button;
+    return parts.buttons.front();
+}
+
+MessageBoxRecord Describe(HWND dialog, const BoxParts& parts)
+{
+    MessageBoxRecord record;
+    record.caption = WideToUtf8(ReadText(dialog));
+    record.text = WideToUtf8(ReadText(parts.text));
+    for (HWND button : parts.buttons)
+        record.buttons.push_back(GetDlgCtrlID(button));
+    record.threadId = GetWindowThreadProcessId(dialog, &record.processId);
+    record.seenAt = Clock::now();
+    return record;
+}
+
+// Posted, not sent: the watcher never waits on the box's thread, which may itself be waiting.
+int Press(HWND dialog, const BoxParts& parts, int wanted)
+{
+    HWND button = ChooseButton(parts, wanted);
+    const int id = GetDlgCtrlID(button);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    return id;
+}
+
+struct DialogSearch {
+    std::function<bool(DWORD processId)> ownerWanted;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectDialog(HWND window, LPARAM param)
+{
+    auto& search = *reinterpret_cast<DialogSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (search.ownerWanted(owner) && IsWindowVisible(window) && HasClass(window, L"#32770"))
+        search.found.push_back(window);
+    return TRUE;
+}
+
+// Owned dialogs are top-level windows too, so boxes of every thread and owner show up here.
+std::vector<HWND> VisibleDialogs(std::function<bool(DWORD processId)> ownerWanted)
+{
+    DialogSearch search{std::move(ownerWanted), {}};
+    EnumWindows(CollectDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+}  // namespace
+
+MessageBoxWatcher::MessageBoxWatcher(int defaultAnswer)
+    : defaultAnswer_(defaultAnswer), thread_([this] { Run(); })
+{
+}
+
+MessageBoxWatcher::~MessageBoxWatcher()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void MessageBoxWatcher::SetDefaultAnswer(int buttonId)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    defaultAnswer_ = buttonId;
+}
+
+void MessageBoxWatcher::QueueAnswer(int buttonId)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    queuedAnswers_.push_back(buttonId);
+}
+
+void MessageBoxWatcher::QueueAnswers(std::initializer_list<int> buttonIds)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    queuedAnswers_.insert(queuedAnswers_.end(), buttonIds);
+}
+
+std::optional<MessageBoxRecord> MessageBoxWatcher::WaitForBox(std::size_t index, std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!changed_.wait_for(lock, timeout, [&] { return boxes_.size() > index; }))
+        return std::nullopt;
+    return boxes_[index];
+}
+
+std::vector<MessageBoxRecord> MessageBoxWatcher::Boxes() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return boxes_;
+}
+
+std::size_t MessageBoxWatcher::Count() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return boxes_.size();
+}
+
+void MessageBoxWatcher::Clear()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    boxes_.clear();
+    queuedAnswers_.clear();
+}
+
+int MessageBoxWatcher::NextAnswer()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (queuedAnswers_.empty())
+        return defaultAnswer_;
+    const int answer = queuedAnswers_.front();
+    queuedAnswers_.pop_front();
+    return answer;
+}
+
+void MessageBoxWatcher::Run()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stopping_) {
+        lock.unlock();
+        Poll();
+        lock.lock();
+        changed_.wait_for(lock, kPollInterval, [this] { return stopping_; });
+    }
+}
+
+void MessageBoxWatcher::Poll()
+{
+    // Closed boxes leave the set; window handles carry a reuse counter, so a new box never
+    // matches an old entry.
+    for (auto it = handled_.begin(); it != handled_.end();)
+        it = IsWindow(*it) ? std::next(it) : handled_.erase(it);
+
+    const DWORD self = GetCurrentProcessId();
+    for (HWND dialog : VisibleDialogs([self](DWORD owner) { return owner == self; })) {
+        if (handled_.count(dialog))
+            continue;
+        const auto parts = MessageBoxParts(dialog);
+        if (!parts)
+            continue;
+        MessageBoxRecord record = Describe(dialog, *parts);
+        record.answer = Press(dialog, *parts, NextAnswer());
+        handled_.insert(dialog);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            boxes_.push_back(std::move(record));
+        }
+        changed_.notify_all();
+    }
+}
+
+std::optional<MessageBoxRecord> AnswerForeignBox(std::string_view captionPart, int buttonId,
+                                                 std::chrono::milliseconds timeout, DWORD processId)
+{
+    const std::wstring wantedCaption = Utf8ToWide(captionPart);
+    const DWORD self = GetCurrentProcessId();
+    const auto ownerWanted = [self, processId](DWORD owner) {
+        return owner != self && (processId == 0 || owner == processId);
+    };
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        for (HWND dialog : VisibleDialogs(ownerWanted)) {
+            if (ReadText(dialog).find(wantedCaption) == std::wstring::npos)
+                continue;
+            const auto parts = MessageBoxParts(dialog);
+            if (!parts)
+                continue;
+            MessageBoxRecord record = Describe(dialog, *parts);
+            record.answer = Press(dialog, *parts, buttonId);
+            const auto closeDeadline = Clock::now() + kForeignCloseWait;
+            while (IsWindow(dialog) && IsWindowVisible(dialog) && Clock::now() < closeDeadline)
+                Sleep(10);
+            return record;
+        }
+        if (Clock::now() >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+}  // namespace vkdtest

@@ -1,0 +1,36 @@
+#include "param_model.h"
+
+#include <string>
+
+namespace vkdsim {
+namespace {
+
+const ModelSpec* const kModels[] = {&kVkd752Model};
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const ModelSpec* FindModel(std::string_view name) {
+  for (const ModelSpec* model : kModels)
+    if (SameNameIgnoringCase(model->name, name)) return model;
+  return nullptr;
+}
+
+std::string_view ModelNames() {
+  static const std::string names = [] {
+    std::string list;
+    for (const ModelSpec* model : kModels) list += (list.empty() ? "" : ", ") + std::string(model->name);
+    return list;
+  }();
+  return names;
+}
+
+}  // namespace vkdsim

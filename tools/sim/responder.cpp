@@ -1,0 +1,45 @@
+#include "responder.h"
+
+namespace vkdsim {
+
+Exchange Responder::Handle(std::string_view text) {
+  Exchange exchange;
+  auto bytes = DecodeFrameText(text);
+  if (!bytes) {
+    exchange.ignoredBecause = "garbled";
+    return exchange;
+  }
+  exchange.requestBytes = *bytes;
+  bool crcOk = false;
+  const auto request = ParseFrameBytes(*bytes, &crcOk);
+  if (!request) {
+    exchange.ignoredBecause = "garbled";
+    return exchange;
+  }
+  if (!crcOk) {
+    exchange.ignoredBecause = "crc";
+    return exchange;
+  }
+  const Route route = instrument_.RouteOf(*request);
+  if (route == Route::NotMine) {
+    exchange.ignoredBecause = "other-address";
+    return exchange;
+  }
+
+  const RequestDecision decision = faults_.OnRequest(instrument_.View(*request));
+  if (decision.silent) {
+    exchange.ignoredBecause = decision.note;
+    return exchange;
+  }
+  Frame reply;
+  if (decision.errorCode) {
+    reply = instrument_.ErrorReply(*request, *decision.errorCode);
+  } else {
+    reply = instrument_.Answer(*request, route);
+    exchange.applied = instrument_.TakeAddressChange();
+  }
+  exchange.reply = faults_.Spoil(reply);
+  return exchange;
+}
+
+}  // namespace vkdsim
