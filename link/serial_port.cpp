@@ -16,293 +16,268 @@ unsigned char Win9xPlatform = 0;
 
 namespace {
 
-std::string DescribeResult(bool ok)
-{
-    return ok ? std::string() : " failed, error " + std::to_string(GetLastError());
+std::string DescribeResult(bool ok) {
+  return ok ? std::string() : " failed, error " + std::to_string(GetLastError());
 }
 
-void ShowPortMessage(HWND owner, const wchar_t* text)
-{
-    const std::wstring caption =
-        Utf8ToWide(ActiveLinkModel ? ActiveLinkModel->name : "") + L"  Ошибка порта";
-    Ui.messageBox(owner, text, caption.c_str(), MB_ICONWARNING | MB_OK);
+void ShowPortMessage(HWND owner, const wchar_t* text) {
+  const std::wstring caption = Utf8ToWide(ActiveLinkModel ? ActiveLinkModel->name : "") + L"  Ошибка порта";
+  Ui.messageBox(owner, text, caption.c_str(), MB_ICONWARNING | MB_OK);
 }
 
-void ShowOpenFailure(HWND owner, DWORD error, unsigned long port)
-{
-    wchar_t text[96];
-    if (error == ERROR_FILE_NOT_FOUND)
-        std::swprintf(text, 96, L"  Порт COM%lu не обнаружен.  ", port);
-    else if (error == ERROR_ACCESS_DENIED)
-        std::swprintf(text, 96, L"  Порт COM%lu занят.  ", port);
-    else
-        std::swprintf(text, 96, L"  Ошибка [ %lu ] порта COM%lu.  ", error, port);
-    ShowPortMessage(owner, text);
+void ShowOpenFailure(HWND owner, DWORD error, unsigned long port) {
+  wchar_t text[96];
+  if (error == ERROR_FILE_NOT_FOUND)
+    std::swprintf(text, 96, L"  Порт COM%lu не обнаружен.  ", port);
+  else if (error == ERROR_ACCESS_DENIED)
+    std::swprintf(text, 96, L"  Порт COM%lu занят.  ", port);
+  else
+    std::swprintf(text, 96, L"  Ошибка [ %lu ] порта COM%lu.  ", error, port);
+  ShowPortMessage(owner, text);
 }
 
-void AbandonPort()
-{
-    CloseComPort(ComPortHandle);
-    ComPortHandle = nullptr;
+void AbandonPort() {
+  CloseComPort(ComPortHandle);
+  ComPortHandle = nullptr;
 }
 
 // Opens and sets up the port of the network settings. `reportOpenFailure`
 // false: a port that cannot be opened gives 0 without a message.
-int OpenPortFromSettings(HWND owner, bool reportOpenFailure)
-{
-    NetworkSettings& settings = Network();
-    settings.parity = 0;
-    settings.dataBits = 8;
-    settings.stopBits = 0;
-    if (settings.converter == Ql5Converter)
-        PortConverterMode = 1;
-    else if (settings.converter == AutoConverter)
-        PortConverterMode = 0;
+int OpenPortFromSettings(HWND owner, bool reportOpenFailure) {
+  NetworkSettings& settings = Network();
+  settings.parity = 0;
+  settings.dataBits = 8;
+  settings.stopBits = 0;
+  if (settings.converter == Ql5Converter)
+    PortConverterMode = 1;
+  else if (settings.converter == AutoConverter)
+    PortConverterMode = 0;
 
-    if (ComPortHandle)
-        AbandonPort();
+  if (ComPortHandle)
+    AbandonPort();
 
-    const unsigned port = static_cast<unsigned char>(settings.port);
-    ComPortHandle = OpenComPort(port, static_cast<DWORD>(settings.baudRate), 0, 8, 0, 0);
-    if (!ComPortHandle) {
-        if (!reportOpenFailure)
-            return 0;
-        const DWORD error = GetLastError();
-        ShowOpenFailure(owner, error, port);
-        return static_cast<int>(error);
-    }
+  const unsigned port = static_cast<unsigned char>(settings.port);
+  ComPortHandle = OpenComPort(port, static_cast<DWORD>(settings.baudRate), 0, 8, 0, 0);
+  if (!ComPortHandle) {
+    if (!reportOpenFailure)
+      return 0;
+    const DWORD error = GetLastError();
+    ShowOpenFailure(owner, error, port);
+    return static_cast<int>(error);
+  }
 
-    if (!SetComQueueSizes(ComPortHandle, ComQueueSize, ComQueueSize)) {
-        AbandonPort();
-        ShowPortMessage(owner, L"Ошибка установки буфера порта.  ");
-        return 0;
-    }
-    if (!SetComTimeouts(ComPortHandle, ComTotalTimeoutMs, ComTotalTimeoutMs)) {
-        AbandonPort();
-        ShowPortMessage(owner, L"Ошибка установки тайм-аута порта.  ");
-        return 0;
-    }
-    if (PortConverterMode == 1 && !SetCommMask(ComPortHandle, EV_TXEMPTY)) {
-        AbandonPort();
-        ShowPortMessage(owner, L"Ошибка установки маски событий порта.  ");
-        return 0;
-    }
-    return 1;
+  if (!SetComQueueSizes(ComPortHandle, ComQueueSize, ComQueueSize)) {
+    AbandonPort();
+    ShowPortMessage(owner, L"Ошибка установки буфера порта.  ");
+    return 0;
+  }
+  if (!SetComTimeouts(ComPortHandle, ComTotalTimeoutMs, ComTotalTimeoutMs)) {
+    AbandonPort();
+    ShowPortMessage(owner, L"Ошибка установки тайм-аута порта.  ");
+    return 0;
+  }
+  if (PortConverterMode == 1 && !SetCommMask(ComPortHandle, EV_TXEMPTY)) {
+    AbandonPort();
+    ShowPortMessage(owner, L"Ошибка установки маски событий порта.  ");
+    return 0;
+  }
+  return 1;
 }
 
 }  // namespace
 
-int OpenConfiguredPort(HWND owner)
-{
-    return OpenPortFromSettings(owner, true);
+int OpenConfiguredPort(HWND owner) {
+  return OpenPortFromSettings(owner, true);
 }
 
-int ReopenComPort(HWND owner)
-{
-    SendNetParamsToParent();
-    if (Run.ParentLinkMode != 0)
-        return 0;
-    return OpenPortFromSettings(owner, false);
+int ReopenComPort(HWND owner) {
+  SendNetParamsToParent();
+  if (Run.ParentLinkMode != 0)
+    return 0;
+  return OpenPortFromSettings(owner, false);
 }
 
-bool RequestPortFromParent(unsigned)
-{
-    return true;
+bool RequestPortFromParent(unsigned) {
+  return true;
 }
 
-void ReportPortStateToParent(unsigned, int)
-{
+void ReportPortStateToParent(unsigned, int) {}
+
+void SendNetParamsToParent() {}
+
+void TakePortForTransfer(HWND owner) {
+  const unsigned port = static_cast<unsigned>(Network().port);
+  RequestPortFromParent(port);
+  const int opened = OpenConfiguredPort(owner);
+  PortClosed = opened == 1 ? 0 : 1;
+  ReportPortStateToParent(port, opened == 1 ? 0 : opened);
 }
 
-void SendNetParamsToParent()
-{
-}
-
-void TakePortForTransfer(HWND owner)
-{
-    const unsigned port = static_cast<unsigned>(Network().port);
-    RequestPortFromParent(port);
-    const int opened = OpenConfiguredPort(owner);
-    PortClosed = opened == 1 ? 0 : 1;
-    ReportPortStateToParent(port, opened == 1 ? 0 : opened);
-}
-
-void ReleasePortAfterTransfer(bool insideWorker)
-{
-    if (Run.ParentLinkMode == 0 || !ComPortHandle)
-        return;
-    if ((!insideWorker && IsWorkerRunning()) || IsRegistrationRunning() || Run.AutotuneActive != 0)
-        return;
-    AbandonPort();
-    PortClosed = 1;
-    ReportPortStateToParent(static_cast<unsigned>(Network().port), 1);
+void ReleasePortAfterTransfer(bool insideWorker) {
+  if (Run.ParentLinkMode == 0 || !ComPortHandle)
+    return;
+  if ((!insideWorker && IsWorkerRunning()) || IsRegistrationRunning() || Run.AutotuneActive != 0)
+    return;
+  AbandonPort();
+  PortClosed = 1;
+  ReportPortStateToParent(static_cast<unsigned>(Network().port), 1);
 }
 
 HANDLE OpenComPort(unsigned portNumber, DWORD baudRate, BYTE parity, BYTE dataBits, BYTE stopBits,
-                   unsigned rtsMode)
-{
-    if (portNumber < 1 || portNumber > 32) {
-        // No such device name exists: say so, rather than leave whatever
-        // error the thread had last (0 or 1 would read as a success code).
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return nullptr;
-    }
+                   unsigned rtsMode) {
+  if (portNumber < 1 || portNumber > 32) {
+    // No such device name exists: say so, rather than leave whatever
+    // error the thread had last (0 or 1 would read as a success code).
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+  }
 
-    wchar_t devicePath[16];
-    std::swprintf(devicePath, 16, L"\\\\.\\COM%u", portNumber);
-    HANDLE port = CreateFileW(devicePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (port == INVALID_HANDLE_VALUE)
-        return nullptr;
+  wchar_t devicePath[16];
+  std::swprintf(devicePath, 16, L"\\\\.\\COM%u", portNumber);
+  HANDLE port = CreateFileW(devicePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (port == INVALID_HANDLE_VALUE)
+    return nullptr;
 
-    DCB dcb{};
-    dcb.DCBlength = sizeof dcb;
-    if (!GetCommState(port, &dcb)) {
-        const DWORD error = GetLastError();
-        CloseHandle(port);
-        SetLastError(error);
-        return nullptr;
-    }
-    dcb.BaudRate = baudRate;
-    dcb.ByteSize = dataBits;
-    dcb.Parity = parity;
-    dcb.StopBits = stopBits;
-    dcb.fBinary = TRUE;  // fParity stays as the driver reports it
-    dcb.fOutxCtsFlow = FALSE;
-    dcb.fOutxDsrFlow = FALSE;
-    dcb.fDtrControl = DTR_CONTROL_DISABLE;
-    dcb.fDsrSensitivity = FALSE;
-    dcb.fTXContinueOnXoff = TRUE;
-    dcb.fOutX = FALSE;
-    dcb.fInX = FALSE;
-    dcb.fErrorChar = FALSE;
-    dcb.fNull = FALSE;
-    dcb.fRtsControl = rtsMode & 3;
-    dcb.fAbortOnError = FALSE;
-    dcb.XonChar = 0;
-    dcb.XoffChar = 0;
-    dcb.ErrorChar = 0;
-    dcb.EofChar = 0;
-    dcb.EvtChar = 0;
-    if (!SetCommState(port, &dcb)) {
-        const DWORD error = GetLastError();
-        CloseHandle(port);
-        SetLastError(error);
-        return nullptr;
-    }
-    RecordPortEvent("open COM" + std::to_string(portNumber) + " " + std::to_string(baudRate));
-    return port;
+  DCB dcb{};
+  dcb.DCBlength = sizeof dcb;
+  if (!GetCommState(port, &dcb)) {
+    const DWORD error = GetLastError();
+    CloseHandle(port);
+    SetLastError(error);
+    return nullptr;
+  }
+  dcb.BaudRate = baudRate;
+  dcb.ByteSize = dataBits;
+  dcb.Parity = parity;
+  dcb.StopBits = stopBits;
+  dcb.fBinary = TRUE;  // fParity stays as the driver reports it
+  dcb.fOutxCtsFlow = FALSE;
+  dcb.fOutxDsrFlow = FALSE;
+  dcb.fDtrControl = DTR_CONTROL_DISABLE;
+  dcb.fDsrSensitivity = FALSE;
+  dcb.fTXContinueOnXoff = TRUE;
+  dcb.fOutX = FALSE;
+  dcb.fInX = FALSE;
+  dcb.fErrorChar = FALSE;
+  dcb.fNull = FALSE;
+  dcb.fRtsControl = rtsMode & 3;
+  dcb.fAbortOnError = FALSE;
+  dcb.XonChar = 0;
+  dcb.XoffChar = 0;
+  dcb.ErrorChar = 0;
+  dcb.EofChar = 0;
+  dcb.EvtChar = 0;
+  if (!SetCommState(port, &dcb)) {
+    const DWORD error = GetLastError();
+    CloseHandle(port);
+    SetLastError(error);
+    return nullptr;
+  }
+  RecordPortEvent("open COM" + std::to_string(portNumber) + " " + std::to_string(baudRate));
+  return port;
 }
 
-bool SetComQueueSizes(HANDLE port, DWORD inputSize, DWORD outputSize)
-{
-    return SetupComm(port, inputSize, outputSize) != FALSE;
+bool SetComQueueSizes(HANDLE port, DWORD inputSize, DWORD outputSize) {
+  return SetupComm(port, inputSize, outputSize) != FALSE;
 }
 
-bool SetComTimeouts(HANDLE port, DWORD readTotalMs, DWORD writeTotalMs)
-{
-    COMMTIMEOUTS timeouts{};
-    timeouts.ReadTotalTimeoutConstant = readTotalMs;
-    timeouts.WriteTotalTimeoutConstant = writeTotalMs;
-    return SetCommTimeouts(port, &timeouts) != FALSE;
+bool SetComTimeouts(HANDLE port, DWORD readTotalMs, DWORD writeTotalMs) {
+  COMMTIMEOUTS timeouts{};
+  timeouts.ReadTotalTimeoutConstant = readTotalMs;
+  timeouts.WriteTotalTimeoutConstant = writeTotalMs;
+  return SetCommTimeouts(port, &timeouts) != FALSE;
 }
 
-bool PurgeComPort(HANDLE port)
-{
-    const bool ok =
-        PurgeComm(port, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR) != FALSE;
-    RecordPortEvent("purge" + DescribeResult(ok));
-    return ok;
+bool PurgeComPort(HANDLE port) {
+  const bool ok = PurgeComm(port, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR) != FALSE;
+  RecordPortEvent("purge" + DescribeResult(ok));
+  return ok;
 }
 
-bool CloseComPort(HANDLE port)
-{
-    const bool ok = CloseHandle(port) != FALSE;
-    RecordPortEvent("close");
-    return ok;
+bool CloseComPort(HANDLE port) {
+  const bool ok = CloseHandle(port) != FALSE;
+  RecordPortEvent("close");
+  return ok;
 }
 
-bool WriteComPort(HANDLE port, const void* bytes, DWORD count, DWORD* written)
-{
-    DWORD done = 0;
-    const bool ok = WriteFile(port, bytes, count, &done, nullptr) != FALSE;
-    if (written)
-        *written = done;
-    if (PortTraceEnabled()) {
-        std::string entry = "write \"" + DescribePortBytes(bytes, count) + "\"";
-        if (!ok)
-            entry += DescribeResult(false);
-        else if (done != count)
-            entry += " -> " + std::to_string(done);
-        RecordPortEvent(entry);
-    }
-    return ok;
+bool WriteComPort(HANDLE port, const void* bytes, DWORD count, DWORD* written) {
+  DWORD done = 0;
+  const bool ok = WriteFile(port, bytes, count, &done, nullptr) != FALSE;
+  if (written)
+    *written = done;
+  if (PortTraceEnabled()) {
+    std::string entry = "write \"" + DescribePortBytes(bytes, count) + "\"";
+    if (!ok)
+      entry += DescribeResult(false);
+    else if (done != count)
+      entry += " -> " + std::to_string(done);
+    RecordPortEvent(entry);
+  }
+  return ok;
 }
 
-bool ReadComPort(HANDLE port, void* buffer, DWORD count, DWORD* read)
-{
-    DWORD done = 0;
-    const bool ok = ReadFile(port, buffer, count, &done, nullptr) != FALSE;
-    if (read)
-        *read = done;
-    if (PortTraceEnabled()) {
-        RecordPortEvent("read " + std::to_string(count) +
-                        (ok ? " -> " + std::to_string(done) : DescribeResult(false)));
-    }
-    return ok;
+bool ReadComPort(HANDLE port, void* buffer, DWORD count, DWORD* read) {
+  DWORD done = 0;
+  const bool ok = ReadFile(port, buffer, count, &done, nullptr) != FALSE;
+  if (read)
+    *read = done;
+  if (PortTraceEnabled()) {
+    RecordPortEvent("read " + std::to_string(count) +
+                    (ok ? " -> " + std::to_string(done) : DescribeResult(false)));
+  }
+  return ok;
 }
 
-void RaiseComRts(HANDLE port)
-{
-    EscapeCommFunction(port, SETRTS);
-    RecordPortEvent("rts up");
+void RaiseComRts(HANDLE port) {
+  EscapeCommFunction(port, SETRTS);
+  RecordPortEvent("rts up");
 }
 
-void DropComRts(HANDLE port)
-{
-    EscapeCommFunction(port, CLRRTS);
-    RecordPortEvent("rts down");
+void DropComRts(HANDLE port) {
+  EscapeCommFunction(port, CLRRTS);
+  RecordPortEvent("rts down");
 }
 
-void WaitComTransmitterEmpty(HANDLE port)
-{
-    // The wait ends as soon as the driver reports EV_TXEMPTY. A wake-up with
-    // another (or an empty) mask is waited out again, within one write
-    // time-out in all, so a driver that never reports the event cannot stall
-    // the transaction for longer than a failed write would.
-    const ULONGLONG start = GetTickCount64();
-    for (;;) {
-        DWORD events = 0;
-        if (!WaitCommEvent(port, &events, nullptr))
-            break;
-        if (events & EV_TXEMPTY)
-            break;
-        if (GetTickCount64() - start >= ComTotalTimeoutMs)
-            break;
-    }
-    RecordPortEvent("wait tx-empty");
+void WaitComTransmitterEmpty(HANDLE port) {
+  // The wait ends when the driver reports EV_TXEMPTY. A pseudo-terminal
+  // sometimes wakes it with an empty mask: the wait then ends as soon as
+  // the output queue is found drained, and is otherwise taken up again
+  // within one write time-out in all. Callers wait only after bytes went
+  // out, since a driver may never report the event for an idle line.
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    DWORD events = 0;
+    if (!WaitCommEvent(port, &events, nullptr) || (events & EV_TXEMPTY))
+      break;
+    DWORD errors = 0;
+    COMSTAT status{};
+    if (ClearCommError(port, &errors, &status) && status.cbOutQue == 0)
+      break;
+    if (GetTickCount64() - start >= ComTotalTimeoutMs)
+      break;
+  }
+  RecordPortEvent("wait tx-empty");
 }
 
-int ShowSystemErrorDescription(DWORD errorCode)
-{
-    const DWORD code = errorCode ? errorCode : GetLastError();
-    wchar_t* description = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&description),
-        0, nullptr);
-    if (length != 0 && description) {
-        std::wstring text(1024 + length, L'\0');
-        const int n = std::swprintf(text.data(), text.size(),
-                                    L"Error code: %lu        Hex: 0x%lX\nDescription: %ls", code, code,
-                                    description);
-        text.resize(n > 0 ? n : 0);
-        MessageBoxW(nullptr, text.c_str(), L"Error description", MB_OK);
-        LocalFree(description);
-        return static_cast<int>(length);
-    }
-    wchar_t text[96];
-    std::swprintf(text, 96, L"Unknown error: %lu        Hex: 0x%lX", code, code);
-    MessageBoxW(nullptr, text, L"No error description", MB_OK);
-    return 0;
+int ShowSystemErrorDescription(DWORD errorCode) {
+  const DWORD code = errorCode ? errorCode : GetLastError();
+  wchar_t* description = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&description), 0, nullptr);
+  if (length != 0 && description) {
+    std::wstring text(1024 + length, L'\0');
+    const int n =
+        std::swprintf(text.data(), text.size(), L"Error code: %lu        Hex: 0x%lX\nDescription: %ls", code,
+                      code, description);
+    text.resize(n > 0 ? n : 0);
+    MessageBoxW(nullptr, text.c_str(), L"Error description", MB_OK);
+    LocalFree(description);
+    return static_cast<int>(length);
+  }
+  wchar_t text[96];
+  std::swprintf(text, 96, L"Unknown error: %lu        Hex: 0x%lX", code, code);
+  MessageBoxW(nullptr, text, L"No error description", MB_OK);
+  return 0;
 }

@@ -43,8 +43,10 @@ bool ReadComPort(HANDLE port, void* buffer, DWORD count, DWORD* read);
 // the transfer does not depend on their result.
 void RaiseComRts(HANDLE port);
 void DropComRts(HANDLE port);
-// Waits until the driver reports the transmitter empty, at most about one
-// write time-out in all: some drivers wake the wait with an empty event mask.
+// Waits until the driver reports the transmitter empty. Call it only after
+// bytes were written: an idle line may never report the event. A wake-up
+// with an empty event mask (seen on pseudo-terminals) ends the wait once the
+// output queue is drained, and waits go on for at most one write time-out.
 void WaitComTransmitterEmpty(HANDLE port);
 
 // Message box with the system's description of a Windows error (0: the

@@ -16,12 +16,11 @@ int RtsHoldDelay = 20;
 TransactionVariant ActiveTransactionVariant;
 LinkFailureActions LinkFailure;
 
-void ResetTransactionState()
-{
-    FailedTransactionCount = 0;
-    RtsHoldDelay = 20;
-    ActiveTransactionVariant = TransactionVariant{};
-    LinkFailure = LinkFailureActions{};
+void ResetTransactionState() {
+  FailedTransactionCount = 0;
+  RtsHoldDelay = 20;
+  ActiveTransactionVariant = TransactionVariant{};
+  LinkFailure = LinkFailureActions{};
 }
 
 namespace {
@@ -38,371 +37,355 @@ const wchar_t kLinkFailureQuestion[] =
     L"возможно отсутствует связь. Продолжить?  ";
 const wchar_t kLinkFailureCaption[] = L"  Конфигуратор - ошибка связи";
 
-void ShowStatus(int part, const wchar_t* text)
-{
-    if (Ui.setStatusText)
-        Ui.setStatusText(part, text);
+void ShowStatus(int part, const wchar_t* text) {
+  if (Ui.setStatusText)
+    Ui.setStatusText(part, text);
 }
 
-void ShowMnemonicInStatus()
-{
-    ShowStatus(0, Utf8ToWide(ParamMnemonic(Request.CurrentParamIndex)).c_str());
+void ShowMnemonicInStatus() {
+  ShowStatus(0, Utf8ToWide(ParamMnemonic(Request.CurrentParamIndex)).c_str());
 }
 
-bool Ql5Configured()
-{
-    return Network().converter == Ql5Converter;
+bool Ql5Configured() {
+  return Network().converter == Ql5Converter;
 }
 
 // The colour a failed transport leaves on the record: the value colour of a
 // value request; of an attribute request the attribute the hashed
 // pseudo-parameter carries.
-void MarkNoAnswerColour(Transfer transfer)
-{
-    ParamRecord& info = ParamInfoTable[Request.CurrentParamIndex];
-    if (transfer == Transfer::Value) {
-        info.valueColour = NoAnswerColour;
-        return;
-    }
-    const LinkModel& model = Model();
-    const int name = Request.NameParamIndex;
-    if (name == model.attrRecord || name == model.secondAttrRecord)
-        info.editColour = NoAnswerColour;
-    else if (name == model.mstrRecord)
-        info.ownerColour = NoAnswerColour;
+void MarkNoAnswerColour(Transfer transfer) {
+  ParamRecord& info = ParamInfoTable[Request.CurrentParamIndex];
+  if (transfer == Transfer::Value) {
+    info.valueColour = NoAnswerColour;
+    return;
+  }
+  const LinkModel& model = Model();
+  const int name = Request.NameParamIndex;
+  if (name == model.attrRecord || name == model.secondAttrRecord)
+    info.editColour = NoAnswerColour;
+  else if (name == model.mstrRecord)
+    info.ownerColour = NoAnswerColour;
 }
 
 // Status text and colours of results 1, 2, 4 and 6. A value request shows
 // them only with a display control; an attribute request always.
-void ShowTransportFailure(Transfer transfer, const wchar_t* statusText)
-{
-    HWND control = Request.ValueControl;
-    const bool isList = ParamInfoTable[Request.CurrentParamIndex].controlKind == ListControl;
-    if (transfer == Transfer::Value) {
-        if (control) {
-            ShowStatus(1, statusText);
-            if (Ui.paintControl)
-                Ui.paintControl(control, NoAnswerColour);
-        }
-    } else {
-        ShowStatus(1, statusText);
+void ShowTransportFailure(Transfer transfer, const wchar_t* statusText) {
+  HWND control = Request.ValueControl;
+  const bool isList = ParamInfoTable[Request.CurrentParamIndex].controlKind == ListControl;
+  if (transfer == Transfer::Value) {
+    if (control) {
+      ShowStatus(1, statusText);
+      if (Ui.paintControl)
+        Ui.paintControl(control, NoAnswerColour);
     }
-    MarkNoAnswerColour(transfer);
-    if (control && (isList || transfer == Transfer::Attribute) && Ui.reselectCurrentItem)
-        Ui.reselectCurrentItem(control);
+  } else {
+    ShowStatus(1, statusText);
+  }
+  MarkNoAnswerColour(transfer);
+  if (control && (isList || transfer == Transfer::Attribute) && Ui.reselectCurrentItem)
+    Ui.reselectCurrentItem(control);
 }
 
 // After every failed attempt the line is purged and, in interactive runs,
 // the port reopened from the current settings.
-void RecoverPort(HWND owner)
-{
-    PurgeComPort(ComPortHandle);
-    ReopenComPort(owner);
+void RecoverPort(HWND owner) {
+  PurgeComPort(ComPortHandle);
+  ReopenComPort(owner);
 }
 
-bool SendRequestText(DWORD* written, DWORD* expected)
-{
-    HANDLE port = ComPortHandle;
-    const bool ql5 = Ql5Configured();
-    const char* text = Request.RequestText;
-    const DWORD length = Request.RequestTextLength > 0 ? static_cast<DWORD>(Request.RequestTextLength) : 0;
+bool SendRequestText(DWORD* written, DWORD* expected) {
+  HANDLE port = ComPortHandle;
+  const bool ql5 = Ql5Configured();
+  const char* text = Request.RequestText;
+  const DWORD length = Request.RequestTextLength > 0 ? static_cast<DWORD>(Request.RequestTextLength) : 0;
 
-    if (PortConverterMode == 0) {
-        if (ql5)
-            RaiseComRts(port);
-        *expected = length;
-        const bool ok = WriteComPort(port, text, length, written);
-        if (ql5 && ok && *written == length) {
-            Sleep(static_cast<DWORD>(RtsHoldDelay));
-            DropComRts(port);
-        }
-        return ok;
-    }
-
-    // QL5: the converter keeps its transmitter on while RTS is up, so RTS
-    // may only drop once the last character has left the UART. The closing
-    // carriage return goes out on its own after the transmitter emptied;
-    // the NT family sends it twice.
+  if (PortConverterMode == 0) {
     if (ql5)
-        RaiseComRts(port);
-    *expected = length > 0 ? length - 1 : 0;
-    const bool ok = WriteComPort(port, text, *expected, written);
-    WaitComTransmitterEmpty(port);
-    static const char carriageReturn = '\r';
-    WriteComPort(port, &carriageReturn, 1, nullptr);
-    WaitComTransmitterEmpty(port);
-    if (!Win9xPlatform || Network().baudRate == 2400) {
-        WriteComPort(port, &carriageReturn, 1, nullptr);
-        WaitComTransmitterEmpty(port);
+      RaiseComRts(port);
+    *expected = length;
+    const bool ok = WriteComPort(port, text, length, written);
+    if (ql5 && ok && *written == length) {
+      Sleep(static_cast<DWORD>(RtsHoldDelay));
+      DropComRts(port);
     }
-    if (ql5)
-        DropComRts(port);
     return ok;
+  }
+
+  // QL5: the converter keeps its transmitter on while RTS is up, so RTS
+  // may only drop once the last character has left the UART. The closing
+  // carriage return goes out on its own after the transmitter emptied;
+  // the NT family sends it twice.
+  if (ql5)
+    RaiseComRts(port);
+  *expected = length > 0 ? length - 1 : 0;
+  const bool ok = WriteComPort(port, text, *expected, written);
+  if (ok && *written > 0)
+    WaitComTransmitterEmpty(port);
+  const int returns = !Win9xPlatform || Network().baudRate == 2400 ? 2 : 1;
+  for (int i = 0; i < returns; ++i) {
+    static const char carriageReturn = '\r';
+    DWORD sent = 0;
+    if (WriteComPort(port, &carriageReturn, 1, &sent) && sent == 1)
+      WaitComTransmitterEmpty(port);
+  }
+  if (ql5)
+    DropComRts(port);
+  return ok;
 }
 
 // One attempt: send the request and receive the whole reply into
 // Reply.ReplyText / ReplyBytes. 0 when a reply has been decoded, otherwise
 // the transport code.
-int AttemptTransfer(HWND owner, Transfer transfer)
-{
-    ShowStatus(1, L"");
+int AttemptTransfer(HWND owner, Transfer transfer) {
+  ShowStatus(1, L"");
+  PurgeComPort(ComPortHandle);
+
+  DWORD written = 0;
+  DWORD expected = 0;
+  const bool writeOk = SendRequestText(&written, &expected);
+  if (!writeOk || written != expected) {
     PurgeComPort(ComPortHandle);
-
-    DWORD written = 0;
-    DWORD expected = 0;
-    const bool writeOk = SendRequestText(&written, &expected);
-    if (!writeOk || written != expected) {
-        PurgeComPort(ComPortHandle);
-        ReopenComPort(owner);
-        if (!writeOk)
-            Sleep(kPauseAfterFailedWrite);
-        ShowMnemonicInStatus();
-        ShowTransportFailure(transfer, L"ошибка записи в порт");
-        return writeOk ? TransportWriteShort : TransportWriteFailed;
-    }
-
-    char* text = Reply.ReplyText;
-    DWORD got = 0;
-    if (!ReadComPort(ComPortHandle, text, kReplyHeadLength, &got)) {
-        RecoverPort(owner);
-        return TransportHeadReadFailed;
-    }
-    if (got < kReplyHeadLength || text[0] != '#') {
-        RecoverPort(owner);
-        ShowTransportFailure(transfer, L"нет ответа");
-        return TransportNoAnswer;
-    }
-
-    // The fifth character announces the data length. A head without a
-    // letter there gives no length at all; it is dropped like any other
-    // garbled text, before anything is read behind it, so the reply never
-    // outgrows its buffer (a letter announces at most 15 data bytes).
-    const int dataLength = DataLengthFromHead(text);
-    if (dataLength < 0) {
-        RecoverPort(owner);
-        return TransportReplyGarbled;
-    }
-    const DWORD rest = static_cast<DWORD>(2 * dataLength + 9);
-    got = 0;
-    if (!ReadComPort(ComPortHandle, text + kReplyHeadLength, rest, &got)) {
-        RecoverPort(owner);
-        return TransportRestReadFailed;
-    }
-    if (got < rest) {
-        RecoverPort(owner);
-        ShowTransportFailure(transfer, L"нет ответа 2");
-        return TransportReplyIncomplete;
-    }
-
-    const int length = 2 * dataLength + 14;
-    Reply.ReplyTextLength = length;
-    text[length] = '\0';
+    ReopenComPort(owner);
+    if (!writeOk)
+      Sleep(kPauseAfterFailedWrite);
     ShowMnemonicInStatus();
-    if (DecodeAsciiFrame(text, static_cast<size_t>(length), Reply.ReplyBytes) != length) {
-        RecoverPort(owner);
-        return TransportReplyGarbled;
-    }
-    Reply.ReplyByteCount = dataLength + 6;
-    return 0;
+    ShowTransportFailure(transfer, L"ошибка записи в порт");
+    return writeOk ? TransportWriteShort : TransportWriteFailed;
+  }
+
+  char* text = Reply.ReplyText;
+  DWORD got = 0;
+  if (!ReadComPort(ComPortHandle, text, kReplyHeadLength, &got)) {
+    RecoverPort(owner);
+    return TransportHeadReadFailed;
+  }
+  if (got < kReplyHeadLength || text[0] != '#') {
+    RecoverPort(owner);
+    ShowTransportFailure(transfer, L"нет ответа");
+    return TransportNoAnswer;
+  }
+
+  // The fifth character announces the data length. A head without a
+  // letter there gives no length at all; it is dropped like any other
+  // garbled text, before anything is read behind it, so the reply never
+  // outgrows its buffer (a letter announces at most 15 data bytes).
+  const int dataLength = DataLengthFromHead(text);
+  if (dataLength < 0) {
+    RecoverPort(owner);
+    return TransportReplyGarbled;
+  }
+  const DWORD rest = static_cast<DWORD>(2 * dataLength + 9);
+  got = 0;
+  if (!ReadComPort(ComPortHandle, text + kReplyHeadLength, rest, &got)) {
+    RecoverPort(owner);
+    return TransportRestReadFailed;
+  }
+  if (got < rest) {
+    RecoverPort(owner);
+    ShowTransportFailure(transfer, L"нет ответа 2");
+    return TransportReplyIncomplete;
+  }
+
+  const int length = 2 * dataLength + 14;
+  Reply.ReplyTextLength = length;
+  text[length] = '\0';
+  ShowMnemonicInStatus();
+  if (DecodeAsciiFrame(text, static_cast<size_t>(length), Reply.ReplyBytes) != length) {
+    RecoverPort(owner);
+    return TransportReplyGarbled;
+  }
+  Reply.ReplyByteCount = dataLength + 6;
+  return 0;
 }
 
 // Option-driven runs hold the port only for the length of a transfer.
-void TakePortIfReleased(HWND owner)
-{
-    if (Run.ParentLinkMode != 0 && PortClosed == 1)
-        TakePortForTransfer(owner);
+void TakePortIfReleased(HWND owner) {
+  if (Run.ParentLinkMode != 0 && PortClosed == 1)
+    TakePortForTransfer(owner);
 }
 
 // Pre-send checks of a value write. 0: send; otherwise the refusal result.
-int CheckValueWrite(HWND owner)
-{
-    const LinkModel& model = Model();
-    const int record = Request.CurrentParamIndex;
-    const uint16_t tag = Request.ChannelTag;
+int CheckValueWrite(HWND owner) {
+  const LinkModel& model = Model();
+  const int record = Request.CurrentParamIndex;
+  const uint16_t tag = Request.ChannelTag;
 
-    int input = -1;
-    if (tag == 0 || (ActiveTransactionVariant.integerCheckWithoutIndex &&
-                     (tag == model.noIndexTag || IsGraphPoint(record))))
-        input = 0;
-    else if (tag == 1)
-        input = 1;
-    if (input >= 0 && DecimalPointOf(input) == 0 && RejectNonIntegerValue())
-        return TransportWriteFailed;
+  int input = -1;
+  if (tag == 0 || (ActiveTransactionVariant.integerCheckWithoutIndex &&
+                   (tag == model.noIndexTag || IsGraphPoint(record))))
+    input = 0;
+  else if (tag == 1)
+    input = 1;
+  if (input >= 0 && DecimalPointOf(input) == 0 && RejectNonIntegerValue())
+    return TransportWriteFailed;
 
-    for (int i = 0; i < model.rangeLimitCount; ++i) {
-        const RangeLimit& limit = model.rangeLimits[i];
-        if (limit.record != record)
-            continue;
-        if (limit.onlyWithAnalogOutput && KeyParamCache[model.outputKindRecord] != model.analogOutputValue)
-            continue;
-        if (Values.PackedValue > limit.limit) {
-            ParamInfoTable[record].valueColour = ErrorColour;
-            if (Request.ValueControl && Ui.paintControl)
-                Ui.paintControl(Request.ValueControl, ErrorColour);
-            ReportDeviceError(owner, kRangeRefused);
-            return kRangeRefused;
-        }
+  for (int i = 0; i < model.rangeLimitCount; ++i) {
+    const RangeLimit& limit = model.rangeLimits[i];
+    if (limit.record != record)
+      continue;
+    if (limit.onlyWithAnalogOutput && KeyParamCache[model.outputKindRecord] != model.analogOutputValue)
+      continue;
+    if (Values.PackedValue > limit.limit) {
+      ParamInfoTable[record].valueColour = ErrorColour;
+      if (Request.ValueControl && Ui.paintControl)
+        Ui.paintControl(Request.ValueControl, ErrorColour);
+      ReportDeviceError(owner, kRangeRefused);
+      return kRangeRefused;
     }
+  }
 
-    if (ActiveTransactionVariant.beforeValueWrite)
-        return ActiveTransactionVariant.beforeValueWrite(owner);
-    return 0;
+  if (ActiveTransactionVariant.beforeValueWrite)
+    return ActiveTransactionVariant.beforeValueWrite(owner);
+  return 0;
 }
 
-int CheckAttributeWrite()
-{
-    const uint16_t tag = Request.ChannelTag;
-    const int input = tag == 0 ? 0 : tag == 1 ? 1 : -1;
-    if (input >= 0 && DecimalPointOf(input) == 0 && RejectNonIntegerValue())
-        return TransportWriteFailed;
-    return 0;
+int CheckAttributeWrite() {
+  const uint16_t tag = Request.ChannelTag;
+  const int input = tag == 0 ? 0 : tag == 1 ? 1 : -1;
+  if (input >= 0 && DecimalPointOf(input) == 0 && RejectNonIntegerValue())
+    return TransportWriteFailed;
+  return 0;
 }
 
 // The user gave up on the link: end what would keep talking to it.
-void AbandonLink()
-{
-    if (Run.ExitState == 202) {
-        Run.ExitState = 205;
-        if (IsRegistrationRunning() && LinkFailure.releaseBus)
-            LinkFailure.releaseBus();
-        if (IsWorkerRunning() && LinkFailure.stopWorker)
-            LinkFailure.stopWorker();
-        if (Run.MainWindow)
-            PostMessageW(Run.MainWindow, WM_COMMAND, kExitCommand, 0);
-    }
-    if (IsWorkerRunning()) {
-        if (LinkFailure.markProgressClosable)
-            LinkFailure.markProgressClosable();
-        if (IsRegistrationRunning() && LinkFailure.releaseBus)
-            LinkFailure.releaseBus();
-        if (LinkFailure.stopWorker)
-            LinkFailure.stopWorker();
-    }
-    if (IsRegistrationRunning() && LinkFailure.stopRegistration)
-        LinkFailure.stopRegistration();
-    if (Run.AutotuneActive == 1) {
-        if (LinkFailure.showAutotuneStopped)
-            LinkFailure.showAutotuneStopped();
-        Run.AutotuneActive = 0;
-        Run.AutotuneResultsPass = 0;
-    }
+void AbandonLink() {
+  if (Run.ExitState == 202) {
+    Run.ExitState = 205;
+    if (IsRegistrationRunning() && LinkFailure.releaseBus)
+      LinkFailure.releaseBus();
+    if (IsWorkerRunning() && LinkFailure.stopWorker)
+      LinkFailure.stopWorker();
+    if (Run.MainWindow)
+      PostMessageW(Run.MainWindow, WM_COMMAND, kExitCommand, 0);
+  }
+  if (IsWorkerRunning()) {
+    if (LinkFailure.markProgressClosable)
+      LinkFailure.markProgressClosable();
+    if (IsRegistrationRunning() && LinkFailure.releaseBus)
+      LinkFailure.releaseBus();
+    if (LinkFailure.stopWorker)
+      LinkFailure.stopWorker();
+  }
+  if (IsRegistrationRunning() && LinkFailure.stopRegistration)
+    LinkFailure.stopRegistration();
+  if (Run.AutotuneActive == 1) {
+    if (LinkFailure.showAutotuneStopped)
+      LinkFailure.showAutotuneStopped();
+    Run.AutotuneActive = 0;
+    Run.AutotuneResultsPass = 0;
+  }
 }
 
-void AskWhetherToContinue(HWND owner)
-{
-    if (Run.AutotuneActive == 1) {
-        if (LinkFailure.stopAutotunePoll)
-            LinkFailure.stopAutotunePoll();
-        Run.AutotuneStartedFromPage = 0;
-        Run.AutotuneTimer = 0;
-        Run.AutotuneResultsPass = 0;
-    }
-    const int answer = Ui.messageBox(owner, kLinkFailureQuestion, kLinkFailureCaption,
-                                     MB_ICONQUESTION | MB_YESNO | MB_TOPMOST);
-    // Reset before giving up: stopping a worker from inside that worker
-    // ends the calling thread, and the count must not survive it.
-    FailedTransactionCount = 0;
-    if (answer == IDNO)
-        AbandonLink();
-    if (Run.AutotuneActive == 1) {
-        if (LinkFailure.startAutotunePoll)
-            LinkFailure.startAutotunePoll();
-        Run.AutotuneResultsPass = 0;
-    }
+void AskWhetherToContinue(HWND owner) {
+  if (Run.AutotuneActive == 1) {
+    if (LinkFailure.stopAutotunePoll)
+      LinkFailure.stopAutotunePoll();
+    Run.AutotuneStartedFromPage = 0;
+    Run.AutotuneTimer = 0;
+    Run.AutotuneResultsPass = 0;
+  }
+  const int answer = Ui.messageBox(owner, kLinkFailureQuestion, kLinkFailureCaption,
+                                   MB_ICONQUESTION | MB_YESNO | MB_TOPMOST);
+  // Reset before giving up: stopping a worker from inside that worker
+  // ends the calling thread, and the count must not survive it.
+  FailedTransactionCount = 0;
+  if (answer == IDNO)
+    AbandonLink();
+  if (Run.AutotuneActive == 1) {
+    if (LinkFailure.startAutotunePoll)
+      LinkFailure.startAutotunePoll();
+    Run.AutotuneResultsPass = 0;
+  }
 }
 
 // Five attempts of the current request; 0 with a decoded reply, otherwise
 // the last transport code. `applyGivenUp` is set when a model takes a failed
 // apply command as done: 0 is then returned without a reply.
-int AttemptFiveTimes(HWND owner, Transfer transfer, bool* applyGivenUp = nullptr)
-{
-    int result = 0;
-    for (int attempt = 0; attempt < kTransactionAttempts; ++attempt) {
-        result = AttemptTransfer(owner, transfer);
-        if (result == 0)
-            return 0;
+int AttemptFiveTimes(HWND owner, Transfer transfer, bool* applyGivenUp = nullptr) {
+  int result = 0;
+  for (int attempt = 0; attempt < kTransactionAttempts; ++attempt) {
+    result = AttemptTransfer(owner, transfer);
+    if (result == 0)
+      return 0;
 
-        Sleep(kPauseAfterFailedAttempt);
-        if (transfer == Transfer::Value) {
-            BuildRequestFrame(owner, Request.NameParamIndex, Request.LastFrameKind);
-            if (applyGivenUp && ActiveTransactionVariant.failedApplyCountsAsDone &&
-                Request.CurrentParamIndex == Model().applyRecord) {
-                *applyGivenUp = true;
-                return 0;
-            }
-        }
-        // An attribute request goes out again as built: its frame does not
-        // change between attempts.
-        if (Win9xPlatform && Ql5Configured()) {
-            Sleep(static_cast<DWORD>(RtsHoldDelay));
-            DropComRts(ComPortHandle);
-        }
+    Sleep(kPauseAfterFailedAttempt);
+    if (transfer == Transfer::Value) {
+      BuildRequestFrame(owner, Request.NameParamIndex, Request.LastFrameKind);
+      if (applyGivenUp && ActiveTransactionVariant.failedApplyCountsAsDone &&
+          Request.CurrentParamIndex == Model().applyRecord) {
+        *applyGivenUp = true;
+        return 0;
+      }
     }
-    return result;
+    // An attribute request goes out again as built: its frame does not
+    // change between attempts.
+    if (Win9xPlatform && Ql5Configured()) {
+      Sleep(static_cast<DWORD>(RtsHoldDelay));
+      DropComRts(ComPortHandle);
+    }
+  }
+  return result;
 }
 
-void LogUnansweredTransfer(int logCode)
-{
-    if (Run.ExitState == 0)
-        return;
-    Run.ExitState = 202;
-    AppendErrorLogLine(logCode);
+void LogUnansweredTransfer(int logCode) {
+  if (Run.ExitState == 0)
+    return;
+  Run.ExitState = 202;
+  AppendErrorLogLine(logCode);
 }
 
 }  // namespace
 
-int RunTransaction(HWND owner)
-{
-    Report.ErrorSlot = ValueSide;
+int RunTransaction(HWND owner) {
+  Report.ErrorSlot = ValueSide;
 
-    if (Request.LastFrameKind == WriteOperation) {
-        const int refused = CheckValueWrite(owner);
-        if (refused != 0)
-            return refused;
-    }
-    TakePortIfReleased(owner);
+  if (Request.LastFrameKind == WriteOperation) {
+    const int refused = CheckValueWrite(owner);
+    if (refused != 0)
+      return refused;
+  }
+  TakePortIfReleased(owner);
 
-    bool applyGivenUp = false;
-    const int result = AttemptFiveTimes(owner, Transfer::Value, &applyGivenUp);
-    if (applyGivenUp) {
-        ReleasePortAfterTransfer(false);
-        return 0;
-    }
-    if (result == 0) {
-        FailedTransactionCount = 0;
-        ReleasePortAfterTransfer(false);
-        return CheckValueReply(owner);
-    }
-
-    if (Request.CurrentParamIndex != Model().applyRecord)
-        LogUnansweredTransfer(202);
-    if (++FailedTransactionCount >= kFailedTransactionsBeforeQuestion)
-        AskWhetherToContinue(owner);
-    if (Run.AutotuneTimer && LinkFailure.showAutotuneLinkLost)
-        LinkFailure.showAutotuneLinkLost();
+  bool applyGivenUp = false;
+  const int result = AttemptFiveTimes(owner, Transfer::Value, &applyGivenUp);
+  if (applyGivenUp) {
     ReleasePortAfterTransfer(false);
-    return result;
+    return 0;
+  }
+  if (result == 0) {
+    FailedTransactionCount = 0;
+    ReleasePortAfterTransfer(false);
+    return CheckValueReply(owner);
+  }
+
+  if (Request.CurrentParamIndex != Model().applyRecord)
+    LogUnansweredTransfer(202);
+  if (++FailedTransactionCount >= kFailedTransactionsBeforeQuestion)
+    AskWhetherToContinue(owner);
+  if (Run.AutotuneTimer && LinkFailure.showAutotuneLinkLost)
+    LinkFailure.showAutotuneLinkLost();
+  ReleasePortAfterTransfer(false);
+  return result;
 }
 
-int RunAttributeTransaction(HWND owner)
-{
-    Report.ErrorSlot = AttributeSide;
-    if (Model().noAttributeRecords.Contains(Request.CurrentParamIndex))
-        return 0;
+int RunAttributeTransaction(HWND owner) {
+  Report.ErrorSlot = AttributeSide;
+  if (Model().noAttributeRecords.Contains(Request.CurrentParamIndex))
+    return 0;
 
-    if (Request.LastFrameKind == WriteOperation) {
-        const int refused = CheckAttributeWrite();
-        if (refused != 0)
-            return refused;
-    }
-    TakePortIfReleased(owner);
+  if (Request.LastFrameKind == WriteOperation) {
+    const int refused = CheckAttributeWrite();
+    if (refused != 0)
+      return refused;
+  }
+  TakePortIfReleased(owner);
 
-    const int result = AttemptFiveTimes(owner, Transfer::Attribute);
-    if (result == 0) {
-        ReleasePortAfterTransfer(false);
-        return CheckAttributeReply(owner);
-    }
-    LogUnansweredTransfer(1202);
+  const int result = AttemptFiveTimes(owner, Transfer::Attribute);
+  if (result == 0) {
     ReleasePortAfterTransfer(false);
-    return result;
+    return CheckAttributeReply(owner);
+  }
+  LogUnansweredTransfer(1202);
+  ReleasePortAfterTransfer(false);
+  return result;
 }

@@ -8,13 +8,13 @@
 
 // TransactionResult codes of the transport (retried).
 enum TransportResult : int {
-    TransportWriteFailed = 1,     // also: fractional value refused before sending
-    TransportWriteShort = 2,
-    TransportHeadReadFailed = 3,
-    TransportNoAnswer = 4,
-    TransportRestReadFailed = 5,
-    TransportReplyIncomplete = 6, // also: value outside the range check, refused before sending
-    TransportReplyGarbled = 7,
+  TransportWriteFailed = 1,  // also: fractional value refused before sending
+  TransportWriteShort = 2,
+  TransportHeadReadFailed = 3,
+  TransportNoAnswer = 4,
+  TransportRestReadFailed = 5,
+  TransportReplyIncomplete = 6,  // also: value outside the range check, refused before sending
+  TransportReplyGarbled = 7,
 };
 constexpr int kRangeRefused = 6;
 

@@ -21,15 +21,15 @@ constexpr int kFailedTransactionsBeforeQuestion = 5;
 // How the configurators of the family differ in their transactions. Every
 // member defaults to the behaviour of the VKD752 configurator.
 struct TransactionVariant {
-    // The integer pre-check of a value write also runs for the no-index tag
-    // and for graph points (dP of input 1); otherwise only for tags 0 and 1.
-    bool integerCheckWithoutIndex = true;
-    // A failed apply command counts as done after its first attempt.
-    bool failedApplyCountsAsDone = false;
-    // Extra model check before a value write is sent (a model may turn the
-    // write into a read here). Returns 0 to go on, or the result that ends
-    // the transaction before anything is sent.
-    int (*beforeValueWrite)(ControlHandle owner) = nullptr;
+  // The integer pre-check of a value write also runs for the no-index tag
+  // and for graph points (dP of input 1); otherwise only for tags 0 and 1.
+  bool integerCheckWithoutIndex = true;
+  // A failed apply command counts as done after its first attempt.
+  bool failedApplyCountsAsDone = false;
+  // Extra model check before a value write is sent (a model may turn the
+  // write into a read here). Returns 0 to go on, or the result that ends
+  // the transaction before anything is sent.
+  int (*beforeValueWrite)(ControlHandle owner) = nullptr;
 };
 extern TransactionVariant ActiveTransactionVariant;
 
@@ -37,23 +37,23 @@ extern TransactionVariant ActiveTransactionVariant;
 // be null while the part that owns the action does not exist; a null hook is
 // skipped.
 struct LinkFailureActions {
-    // Stops the worker in the slot and empties the slot (the caller has set
-    // the bus-free event when registration runs). May end the calling thread
-    // when the worker itself asked the question.
-    void (*stopWorker)() = nullptr;
-    // The progress dialog's cancel button reads "Закрыть".
-    void (*markProgressClosable)() = nullptr;
-    // Sets the bus-free event so that a waiting user of the port goes on.
-    void (*releaseBus)() = nullptr;
-    // Sends OK to the registration dialog, which stops the recording.
-    void (*stopRegistration)() = nullptr;
-    // The autotuning poll timer (id 101): stop, and start again at 1100 ms
-    // (the start keeps the timer in Run.AutotuneTimer).
-    void (*stopAutotunePoll)() = nullptr;
-    void (*startAutotunePoll)() = nullptr;
-    // Autotuning dialog texts: start button and status line.
-    void (*showAutotuneStopped)() = nullptr;        // "Запустить автонастройку", "нет связи с прибором"
-    void (*showAutotuneLinkLost)() = nullptr;       // status "нет связи с прибором"
+  // Stops the worker in the slot and empties the slot (the caller has set
+  // the bus-free event when registration runs). May end the calling thread
+  // when the worker itself asked the question.
+  void (*stopWorker)() = nullptr;
+  // The progress dialog's cancel button reads "Закрыть".
+  void (*markProgressClosable)() = nullptr;
+  // Sets the bus-free event so that a waiting user of the port goes on.
+  void (*releaseBus)() = nullptr;
+  // Sends OK to the registration dialog, which stops the recording.
+  void (*stopRegistration)() = nullptr;
+  // The autotuning poll timer (id 101): stop, and start again at 1100 ms
+  // (the start keeps the timer in Run.AutotuneTimer).
+  void (*stopAutotunePoll)() = nullptr;
+  void (*startAutotunePoll)() = nullptr;
+  // Autotuning dialog texts: start button and status line.
+  void (*showAutotuneStopped)() = nullptr;  // "Запустить автонастройку", "нет связи с прибором"
+  void (*showAutotuneLinkLost)() = nullptr;  // status "нет связи с прибором"
 };
 extern LinkFailureActions LinkFailure;
 

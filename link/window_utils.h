@@ -15,9 +15,9 @@ HWND CreateControlTooltips(HWND window, HINSTANCE instance);
 
 // What AddControlTooltip needs to know while it walks the children.
 struct ControlTooltipContext {
-    HWND tooltip;       // the tooltip window receiving the tools
-    HWND owner;         // the window whose children are walked
-    HINSTANCE instance; // module holding the string table
+  HWND tooltip;        // the tooltip window receiving the tools
+  HWND owner;          // the window whose children are walked
+  HINSTANCE instance;  // module holding the string table
 };
 // Enumeration step of CreateControlTooltips: adds the child (identified and
 // subclassed by its handle) as a tool. `context` points to a

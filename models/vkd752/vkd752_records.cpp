@@ -41,7 +41,7 @@ static_assert(sizeof kFirstBlock / sizeof kFirstBlock[0] == kSecondBlockOffset, 
 // Second-block records that are not the twin of record - 101.
 struct SecondBlockEntry {
   int first, last;
-  ParamSpec spec;
+  ParamSpec facts;
 };
 constexpr SecondBlockEntry kSecondBlockExceptions[] = {
     {119, 119, {"An-L", 3, F}},  {120, 120, {"An-H", 3, F}},  {126, 126, {"CP  ", 1, F}},
@@ -57,7 +57,7 @@ constexpr std::array<ParamSpec, kRecordCount> BuildRecords() {
   for (int r = 0; r < kSecondBlockOffset; ++r) records[r] = kFirstBlock[r];
   for (int r = kSecondBlockOffset; r < kRecordCount; ++r) records[r] = kFirstBlock[r - kSecondBlockOffset];
   for (const SecondBlockEntry& e : kSecondBlockExceptions)
-    for (int r = e.first; r <= e.last; ++r) records[r] = e.spec;
+    for (int r = e.first; r <= e.last; ++r) records[r] = e.facts;
   return records;
 }
 

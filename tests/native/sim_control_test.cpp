@@ -65,11 +65,14 @@ TEST(SimControl, BadCommandsAreRefusedWithAReason) {
     EXPECT_EQ(answer.rfind("err ", 0), 0u) << command << " -> " << answer;
     EXPECT_GT(answer.size(), 5u) << command;
   }
+  SimBench bench;
+  EXPECT_EQ(bench.Control("\x01\xff\\x"), "err unknown command '\\x01\\xFF\\x5Cx'\n");
+  EXPECT_EQ(bench.Control("set SP 1,5"), "err bad value '1,5' for 'SP': not a number\n");
 }
 
 TEST(SimControl, FramesListsTheLogSinceClear) {
   SimBench bench;
-  bench.log.Frame("rx", "#HGHGROTVRSIQ", {0x10, 0x10, 0xB8, 0xDF, 0xBC, 0x2A});
+  bench.log.Record("rx", "#HGHGROTVRSIQ", {0x10, 0x10, 0xB8, 0xDF, 0xBC, 0x2A});
   bench.log.Write(bench.log.EventLine("settings").Add("baud", 9600));
   EXPECT_EQ(bench.Control("frames"),
             "{\"t\":0,\"dir\":\"rx\",\"text\":\"#HGHGROTVRSIQ\",\"bytes\":\"1010B8DFBC2A\"}\n"
@@ -77,7 +80,7 @@ TEST(SimControl, FramesListsTheLogSinceClear) {
   EXPECT_EQ(bench.Control("clear"), "ok\n");
   EXPECT_EQ(bench.Control("frames"), ".\n");
   // Line garbage stays valid JSON.
-  bench.log.Frame("rx", std::string("#\"\\\x01\xff", 5), {}, "note", "noise");
+  bench.log.Record("rx", std::string("#\"\\\x01\xff", 5), {}, "note", "noise");
   EXPECT_EQ(bench.Control("frames"),
             "{\"t\":0,\"dir\":\"rx\",\"text\":\"#\\\"\\\\\\u0001\\u00ff\",\"note\":\"noise\"}\n.\n");
 }

@@ -1,9 +1,11 @@
 // Request handling of the simulated VKD752, driven through its responder (no terminal).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
+#include "frame_assembler.h"
 #include "sim_test_support.h"
 
 namespace vkdsim {
@@ -208,9 +210,9 @@ TEST(SimExchange, LineNoiseIsNeverAnswered) {
   for (const char* text : kNoise) {
     const Exchange exchange = bench.responder.Handle(text);
     EXPECT_FALSE(exchange.reply) << text;
-    EXPECT_FALSE(exchange.ignoredBecause.empty()) << text;
+    EXPECT_FALSE(exchange.note.empty()) << text;
   }
-  EXPECT_EQ(bench.responder.Handle("#HGHGROTVRSIR\r").ignoredBecause, "crc");
+  EXPECT_EQ(bench.responder.Handle("#HGHGROTVRSIR\r").note, "crc");
 }
 
 // Each reply fault set for two replies: the first two replies show it, the third is clean.
@@ -257,6 +259,64 @@ TEST(SimExchange, CountZeroMeansEveryReply) {
   }
   ASSERT_EQ(bench.Control("fault delay 250"), "ok\n");
   EXPECT_EQ(bench.faults.DelayMs(), 250u);
+}
+
+}  // namespace
+}  // namespace vkdsim
+
+namespace vkdsim {
+namespace {
+
+using namespace vkdsim::testing;
+
+TEST(SimModel, MnemonicsHashApartFromEachOtherAndTheProtocolNames) {
+  std::vector<std::uint16_t> seen = {ParamNameHash("Attr"), ParamNameHash("m.s.t.r."),
+                                     ParamNameHash("N.err")};
+  for (std::size_t i = 0; i < kVkd752Model.paramCount; ++i) {
+    const char* mnemonic = kVkd752Model.params[i].mnemonic;
+    const std::uint16_t hash = ParamNameHash(mnemonic);
+    EXPECT_NE(hash, 0) << mnemonic;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), hash), 0) << mnemonic;
+    seen.push_back(hash);
+  }
+}
+
+// Well-formed requests with arbitrary contents to every name, and line garbage: every
+// answer is a frame that checks, and nothing overruns (run under the sanitizers).
+TEST(SimModel, ArbitraryRequestsAlwaysGetWellFormedAnswers) {
+  SimBench bench;
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](std::uint32_t bound) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % bound;
+  };
+  std::vector<std::uint16_t> hashes = {ParamNameHash("Attr"), ParamNameHash("m.s.t.r."), 0x1234};
+  for (std::size_t i = 0; i < kVkd752Model.paramCount; ++i)
+    hashes.push_back(ParamNameHash(kVkd752Model.params[i].mnemonic));
+
+  for (int round = 0; round < 20000; ++round) {
+    Bytes data(next(kMaxDataLength + 1));
+    for (auto& b : data) b = static_cast<std::uint8_t>(next(256));
+    Frame request = Request(16 + static_cast<int>(next(2)), 8, next(2) == 0,
+                            hashes[next(static_cast<std::uint32_t>(hashes.size()))], data);
+    bool crcOk = false;
+    const auto reply = bench.Send(request, &crcOk);
+    ASSERT_TRUE(reply) << HexBytes(FrameBytes(request));
+    EXPECT_TRUE(crcOk);
+    EXPECT_EQ(reply->address, request.address);
+    EXPECT_FALSE(reply->IsRead());
+  }
+
+  FrameAssembler assembler;
+  std::string garbage(200000, '\0');
+  for (char& c : garbage) c = "#\rGHOV\n\xff"[next(8)];
+  std::size_t lines = 0;
+  assembler.Feed(garbage.data(), garbage.size(), [&](std::string_view text, std::string_view note) {
+    ++lines;
+    EXPECT_LE(text.size(), kMaxFrameText);
+    if (note.empty()) bench.responder.Handle(text);
+  });
+  EXPECT_GT(lines, 0u);
 }
 
 }  // namespace

@@ -18,6 +18,28 @@ std::string Err(std::string_view reason) { return "err " + std::string(reason) +
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// User text inside an error answer: quoted, at most 40 characters, bytes outside printable
+// ASCII as \xHH, so an answer stays one readable line whatever arrived.
+std::string Quote(std::string_view text) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out = "'";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i == 40) {
+      out += "...";
+      break;
+    }
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c > 0x7E || c == '\\') {
+      out += "\\x";
+      out.push_back(kDigits[c >> 4]);
+      out.push_back(kDigits[c & 0x0F]);
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out + "'";
+}
+
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
@@ -66,15 +88,15 @@ ParamRef ResolveParam(Instrument& instrument, std::string_view reference) {
   }
   ref.param = instrument.Find(name);
   if (!ref.param) {
-    ref.error = "unknown parameter '" + std::string(name) + "'";
+    ref.error = "unknown parameter " + Quote(name);
     return ref;
   }
   if (!index.empty() || reference.find(':') != std::string_view::npos) {
     unsigned long value = 0;
     const unsigned long last = ref.param->slots.size() - 1;
     if (!ParseUnsigned(index, last, value)) {
-      ref.error = "index '" + std::string(index) + "' outside 0.." + std::to_string(last) +
-                  " of " + std::string(name);
+      ref.error = "index " + Quote(index) + " outside 0.." + std::to_string(last) + " of " +
+                  Quote(name);
       ref.param = nullptr;
       return ref;
     }
@@ -97,7 +119,7 @@ bool ResolveTarget(Instrument& instrument, std::string_view text, FaultTarget& t
   const bool known = instrument.Find(name) != nullptr ||
                      (!aboutAttributes && hash != 0 && instrument.IsAttributeName(hash));
   if (!known) {
-    error = "unknown parameter '" + std::string(name) + "'";
+    error = "unknown parameter " + Quote(name);
     return false;
   }
   target = {aboutAttributes ? FaultTarget::AttributesOf : FaultTarget::NamedInFrame, hash};
@@ -134,7 +156,7 @@ std::string ControlInterpreter::Execute(std::string_view line) {
     quit_ = true;
     return Ok();
   }
-  return Err("unknown command '" + std::string(command) + "'");
+  return Err("unknown command " + Quote(command));
 }
 
 std::string ControlInterpreter::Set(std::string_view args) {
@@ -143,7 +165,8 @@ std::string ControlInterpreter::Set(std::string_view args) {
   ParamRef ref = ResolveParam(instrument_, reference);
   if (!ref.param) return Err(ref.error);
   const std::string error = instrument_.SetValueText(*ref.param, ref.slot, args);
-  if (!error.empty()) return Err("bad value for " + std::string(reference) + ": " + error);
+  if (!error.empty())
+    return Err("bad value " + Quote(args) + " for " + Quote(reference) + ": " + error);
   return Ok();
 }
 
@@ -254,7 +277,7 @@ std::string ControlInterpreter::Fault(std::string_view args) {
     faults_.AddRefusal(target, static_cast<std::uint8_t>(code));
     return Ok();
   }
-  return Err("unknown fault '" + std::string(kind) + "' or wrong arguments");
+  return Err("unknown fault " + Quote(kind) + " or wrong arguments");
 }
 
 std::string ControlInterpreter::Turnaround(std::string_view args) {

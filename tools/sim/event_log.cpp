@@ -82,7 +82,7 @@ void EventLog::Write(const JsonLine& line) {
   kept_.push_back(std::move(text));
 }
 
-void EventLog::Frame(std::string_view dir, std::string_view text, const Bytes& bytes,
+void EventLog::Record(std::string_view dir, std::string_view text, const Bytes& bytes,
                      std::string_view noteKey, std::string_view note) {
   JsonLine line = Line();
   line.Add("dir", dir).Add("text", text);

@@ -37,7 +37,7 @@ class EventLog {
   JsonLine Line() const { return JsonLine(clockMs_()); }
   void Write(const JsonLine& line);
   // A frame received ("rx") or sent ("tx"); `text` without its CR.
-  void Frame(std::string_view dir, std::string_view text, const Bytes& bytes,
+  void Record(std::string_view dir, std::string_view text, const Bytes& bytes,
              std::string_view noteKey = {}, std::string_view note = {});
   void Event(std::string_view name);
   // An event line to which the caller adds its own fields before Write().

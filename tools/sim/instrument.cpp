@@ -31,6 +31,7 @@ struct SlotChoice {
 
 SlotChoice ChooseSlot(const Param& param, bool indexed, std::uint16_t index, Route route) {
   if (route == Route::SecondInput) {
+    if (param.slots.size() < 2) return {0, kErrUnknownName};
     if (indexed && index != 0) return {0, kErrIndexLimit};
     return {1, 0};
   }
@@ -41,7 +42,7 @@ SlotChoice ChooseSlot(const Param& param, bool indexed, std::uint16_t index, Rou
 
 }  // namespace
 
-Instrument::Instrument(const ModelSpec& model, int address, int addressBits)
+Instrument::Instrument(const ModelDef& model, int address, int addressBits)
     : model_(model),
       address_(address),
       addressBits_(addressBits),
@@ -51,24 +52,24 @@ Instrument::Instrument(const ModelSpec& model, int address, int addressBits)
       applyHash_(ParamNameHash(model.applyMnemonic)) {
   params_.reserve(model.paramCount);
   for (std::size_t i = 0; i < model.paramCount; ++i) {
-    const ParamSpec& spec = model.params[i];
+    const ParamDef& def = model.params[i];
     Param param;
-    param.spec = &spec;
-    param.hash = ParamNameHash(spec.mnemonic);
+    param.def = &def;
+    param.hash = ParamNameHash(def.mnemonic);
     Slot initial;
-    if (spec.traits & kMeasured) initial.edit = initial.owner = 0;
-    param.slots.assign(spec.slots ? spec.slots : 1, initial);
+    if (def.traits & kMeasured) initial.edit = initial.owner = 0;
+    param.slots.assign(def.slots ? def.slots : 1, initial);
     params_.push_back(std::move(param));
   }
   // Defaults are parsed after every parameter exists: a format may depend on another one.
   for (Param& param : params_) {
-    if (param.spec->format == kCommand) continue;
+    if (param.def->format == kCommand) continue;
     for (Slot& slot : param.slots) {
       const std::string error =
-          ParseValueText(*param.spec, CurrentFormat(param), param.spec->defaultValue, slot);
+          ParseValueText(*param.def, CurrentFormat(param), param.def->defaultValue, slot);
       if (!error.empty()) {
         std::fprintf(stderr, "vkdsim: model %s: default of %s: %s\n", model.name,
-                     param.spec->mnemonic, error.c_str());
+                     param.def->mnemonic, error.c_str());
         std::abort();
       }
     }
@@ -101,22 +102,22 @@ int Instrument::NumberOf(std::string_view mnemonic) const {
 }
 
 std::uint8_t Instrument::CurrentFormat(const Param& param) const {
-  const ParamSpec& spec = *param.spec;
-  if (spec.formatKey && NumberOf(spec.formatKey) == 0) return spec.formatWhenKeyZero;
-  return spec.format;
+  const ParamDef& def = *param.def;
+  if (def.formatKey && NumberOf(def.formatKey) == 0) return def.formatWhenKeyZero;
+  return def.format;
 }
 
 std::string Instrument::SetValueText(Param& param, int slot, std::string_view text) {
-  if (param.spec->format == kCommand) return "a command has no value";
+  if (param.def->format == kCommand) return "a command has no value";
   Slot updated = param.slots.at(static_cast<std::size_t>(slot));
-  std::string error = ParseValueText(*param.spec, CurrentFormat(param), text, updated);
+  std::string error = ParseValueText(*param.def, CurrentFormat(param), text, updated);
   if (error.empty()) param.slots[static_cast<std::size_t>(slot)] = updated;
   return error;
 }
 
 std::string Instrument::ValueText(const Param& param, int slot) const {
-  if (param.spec->format == kCommand) return std::to_string(param.commandCount);
-  return FormatValueText(*param.spec, CurrentFormat(param),
+  if (param.def->format == kCommand) return std::to_string(param.commandCount);
+  return FormatValueText(*param.def, CurrentFormat(param),
                          param.slots.at(static_cast<std::size_t>(slot)));
 }
 
@@ -163,7 +164,7 @@ Frame Instrument::ErrorReply(const Frame& request, std::uint8_t code) const {
 Frame Instrument::Answer(const Frame& request, Route route) {
   if (IsAttributeName(request.hash)) return AnswerAttribute(request, route);
   Param* param = FindByHash(request.hash);
-  if (!param || (route == Route::SecondInput && !(param->spec->traits & kSecondAddress)))
+  if (!param || (route == Route::SecondInput && !(param->def->traits & kSecondAddress)))
     return ErrorReply(request, kErrUnknownName);
   return AnswerValue(request, *param, route);
 }
@@ -174,7 +175,7 @@ Frame Instrument::AnswerValue(const Frame& request, Param& param, Route route) {
   const std::size_t n = request.data.size();
   const bool isWrite = !request.IsRead();
 
-  if (isWrite && param.spec->access == Access::ReadOnly) return ErrorReply(request, kErrReadOnly);
+  if (isWrite && param.def->access == Access::ReadOnly) return ErrorReply(request, kErrReadOnly);
   const std::size_t plain = isWrite ? valueBytes : 0;
   if (n != plain && n != plain + kIndexBytes) return ErrorReply(request, kErrSize);
   const bool indexed = n == plain + kIndexBytes;
@@ -186,7 +187,7 @@ Frame Instrument::AnswerValue(const Frame& request, Param& param, Route route) {
   if (isWrite) {
     if (slot.edit == 0) return ErrorReply(request, kErrNotEditable);
     Slot candidate = slot;
-    StoreValueBytes(*param.spec, format, request.data.data(), candidate);
+    StoreValueBytes(*param.def, format, request.data.data(), candidate);
     if (auto refusal = CheckWrite(param, candidate)) return ErrorReply(request, *refusal);
     slot = candidate;
     if (format == kCommand) {
@@ -196,18 +197,18 @@ Frame Instrument::AnswerValue(const Frame& request, Param& param, Route route) {
   }
 
   Frame reply = ReplyShell(request);
-  AppendValueBytes(*param.spec, format, slot, reply.data);
+  AppendValueBytes(*param.def, format, slot, reply.data);
   if (indexed) AppendU16(reply.data, index);
   return reply;
 }
 
 std::optional<std::uint8_t> Instrument::CheckWrite(const Param& param,
                                                    const Slot& candidate) const {
-  const ParamSpec& spec = *param.spec;
-  if (spec.rangeError &&
-      (candidate.number < spec.rangeMin || candidate.number > spec.rangeMax))
-    return spec.rangeError;
-  if (spec.traits & kNetworkAddress) {
+  const ParamDef& def = *param.def;
+  if (def.rangeError &&
+      (candidate.number < def.rangeMin || candidate.number > def.rangeMax))
+    return def.rangeError;
+  if (def.traits & kNetworkAddress) {
     const int bits = NumberOf(model_.addressLengthMnemonic) == 1 ? 11 : 8;
     if (candidate.number > MaxAddress(bits)) return kErrRange;
   }
@@ -238,9 +239,9 @@ Frame Instrument::AnswerAttribute(const Frame& request, Route route) {
   const std::uint16_t innerHash = ReadU16(request.data, n - kHashBytes);
 
   Param* param = FindByHash(innerHash);
-  if (!param || (route == Route::SecondInput && !(param->spec->traits & kSecondAddress)))
+  if (!param || (route == Route::SecondInput && !(param->def->traits & kSecondAddress)))
     return ErrorReply(request, kErrUnknownName);
-  if (param->spec->traits & kNoAttributes) return ErrorReply(request, kErrNoAttributes);
+  if (param->def->traits & kNoAttributes) return ErrorReply(request, kErrNoAttributes);
   const SlotChoice choice = ChooseSlot(*param, indexed, index, route);
   if (choice.error) return ErrorReply(request, choice.error);
   Slot& slot = param->slots[static_cast<std::size_t>(choice.slot)];

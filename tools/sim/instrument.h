@@ -37,7 +37,7 @@ struct Slot {
 };
 
 struct Param {
-  const ParamSpec* spec = nullptr;
+  const ParamDef* def = nullptr;
   std::uint16_t hash = 0;
   std::vector<Slot> slots;
   unsigned commandCount = 0;  // commands: how often executed
@@ -61,9 +61,9 @@ struct AddressChange {
 
 class Instrument {
  public:
-  Instrument(const ModelSpec& model, int address, int addressBits);
+  Instrument(const ModelDef& model, int address, int addressBits);
 
-  const ModelSpec& Model() const { return model_; }
+  const ModelDef& Model() const { return model_; }
   int Address() const { return address_; }
   int AddressBits() const { return addressBits_; }
 
@@ -84,7 +84,6 @@ class Instrument {
   std::string SetValueText(Param& param, int slot, std::string_view text);
   std::string ValueText(const Param& param, int slot) const;
 
-  std::vector<Param>& Params() { return params_; }
 
  private:
   Frame ReplyShell(const Frame& request) const;
@@ -96,7 +95,7 @@ class Instrument {
   const Param* FindByHash(std::uint16_t hash) const;
   int NumberOf(std::string_view mnemonic) const;
 
-  const ModelSpec& model_;
+  const ModelDef& model_;
   std::vector<Param> params_;
   int address_;
   int addressBits_;

@@ -11,7 +11,7 @@ constexpr Access RW = Access::ReadWrite;
 constexpr Access RO = Access::ReadOnly;
 
 // clang-format off
-const ParamSpec kParams[] = {
+const ParamDef kParams[] = {
     // mnemonic  format     slots access default   traits                          range
     {"PV  ",     kFloat24,  2, RO, "25.0",   kSecondAddress | kMeasured},
     {"LuPV",     kFloat24,  2, RO, "25.0",   kSecondAddress | kMeasured},
@@ -126,7 +126,7 @@ const ParamSpec kParams[] = {
 
 }  // namespace
 
-const ModelSpec kVkd752Model = {
+const ModelDef kVkd752Model = {
     "VKD752", kParams, std::size(kParams), "Attr", "m.s.t.r.", "N.err", "APLY", "Addr", "A.LEn",
 };
 

@@ -5,7 +5,7 @@
 namespace vkdsim {
 namespace {
 
-const ModelSpec* const kModels[] = {&kVkd752Model};
+const ModelDef* const kModels[] = {&kVkd752Model};
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -18,8 +18,8 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-const ModelSpec* FindModel(std::string_view name) {
-  for (const ModelSpec* model : kModels)
+const ModelDef* FindModel(std::string_view name) {
+  for (const ModelDef* model : kModels)
     if (SameNameIgnoringCase(model->name, name)) return model;
   return nullptr;
 }
@@ -27,7 +27,7 @@ const ModelSpec* FindModel(std::string_view name) {
 std::string_view ModelNames() {
   static const std::string names = [] {
     std::string list;
-    for (const ModelSpec* model : kModels) list += (list.empty() ? "" : ", ") + std::string(model->name);
+    for (const ModelDef* model : kModels) list += (list.empty() ? "" : ", ") + std::string(model->name);
     return list;
   }();
   return names;

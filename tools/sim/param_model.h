@@ -29,7 +29,7 @@ enum ParamTraits : std::uint8_t {
   kMeasured = 1 << 4,        // measured value: may carry a sentinel; attributes start at 0 0
 };
 
-struct ParamSpec {
+struct ParamDef {
   const char* mnemonic;           // as hashed, blanks included
   std::uint8_t format;            // ValueFormat
   std::uint8_t slots;             // 1; 2 per input; 10 graph points
@@ -46,9 +46,9 @@ struct ParamSpec {
   std::uint8_t formatWhenKeyZero = 0;
 };
 
-struct ModelSpec {
+struct ModelDef {
   const char* name;
-  const ParamSpec* params;
+  const ParamDef* params;
   std::size_t paramCount;
   const char* attrMnemonic;        // attribute requests carrying the edit attribute
   const char* bothAttrMnemonic;    // attribute requests carrying edit + 2 x owner
@@ -58,9 +58,9 @@ struct ModelSpec {
   const char* addressLengthMnemonic;  // 0: 8-bit, 1: 11-bit
 };
 
-const ModelSpec* FindModel(std::string_view name);
+const ModelDef* FindModel(std::string_view name);
 std::string_view ModelNames();  // for the usage text
 
-extern const ModelSpec kVkd752Model;
+extern const ModelDef kVkd752Model;
 
 }  // namespace vkdsim

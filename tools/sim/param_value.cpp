@@ -61,8 +61,8 @@ std::string FormatFloat24(double stored) {
   return buffer;
 }
 
-long WireByte(const ParamSpec& spec, double number) {
-  long value = std::lround(number) + ((spec.traits & kListFromOne) ? 1 : 0);
+long WireByte(const ParamDef& def, double number) {
+  long value = std::lround(number) + ((def.traits & kListFromOne) ? 1 : 0);
   return value < 0 ? 0 : (value > 255 ? 255 : value);
 }
 
@@ -83,27 +83,27 @@ std::size_t ValueByteCount(std::uint8_t format) {
   }
 }
 
-std::string ParseValueText(const ParamSpec& spec, std::uint8_t format, std::string_view text,
+std::string ParseValueText(const ParamDef& def, std::uint8_t format, std::string_view text,
                            Slot& slot) {
   if (StartsWithIgnoringCase(text, kSentinelPrefix)) {
-    if (!(spec.traits & kMeasured)) return "only measured values take a sentinel";
+    if (!(def.traits & kMeasured)) return "only measured values take a sentinel";
     return ParseSentinel(text.substr(kSentinelPrefix.size()), slot);
   }
   switch (format) {
     case kByte:
     case kWord: {
       long value = 0;
-      if (!ParseInteger(text, value)) return "not an integer: '" + std::string(text) + "'";
-      const long limit = format == kWord ? 65535 : ((spec.traits & kListFromOne) ? 254 : 255);
+      if (!ParseInteger(text, value)) return "not an integer";
+      const long limit = format == kWord ? 65535 : ((def.traits & kListFromOne) ? 254 : 255);
       if (value < 0 || value > limit)
-        return "out of range 0.." + std::to_string(limit) + ": " + std::string(text);
+        return "outside 0.." + std::to_string(limit);
       slot.number = static_cast<double>(value);
       break;
     }
     case kFloat24:
     case kFloat24Pad: {
       double value = 0;
-      if (!ParseReal(text, value)) return "not a number: '" + std::string(text) + "'";
+      if (!ParseReal(text, value)) return "not a number";
       slot.number = ToFloat24(value);
       break;
     }
@@ -122,10 +122,10 @@ std::string ParseValueText(const ParamSpec& spec, std::uint8_t format, std::stri
   return {};
 }
 
-std::string FormatValueText(const ParamSpec& spec, std::uint8_t format, const Slot& slot) {
+std::string FormatValueText(const ParamDef& def, std::uint8_t format, const Slot& slot) {
   if (slot.sentinel >= 0) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "sentinel:%02X", slot.sentinel);
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "sentinel:%02X", static_cast<unsigned>(slot.sentinel) & 0xFF);
     return buffer;
   }
   switch (format) {
@@ -134,14 +134,14 @@ std::string FormatValueText(const ParamSpec& spec, std::uint8_t format, const Sl
     case kFloat24:
     case kFloat24Pad: return FormatFloat24(slot.number);
     case kText8: return slot.text;
-    default: (void)spec; return {};
+    default: (void)def; return {};
   }
 }
 
-void AppendValueBytes(const ParamSpec& spec, std::uint8_t format, const Slot& slot, Bytes& out) {
+void AppendValueBytes(const ParamDef& def, std::uint8_t format, const Slot& slot, Bytes& out) {
   switch (format) {
     case kByte:
-      out.push_back(static_cast<std::uint8_t>(WireByte(spec, slot.number)));
+      out.push_back(static_cast<std::uint8_t>(WireByte(def, slot.number)));
       break;
     case kWord: {
       long value = std::lround(slot.number);
@@ -170,12 +170,12 @@ void AppendValueBytes(const ParamSpec& spec, std::uint8_t format, const Slot& sl
   }
 }
 
-void StoreValueBytes(const ParamSpec& spec, std::uint8_t format, const std::uint8_t* bytes,
+void StoreValueBytes(const ParamDef& def, std::uint8_t format, const std::uint8_t* bytes,
                      Slot& slot) {
   slot.sentinel = -1;
   switch (format) {
     case kByte:
-      slot.number = static_cast<double>(bytes[0]) - ((spec.traits & kListFromOne) ? 1 : 0);
+      slot.number = static_cast<double>(bytes[0]) - ((def.traits & kListFromOne) ? 1 : 0);
       break;
     case kWord:
       slot.number = static_cast<double>((bytes[0] << 8) | bytes[1]);

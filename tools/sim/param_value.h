@@ -17,13 +17,13 @@ std::size_t ValueByteCount(std::uint8_t format);
 
 // Parses a control-protocol value text into `slot` (attributes untouched). Empty on success,
 // else the reason. Measured values also take "sentinel:XX" (XX one of F0, F7, FD, FE).
-std::string ParseValueText(const ParamSpec& spec, std::uint8_t format, std::string_view text,
+std::string ParseValueText(const ParamDef& def, std::uint8_t format, std::string_view text,
                            Slot& slot);
-std::string FormatValueText(const ParamSpec& spec, std::uint8_t format, const Slot& slot);
+std::string FormatValueText(const ParamDef& def, std::uint8_t format, const Slot& slot);
 
-void AppendValueBytes(const ParamSpec& spec, std::uint8_t format, const Slot& slot, Bytes& out);
+void AppendValueBytes(const ParamDef& def, std::uint8_t format, const Slot& slot, Bytes& out);
 // Stores the value bytes of a write (ValueByteCount(format) bytes at `bytes`).
-void StoreValueBytes(const ParamSpec& spec, std::uint8_t format, const std::uint8_t* bytes,
+void StoreValueBytes(const ParamDef& def, std::uint8_t format, const std::uint8_t* bytes,
                      Slot& slot);
 
 }  // namespace vkdsim

@@ -6,34 +6,35 @@ Exchange Responder::Handle(std::string_view text) {
   Exchange exchange;
   auto bytes = DecodeFrameText(text);
   if (!bytes) {
-    exchange.ignoredBecause = "garbled";
+    exchange.note = "garbled";
     return exchange;
   }
   exchange.requestBytes = *bytes;
   bool crcOk = false;
   const auto request = ParseFrameBytes(*bytes, &crcOk);
   if (!request) {
-    exchange.ignoredBecause = "garbled";
+    exchange.note = "garbled";
     return exchange;
   }
   if (!crcOk) {
-    exchange.ignoredBecause = "crc";
+    exchange.note = "crc";
     return exchange;
   }
   const Route route = instrument_.RouteOf(*request);
   if (route == Route::NotMine) {
-    exchange.ignoredBecause = "other-address";
+    exchange.note = "other-address";
     return exchange;
   }
 
   const RequestDecision decision = faults_.OnRequest(instrument_.View(*request));
   if (decision.silent) {
-    exchange.ignoredBecause = decision.note;
+    exchange.note = decision.note;
     return exchange;
   }
   Frame reply;
   if (decision.errorCode) {
     reply = instrument_.ErrorReply(*request, *decision.errorCode);
+    exchange.note = decision.note;
   } else {
     reply = instrument_.Answer(*request, route);
     exchange.applied = instrument_.TakeAddressChange();

@@ -14,7 +14,9 @@ namespace vkdsim {
 
 struct Exchange {
   Bytes requestBytes;        // decoded request, empty when the text did not decode
-  std::string ignoredBecause;  // set when nothing is answered: garbled, crc, other-address, ...
+  // Why nothing was answered (garbled, crc, other-address, silent...), or the fault rule that
+  // answered instead of the instrument (error, refuse).
+  std::string note;
   std::optional<SpoiledReply> reply;
   std::optional<AddressChange> applied;  // the apply command ran
 };

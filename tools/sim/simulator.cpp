@@ -42,7 +42,7 @@ std::int64_t MonotonicMs() {
 
 }  // namespace
 
-Simulator::Simulator(const Options& options, const ModelSpec& model)
+Simulator::Simulator(const Options& options, const ModelDef& model)
     : options_(options),
       start_(Clock::now()),
       instrument_(model, options.address, options.addressBits),
@@ -287,11 +287,11 @@ void Simulator::HandleLineText(std::string_view text, std::string_view note) {
   std::string_view shown = text;
   if (!shown.empty() && shown.back() == '\r') shown.remove_suffix(1);
   if (!note.empty()) {
-    log_.Frame("rx", shown, {}, "note", note);
+    log_.Record("rx", shown, {}, "note", note);
     return;
   }
   const Exchange exchange = responder_.Handle(text);
-  log_.Frame("rx", shown, exchange.requestBytes, "note", exchange.ignoredBecause);
+  log_.Record("rx", shown, exchange.requestBytes, "note", exchange.note);
   if (exchange.applied) {
     log_.Write(log_.EventLine("apply")
                    .Add("address", exchange.applied->address)
@@ -324,7 +324,7 @@ void Simulator::SendDueReplies() {
     std::string faults = reply.faults;
     // Nobody reads the port and its queue is full: the rest is lost, as on a real line.
     if (n != static_cast<ssize_t>(reply.text.size())) faults += faults.empty() ? "lost" : ",lost";
-    log_.Frame("tx", shown, reply.bytes, "fault", faults);
+    log_.Record("tx", shown, reply.bytes, "fault", faults);
     pending_.pop_front();
   }
 }

@@ -19,7 +19,7 @@ namespace vkdsim {
 
 class Simulator {
  public:
-  Simulator(const Options& options, const ModelSpec& model);
+  Simulator(const Options& options, const ModelDef& model);
   ~Simulator();
   Simulator(const Simulator&) = delete;
   Simulator& operator=(const Simulator&) = delete;

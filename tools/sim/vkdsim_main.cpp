@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     std::fputs(vkdsim::Usage(), stdout);
     return 0;
   }
-  const vkdsim::ModelSpec* model = vkdsim::FindModel(options.model);
+  const vkdsim::ModelDef* model = vkdsim::FindModel(options.model);
   if (!model) {
     std::fprintf(stderr, "vkdsim: unknown model '%s' (known: %s)\n", options.model.c_str(),
                  std::string(vkdsim::ModelNames()).c_str());

@@ -1,0 +1,393 @@
+#include "config_file.h"
+
+#include <commdlg.h>
+
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "link/window_utils.h"
+
+ConfigHeader LiveConfigHeader;
+ConfigHeader ConfigHeaderBackup;
+ConfigHeader HeaderKeptAtOpen;
+ConfigFileImage BackupCompareImage{};
+ConfigFileImage CurrentCompareImage{};
+HANDLE OpenConfigHandle = nullptr;
+ConfigFileHooks ConfigHooks;
+
+namespace {
+
+const wchar_t kCannotOpenText[] = L"Программа не может прочитать файл конфигурации и будет закрыта.  ";
+const wchar_t kHeaderReadText[] = L"Программа не может загрузить конфигурационные параметры I.  ";
+const wchar_t kRecordsReadText[] = L"Программа не может загрузить конфигурационные параметры II.  ";
+const wchar_t kHeaderWriteText[] = L"Программа не может сохранить конфигурационные параметры I.  ";
+const wchar_t kRecordsWriteText[] = L"Программа не может сохранить конфигурационные параметры II.  ";
+const wchar_t kWrongSignatureText[] = L"Файл конфигурации не соответствует типу прибора.  ";
+const wchar_t kBaselineSaveText[] = L"Ошибка при сохранении копии измененной конфигурации.  ";
+const wchar_t kRollbackText[] = L"Ошибка при выполнении отката изменений конфигурации.  ";
+const wchar_t kFileFilter[] = L"Файл конфигурации (*.cfg)\0*.cfg\0";
+
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+
+// The routines share no handle: each save and load works on its own, and saves (from the
+// user-interface thread and from workers) take turns on the file system.
+std::mutex SaveLock;
+
+// The dialogs' file buffer, kept between calls so the last choice is offered again.
+wchar_t DialogFileBuffer[MAX_PATH];
+
+std::wstring ResolveName(const wchar_t* name) {
+  return name && *name ? std::wstring(name) : ConfigNames.DefaultConfigName;
+}
+
+void ShowError(HWND owner, const wchar_t* text, UINT icon = MB_ICONWARNING) {
+  MessageBoxW(owner, text, ErrorCaption().c_str(), MB_OK | icon);
+}
+
+void MarkRunFailedToLoad() {
+  if (Run.ExitState == 1 || Run.ExitState == 2) Run.ExitState = 200;
+}
+
+bool IsDirectory(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Reads at most one byte more than a configuration file holds, so that a longer file shows.
+// False when the file cannot be opened.
+bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& bytes) {
+  if (IsDirectory(GetFileAttributesW(path.c_str()))) return false;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bytes.assign(ConfigFileSize + 1, 0);
+  size_t total = 0;
+  while (total < bytes.size()) {
+    DWORD got = 0;
+    if (!ReadFile(file, bytes.data() + total, static_cast<DWORD>(bytes.size() - total), &got, nullptr) ||
+        got == 0)
+      break;
+    total += got;
+  }
+  CloseHandle(file);
+  bytes.resize(total);
+  return true;
+}
+
+enum class LoadTarget { Configuration, BackupImage, CurrentImage };
+
+// The whole file is read and checked before anything in memory changes: a file that is not a
+// complete configuration of this model leaves header, records and images as they were.
+int LoadConfigBytes(HWND owner, const wchar_t* name, LoadTarget target) {
+  const bool configuration = target == LoadTarget::Configuration;
+  std::vector<uint8_t> bytes;
+  if (!ReadFileBytes(ResolveName(name), bytes)) {
+    ShowError(owner, kCannotOpenText, configuration ? MB_ICONERROR : MB_ICONWARNING);
+    if (configuration) Run.ExitState = 200;
+    return -1;
+  }
+
+  int result = 0;
+  if (bytes.size() < ConfigHeaderSize) {
+    if (!bytes.empty()) ShowError(nullptr, kHeaderReadText);
+    result = 2;
+  } else if (configuration &&
+             ParseConfigHeader(bytes.data()).signature != ConfigModelInUse().signature) {
+    ShowError(owner, kWrongSignatureText);
+    result = 4;
+  } else if (bytes.size() != ConfigFileSize) {
+    ShowError(nullptr, kRecordsReadText);
+    result = 3;
+  }
+  if (result != 0) {
+    if (configuration) MarkRunFailedToLoad();
+    return result;
+  }
+
+  const uint8_t* records = bytes.data() + ConfigHeaderSize;
+  switch (target) {
+    case LoadTarget::Configuration: {
+      ParamTable table;
+      ParseParamTable(records, table);
+      TerminateRecordTexts(table);
+      ConfigHeaderBackup = LiveConfigHeader;
+      LiveConfigHeader = ParseConfigHeader(bytes.data());
+      WorkTable = table;
+      break;
+    }
+    case LoadTarget::BackupImage:
+    case LoadTarget::CurrentImage: {
+      ConfigFileImage& image = target == LoadTarget::BackupImage ? BackupCompareImage : CurrentCompareImage;
+      LiveConfigHeader = ParseConfigHeader(bytes.data());
+      std::memcpy(image.data(), records, ConfigRecordsSize);
+      break;
+    }
+  }
+  return 0;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+  wchar_t full[MAX_PATH];
+  wchar_t* filePart = nullptr;
+  DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, full, &filePart);
+  if (length == 0 || length >= MAX_PATH || !filePart) return L".";
+  *filePart = L'\0';
+  return full;
+}
+
+size_t WriteAll(HANDLE file, const uint8_t* bytes, size_t count) {
+  size_t total = 0;
+  while (total < count) {
+    DWORD written = 0;
+    if (!WriteFile(file, bytes + total, static_cast<DWORD>(count - total), &written, nullptr) || written == 0)
+      break;
+    total += written;
+  }
+  return total;
+}
+
+// Opens a file read/write, not shared, with a read-only or hidden attribute lifted for the
+// open and put back at once.
+HANDLE OpenKeepingAttributes(const std::wstring& path, DWORD disposition) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(path.c_str(), attributes);
+  return file;
+}
+
+std::wstring FileTitleOf(const std::wstring& path) {
+  wchar_t title[129] = {};
+  if (path.empty() || GetFileTitleW(path.c_str(), title, 128) != 0) return std::wstring();
+  return title;
+}
+
+void CloseOpenConfigHandle() {
+  if (OpenConfigHandle && OpenConfigHandle != INVALID_HANDLE_VALUE) CloseHandle(OpenConfigHandle);
+  OpenConfigHandle = nullptr;
+}
+
+void ReturnToWorkingFolder() {
+  if (!ConfigNames.WorkingFolder.empty()) SetCurrentDirectoryW(ConfigNames.WorkingFolder.c_str());
+}
+
+void PutLittleEndian32(char* at, int32_t value) {
+  const uint32_t bits = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+void BindLiveConfigHeader() { ActiveNetworkSettings = &LiveConfigHeader.network; }
+
+void TerminateRecordTexts(ParamTable& table) {
+  for (ParamRecord& record : table) {
+    record.value[sizeof record.value - 1] = '\0';
+    record.owner[sizeof record.owner - 1] = '\0';
+    record.edit[sizeof record.edit - 1] = '\0';
+  }
+}
+
+int LoadConfigFile(HWND owner, const wchar_t* name) {
+  return LoadConfigBytes(owner, name, LoadTarget::Configuration);
+}
+
+int LoadBackupCompareImage(HWND owner, const wchar_t* name) {
+  return LoadConfigBytes(owner, name, LoadTarget::BackupImage);
+}
+
+int LoadCurrentCompareImage(HWND owner, const wchar_t* name) {
+  return LoadConfigBytes(owner, name, LoadTarget::CurrentImage);
+}
+
+int CheckReadOnlyConfigFile(HWND owner, const wchar_t* name, int mode) {
+  if (!name) return 0;
+  const std::wstring path = ResolveName(name);
+  // The baseline under its standard name is the program's own file: never refused.
+  if (path == ModelBackupFileName(ConfigModelInUse())) return 0;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) return 0;
+
+  const std::wstring text = L"Файл '" + path +
+                            L"' имеет атрибут - 'только чтение'. \nСохранить данную конфигурацию "
+                            L"можно указав другое имя файла, выбрав в меню 'Файл - Сохранить как'. ";
+  if (mode == ReadOnlyWarning)
+    MessageBoxW(owner, text.c_str(), ReadOnlyErrorCaption().c_str(), MB_OK | MB_ICONWARNING);
+  else if (mode == ReadOnlyInformation)
+    MessageBoxW(owner, text.c_str(), ConfigModelInUse().modelName, MB_OK | MB_ICONINFORMATION);
+  return 1;
+}
+
+int SaveConfigFile(HWND owner, const wchar_t* name) {
+  const std::wstring path = ResolveName(name);
+  if (CheckReadOnlyConfigFile(owner, path.c_str(), ReadOnlySilent)) return 0;
+
+  std::lock_guard<std::mutex> lock(SaveLock);
+  LiveConfigHeader.signature = ConfigModelInUse().signature;
+  const ConfigFileImage image = SerializeConfigFile(LiveConfigHeader, WorkTable);
+
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  wchar_t temporary[MAX_PATH] = {};
+  if (IsDirectory(attributes) || !GetTempFileNameW(FolderOf(path).c_str(), L"cfg", 0, temporary)) {
+    ShowError(owner, kCannotOpenText);
+    return -1;
+  }
+  HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    DeleteFileW(temporary);
+    ShowError(owner, kCannotOpenText);
+    return -1;
+  }
+  const size_t written = WriteAll(file, image.data(), image.size());
+  const bool flushed = FlushFileBuffers(file) != 0;
+  CloseHandle(file);
+  if (written < image.size() || !flushed) {
+    DeleteFileW(temporary);
+    const bool headerWhole = written >= ConfigHeaderSize;
+    ShowError(nullptr, headerWhole ? kRecordsWriteText : kHeaderWriteText);
+    return headerWhole ? 3 : 2;
+  }
+
+  // The complete new file replaces the old one in one step; a failure leaves the old one.
+  const bool keepAttributes = attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKeptAttributes);
+  if (keepAttributes) SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  if (!MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileW(temporary);
+    if (keepAttributes) SetFileAttributesW(path.c_str(), attributes);
+    ShowError(owner, kCannotOpenText);
+    return -1;
+  }
+  if (keepAttributes) SetFileAttributesW(path.c_str(), attributes & kKeptAttributes);
+  return 0;
+}
+
+void CommitConfigChanges(HWND owner) {
+  const std::wstring& current = ConfigNames.CurrentConfigPath;
+  if (CheckReadOnlyConfigFile(owner, current.c_str(), ReadOnlySilent)) return;
+  CloseOpenConfigHandle();
+
+  std::wstring fileTitle = FileTitleOf(current);
+  if (fileTitle.empty()) fileTitle = ConfigNames.DefaultConfigName;
+
+  HWND page = reinterpret_cast<HWND>(Run.CurrentPage);
+  if (ConfigHooks.storeCurrentPage && page) ConfigHooks.storeCurrentPage(page);
+  SaveConfigFile(page, current.c_str());
+
+  // Both images hold records only, so a change confined to the header is no change here.
+  LoadBackupCompareImage(owner, ConfigNames.BackupConfigName.c_str());
+  LoadCurrentCompareImage(owner, current.c_str());
+  if (FindFirstDifference(BackupCompareImage.data(), CurrentCompareImage.data(), ConfigFileSize) != 0) {
+    bool keep = true;
+    if (Run.ParentLinkMode != 1) {
+      const std::wstring question = L"Сохранить изменения в конфигурации " + fileTitle + L"  ";
+      keep = MessageBoxW(owner, question.c_str(), ConfiguratorCaption().c_str(),
+                         MB_YESNO | MB_ICONQUESTION | MB_TOPMOST) == IDYES;
+    }
+    if (keep) {
+      const int backup = SaveConfigFile(owner, ConfigNames.BackupConfigName.c_str());
+      const int main = SaveConfigFile(owner, ConfigNames.MainConfigName.c_str());
+      if (backup != 0 || main != 0) ShowError(owner, kBaselineSaveText);
+    } else {
+      ReturnToWorkingFolder();
+      if (LoadConfigFile(owner, ConfigNames.BackupConfigName.c_str()) != 0) ShowError(owner, kRollbackText);
+    }
+  }
+
+  SaveConfigFile(owner, current.c_str());
+  ReturnToWorkingFolder();
+  SaveConfigFile(owner, ConfigNames.LoaderSettingsName.c_str());
+  if (!ConfigNames.CallerConfigPath.empty()) SaveConfigFile(owner, ConfigNames.CallerConfigPath.c_str());
+}
+
+namespace {
+
+OPENFILENAMEW FileDialogSetup(HWND owner, const wchar_t* title, DWORD flags) {
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = kFileFilter;
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = DialogFileBuffer;
+  dialog.nMaxFile = MAX_PATH;
+  dialog.lpstrInitialDir = ConfigNames.ConfigFilesFolder.c_str();
+  dialog.lpstrTitle = title;
+  dialog.Flags = flags | OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_EXPLORER;
+  return dialog;
+}
+
+}  // namespace
+
+HANDLE ChooseConfigFileToOpen(HWND owner) {
+  OPENFILENAMEW dialog = FileDialogSetup(owner, L"Открыть файл конфигурации",
+                                         OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST);
+  const BOOL chosen = GetOpenFileNameW(&dialog);
+  ConfigNames.CurrentConfigPath = DialogFileBuffer;
+  if (!chosen) return nullptr;
+  OpenConfigHandle = OpenKeepingAttributes(ConfigNames.CurrentConfigPath, OPEN_EXISTING);
+  return OpenConfigHandle;
+}
+
+HANDLE ChooseConfigFileToSave(HWND owner) {
+  OPENFILENAMEW dialog = FileDialogSetup(owner, L"Сохранить файл конфигурации как", OFN_OVERWRITEPROMPT);
+  dialog.lpstrDefExt = L"cfg";
+  const BOOL chosen = GetSaveFileNameW(&dialog);
+  ConfigNames.CurrentConfigPath = DialogFileBuffer;
+  if (!chosen) return nullptr;
+  if (CheckReadOnlyConfigFile(owner, DialogFileBuffer, ReadOnlyWarning)) {
+    ReturnToWorkingFolder();
+    return nullptr;
+  }
+  // An existing file is not emptied here: the save that follows replaces it whole, and
+  // until then the old configuration stays intact.
+  OpenConfigHandle = OpenKeepingAttributes(ConfigNames.CurrentConfigPath, OPEN_ALWAYS);
+  return OpenConfigHandle;
+}
+
+ConfigFileImage BuildDefaultConfigImage() {
+  const ConfigModel& model = ConfigModelInUse();
+  ConfigHeader header;  // member defaults are the default file's header values
+  header.signature = model.signature;
+
+  ParamTable records{};
+  for (ParamRecord& record : records) {
+    CopyRecordText(record.owner, "1");
+    CopyRecordText(record.edit, "1");
+  }
+  for (int record : model.factoryAttributeRecords) {
+    for (int r : {record, record + kSecondBlockOffset}) {
+      CopyRecordText(records[r].owner, "0");
+      CopyRecordText(records[r].edit, "0");
+    }
+  }
+  for (int i = 0; i < model.defaultValueCount; ++i) {
+    const DefaultRecordText& text = model.defaultValues[i];
+    CopyRecordText(records[text.record].value, text.value);
+    if (text.record + kSecondBlockOffset < kRecordCount)
+      CopyRecordText(records[text.record + kSecondBlockOffset].value, text.value);
+  }
+  if (model.firstGraphPoint > 0)
+    for (int r = model.firstGraphPoint; r <= model.lastGraphPoint; ++r) CopyRecordText(records[r].value, "0.0");
+
+  // Record 0 carries the registration settings as words inside its value text.
+  PutLittleEndian32(records[0].value + 4, 32000);  // RegistrationCount
+  PutLittleEndian32(records[0].value + 8, 1);      // RegistrationInterval
+  return SerializeConfigFile(header, records);
+}
+
+DWORD ExtractDefaultConfig(const wchar_t* name) {
+  const std::wstring path = ResolveName(name);
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return GetLastError();
+  const ConfigFileImage image = BuildDefaultConfigImage();
+  if (WriteAll(file, image.data(), image.size()) != image.size()) {
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    DeleteFileW(path.c_str());  // no half-written default for the next start to trip on
+    return error ? error : ERROR_WRITE_FAULT;
+  }
+  CloseHandle(file);
+  return 0;
+}
