@@ -52,6 +52,10 @@ uint16_t DecodeAsciiFrame(const char* text, size_t length, uint8_t* bytes);
 // that character is no letter 'G'..'V'.
 int DataLengthFromHead(const char* head);
 
+// Sets the request context for a value request on `record` the way every caller does
+// (mnemonic hashed from the record itself, format from ParamInfoTable) and builds its frame.
+int PrepareValueRequest(int record, uint16_t tag, int kind, ControlHandle control);
+
 // Builds Request.Frame and Request.RequestText for the request context:
 // kind 1 read, 2 write (any other kind repeats the kind built last). The
 // owner and name index are not used: the hash comes from NameParamIndex.

@@ -84,14 +84,8 @@ class LinkCoreTest : public ::testing::Test {
 
   // Builds the request for `record` as the callers do.
   static void Ask(int record, int kind = ReadOperation, uint16_t tag = '!', HWND control = nullptr) {
-    Request.ChannelTag = tag;
-    Request.CurrentParamIndex = record;
-    Request.NameParamIndex = record;
-    Request.RequestFormat = static_cast<uint8_t>(ParamInfoTable[record].format);
-    Request.ValueControl = control;
-    Request.OperationKind = kind;
     Report.ErrorSlot = ValueSide;  // as the value transaction marks it
-    ASSERT_EQ(BuildRequestFrame(nullptr, 0, kind), FrameBuilt);
+    ASSERT_EQ(PrepareValueRequest(record, tag, kind, control), FrameBuilt);
   }
 
   // Builds an attribute read of `record` under the hashed record `name`.

@@ -90,13 +90,7 @@ protected:
 
     static void Prepare(int record, uint16_t tag, HWND control, int kind)
     {
-        Request.ChannelTag = tag;
-        Request.CurrentParamIndex = record;
-        Request.NameParamIndex = record;
-        Request.RequestFormat = static_cast<uint8_t>(ParamInfoTable[record].format);
-        Request.ValueControl = control;
-        Request.OperationKind = kind;
-        ASSERT_EQ(BuildRequestFrame(nullptr, record, kind), FrameBuilt);
+        ASSERT_EQ(PrepareValueRequest(record, tag, kind, control), FrameBuilt);
     }
 
     static int Read(int record, uint16_t tag = '!', HWND control = nullptr)

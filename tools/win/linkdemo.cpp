@@ -34,13 +34,7 @@ bool TakeOption(const wchar_t* arg, const wchar_t* name, int* out) {
 
 // One read with the link's ordinary request sequence; returns the transaction result.
 int ReadRecord(int record) {
-  Request.ChannelTag = Model().noIndexTag;
-  Request.CurrentParamIndex = record;
-  Request.NameParamIndex = record;
-  Request.RequestFormat = uint8_t(ParamInfoTable[record].format);
-  Request.ValueControl = nullptr;
-  Request.OperationKind = ReadOperation;
-  if (BuildRequestFrame(nullptr, record, ReadOperation) != 1) return -1;
+  if (PrepareValueRequest(record, Model().noIndexTag, ReadOperation, nullptr) != FrameBuilt) return -1;
   return RunTransaction(nullptr);
 }
 

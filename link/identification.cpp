@@ -1,0 +1,328 @@
+#include "identification.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "frame_codec.h"
+#include "link_model.h"
+#include "link_state.h"
+#include "link_ui.h"
+#include "serial_port.h"
+#include "text_codepage.h"
+#include "transaction.h"
+#include "transaction_state.h"
+#include "window_utils.h"
+
+std::string DeviceNameText;
+std::string FirmwareVersionText;
+
+namespace {
+
+int32_t LinkUnsupportedFirmware = 0;
+const IdentificationModel* ActiveIdentificationModel = nullptr;
+// The access level is left alone by the rules of the first connection: the
+// start-up has just set it from EdPt itself.
+bool ConnectedBefore = false;
+
+// Run states of the option-driven runs.
+constexpr int kWriteRun = 1;
+constexpr int kReadRun = 2;
+constexpr int kSilentRun = 3;
+constexpr int kWrongDeviceExitState = 206;
+
+constexpr DWORD kBusWaitMs = 2000;
+constexpr DWORD kLongBusWaitMs = 28000;  // the registration may be inside a long sample
+constexpr DWORD kPauseAfterBusTaken = 180;
+constexpr DWORD kPauseAfterRequest = 14;
+constexpr int kMinRtsHoldMs = 1;
+constexpr int kMaxRtsHoldMs = 50;
+
+constexpr wchar_t kFrameFailureText[] = L"Failed to form parcel to send.  ";
+// The same caption in every program of the family and in the loader.
+constexpr wchar_t kFamilyCaption[] = L"VKD640, VKD7xx  Конфигуратор - Общие параметры прибора ";
+constexpr char kIdentityLines[] = "Идентификатор прибора\t%s\t\t\nВерсия программы\t\t%s\t\t\n\n";
+constexpr char kUnsupportedVersionText[] =
+    "ВНИМАНИЕ! Данная версия не поддерживается Конфигуратором.\n"
+    "Обновите Конфигуратор с сайта производителя, так как работа с прибором может быть некорректной.\n"
+    "Продолжить работу с прибором?\n";
+constexpr char kWrongDeviceText[] = "Подключенный прибор не соответствует выбранному типу.  ";
+
+// While the registration thread exists every read here waits its turn on the
+// bus and gives the bus back on every way out.
+class BusTurn {
+ public:
+  explicit BusTurn(DWORD timeoutMs) : taken_(IsRegistrationRunning()) {
+    if (!taken_) return;
+    if (IdentifyHooks.takeBus) IdentifyHooks.takeBus(timeoutMs);
+    Sleep(kPauseAfterBusTaken);
+  }
+  ~BusTurn() {
+    if (taken_ && IdentifyHooks.releaseBus) IdentifyHooks.releaseBus();
+  }
+  BusTurn(const BusTurn&) = delete;
+  BusTurn& operator=(const BusTurn&) = delete;
+
+ private:
+  bool taken_;
+};
+
+bool IsOptionReadOrWriteRun() { return Run.ExitState == kWriteRun || Run.ExitState == kReadRun; }
+bool SkipsKeyReads() { return Run.ExitState == kWriteRun || Run.ExitState == kSilentRun; }
+
+int WorkTableInt(int record) { return std::atoi(WorkTable[record].value); }
+
+void SetRtsHoldDelayFromAnswerDelay() {
+  int delay = WorkTableInt(IdentificationData().answerDelayRecord);
+  if (delay < kMinRtsHoldMs) delay = kMinRtsHoldMs;
+  if (delay > kMaxRtsHoldMs) delay = kMaxRtsHoldMs;
+  RtsHoldDelay = delay;
+}
+
+// One read request; true when the instrument's value was accepted. A frame
+// that cannot be built is reported and the transaction still runs: it then
+// sends nothing usable and ends as a failed read.
+bool ReadRecord(HWND owner, int record, uint16_t tag) {
+  if (PrepareValueRequest(record, tag, ReadOperation, nullptr) != FrameBuilt)
+    ShowAsciiMessage(owner, kFrameFailureText);
+  const int result = RunTransaction(owner);
+  Sleep(kPauseAfterRequest);
+  return result == 0;
+}
+
+// Reads `record` and puts its value colour back afterwards.
+bool ReadKeepingColour(HWND owner, int record, uint16_t tag) {
+  const uint32_t colour = ParamInfoTable[record].valueColour;
+  const bool read = ReadRecord(owner, record, tag);
+  ParamInfoTable[record].valueColour = colour;
+  return read;
+}
+
+uint16_t NoIndexTag() { return Model().noIndexTag; }
+
+// Reads dev; on success keeps the name proper in WorkTable and DeviceNameText.
+bool ReadDeviceName(HWND owner) {
+  const IdentificationModel& m = IdentificationData();
+  if (!ReadRecord(owner, m.deviceNameRecord, NoIndexTag())) return false;
+  const char* decoded = WorkTable[m.deviceNameRecord].value;
+  const size_t skip = std::min(std::strlen(decoded), static_cast<size_t>(m.deviceNameSkip));
+  const std::string name(decoded + skip);
+  CopyRecordText(WorkTable[m.deviceNameRecord].value, name.c_str());
+  DeviceNameText = name;
+  return true;
+}
+
+bool DeviceNameMatchesModel() {
+  const char* model = IdentificationData().modelName;
+  return std::strncmp(DeviceNameText.c_str(), model, std::strlen(model)) == 0;
+}
+
+bool ReadVersion(HWND owner) {
+  const IdentificationModel& m = IdentificationData();
+  if (!ReadRecord(owner, m.versionRecord, NoIndexTag())) return false;
+  FirmwareVersionText = WorkTable[m.versionRecord].value;
+  return true;
+}
+
+bool VersionAccepted() {
+  const IdentificationModel& m = IdentificationData();
+  for (int i = 0; i < m.acceptedVersionCount; ++i)
+    if (std::strncmp(FirmwareVersionText.c_str(), m.acceptedVersions[i], kVersionLength) == 0) return true;
+  return false;
+}
+
+int OutputKind() { return KeyParamCache[IdentificationData().outputKindRecord]; }
+
+// The output kind decides the wire format of the output-dependent records.
+void TakeOutputKind() {
+  const IdentificationModel& m = IdentificationData();
+  const int kind = WorkTableInt(m.outputKindRecord);
+  KeyParamCache[m.outputKindRecord] = kind;
+  if (kind != 0 && kind != 1) return;
+  for (int i = 0; i < m.outputFormatRecords.count; ++i)
+    ParamInfoTable[m.outputFormatRecords.items[i]].format = m.outputFormats[kind];
+}
+
+// A failed read of the output kind counts as key outputs.
+void ReadOutputKindOrDefault(HWND owner) {
+  const int record = IdentificationData().outputKindRecord;
+  if (!ReadRecord(owner, record, NoIndexTag())) CopyRecordText(WorkTable[record].value, "0");
+  TakeOutputKind();
+}
+
+void ReadKeySettings(HWND owner) {
+  const IdentificationModel& m = IdentificationData();
+  for (int i = 0; i < m.keyReadCount; ++i) {
+    const KeySettingRead& key = m.keyReads[i];
+    if (key.onlyWhenRecord != 0 && KeyParamCache[key.onlyWhenRecord] != key.onlyWhenValue) continue;
+    const uint32_t colour = ParamInfoTable[key.record].valueColour;
+    if (!ReadRecord(owner, key.record, key.tag)) CopyRecordText(WorkTable[key.record].value, key.defaultText);
+    if (key.restoreColour) ParamInfoTable[key.record].valueColour = colour;
+    const int value = WorkTableInt(key.record);
+    if (key.intoKeyCache) KeyParamCache[key.record] = value;
+    if (key.setsAccessLevel) {
+      if (value == 0) Run.CurrentAccessLevel = OperatorLevel;
+      else if (value == 1) Run.CurrentAccessLevel = UserLevel;
+    }
+  }
+}
+
+// Fills each "%s" of a UTF-8 layout with the next of the given texts.
+std::wstring FillLayout(const char* layout, std::initializer_list<std::wstring> texts) {
+  const std::wstring pattern = Utf8ToWide(layout);
+  std::wstring out;
+  auto next = texts.begin();
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == L'%' && i + 1 < pattern.size() && pattern[i + 1] == L's' && next != texts.end()) {
+      out += *next++;
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
+// The instrument's name and version as the tables hold them, then `tail`.
+std::wstring IdentityText(const char* tail) {
+  const IdentificationModel& m = IdentificationData();
+  return FillLayout(kIdentityLines, {Cp1251ToWide(WorkTable[m.deviceNameRecord].value),
+                                     Cp1251ToWide(WorkTable[m.versionRecord].value)}) +
+         Utf8ToWide(tail);
+}
+
+std::wstring ModelCaption(const char* suffix) { return Utf8ToWide(Model().name) + Utf8ToWide(suffix); }
+
+void EndOptionRun() {
+  Run.ExitState = kWrongDeviceExitState;
+  if (Run.MainWindow) PostMessageW(Run.MainWindow, WM_COMMAND, kExitCommand, 0);
+}
+
+}  // namespace
+
+int32_t* UnsupportedFirmwareFlag = &LinkUnsupportedFirmware;
+IdentificationHooks IdentifyHooks;
+
+void SetIdentificationModel(const IdentificationModel* model) { ActiveIdentificationModel = model; }
+
+const IdentificationModel& IdentificationData() { return *ActiveIdentificationModel; }
+
+void ResetIdentificationState() {
+  DeviceNameText.clear();
+  FirmwareVersionText.clear();
+  LinkUnsupportedFirmware = 0;
+  UnsupportedFirmwareFlag = &LinkUnsupportedFirmware;
+  IdentifyHooks = IdentificationHooks{};
+  ConnectedBefore = false;
+}
+
+int IdentifyDeviceSilently(HWND owner) {
+  BusTurn bus(kBusWaitMs);
+  SetRtsHoldDelayFromAnswerDelay();
+
+  if (!ReadDeviceName(owner)) return NoDeviceNameReply;
+  if (!DeviceNameMatchesModel() && IsOptionReadOrWriteRun()) {
+    EndOptionRun();
+    return WrongDevice;
+  }
+  if (!ReadVersion(owner)) return NoVersionReply;
+  if (!VersionAccepted() && IsOptionReadOrWriteRun()) {
+    EndOptionRun();
+    return WrongDevice;
+  }
+  Request.CurrentParamIndex = 1;
+  return Identified;
+}
+
+int ConnectAndIdentifyDevice(HWND owner) {
+  const IdentificationModel& m = IdentificationData();
+  BusTurn bus(kBusWaitMs);
+  SetRtsHoldDelayFromAnswerDelay();
+
+  if (!ReadDeviceName(owner)) return NoDeviceNameReply;
+  if (!DeviceNameMatchesModel()) {
+    Ui.messageBox(owner, Utf8ToWide(kWrongDeviceText).c_str(), ModelCaption("  ошибка").c_str(),
+                  MB_OK | MB_ICONERROR);
+    return WrongDevice;
+  }
+
+  if (!ReadVersion(owner)) return NoVersionReply;
+  if (VersionAccepted()) {
+    *UnsupportedFirmwareFlag = 0;
+  } else {
+    const int answer = Ui.messageBox(owner, IdentityText(kUnsupportedVersionText).c_str(), kFamilyCaption,
+                                     MB_YESNO | MB_ICONWARNING);
+    if (answer != IDYES) return WrongDevice;
+    *UnsupportedFirmwareFlag = 1;
+  }
+
+  ReadOutputKindOrDefault(owner);
+  if (*UnsupportedFirmwareFlag == 0) {
+    const char* kindLine = m.outputKindTexts[OutputKind() == 1 ? 1 : 0];
+    Ui.messageBox(owner, IdentityText(kindLine).c_str(),
+                  ModelCaption("  Конфигуратор - Общие параметры прибора ").c_str(), MB_OK | MB_ICONINFORMATION);
+  }
+
+  if (IdentifyHooks.recreatePageTooltips) IdentifyHooks.recreatePageTooltips();
+  if (Run.ExitState != kWriteRun && Run.ExitState != kSilentRun) ReadKeySettings(owner);
+  if (IdentifyHooks.applyRules) IdentifyHooks.applyRules(ConnectedBefore);
+  ConnectedBefore = true;
+
+  Request.CurrentParamIndex = 1;
+  return Identified;
+}
+
+int ReadDeviceKeySettings(HWND owner) {
+  BusTurn bus(kBusWaitMs);
+  SetRtsHoldDelayFromAnswerDelay();
+
+  ReadDeviceName(owner);
+  ReadVersion(owner);
+  ReadOutputKindOrDefault(owner);
+  if (!SkipsKeyReads()) ReadKeySettings(owner);
+
+  Request.CurrentParamIndex = 1;
+  return KeysRead;
+}
+
+int ReadOutputKindAndDecimalPoints(HWND owner) {
+  BusTurn bus(kLongBusWaitMs);
+
+  if (!ReadRecord(owner, IdentificationData().outputKindRecord, NoIndexTag())) return OutputKindNotRead;
+  TakeOutputKind();
+  if (!SkipsKeyReads()) {
+    for (uint16_t input = 0; input < 2; ++input)
+      if (!ReadKeepingColour(owner, Model().decimalPointRecord[input], input)) return DecimalPointNotRead;
+  }
+  Request.CurrentParamIndex = 1;
+  return KeysRead;
+}
+
+int SendApplyCommand(HWND owner) {
+  if (Run.ParentLinkMode != 0 && PortClosed == 1) TakePortForTransfer(owner);
+
+  const int apply = Model().applyRecord;
+  const ControlHandle previousControl = Request.ValueControl;
+  // No ChannelTag here: every caller sends the command right after a
+  // request without index, so it goes out without one as well.
+  Request.CurrentParamIndex = apply;
+  Request.NameParamIndex = apply;
+  Request.RequestFormat = static_cast<uint8_t>(ParamInfoTable[apply].format);
+  Request.OperationKind = ReadOperation;
+  Request.ValueControl = nullptr;
+  CopyRecordText(WorkTable[apply].value, "1");
+  CopyRecordText(WorkTable[apply].edit, "1");
+  CopyRecordText(WorkTable[apply].owner, "1");
+
+  if (BuildRequestFrame(owner, apply, WriteOperation) != FrameBuilt) {
+    ShowAsciiMessage(owner, kFrameFailureText);
+    Request.ValueControl = previousControl;
+    return 1;
+  }
+  RunTransaction(owner);
+  ReleasePortAfterTransfer(false);
+  Request.ValueControl = previousControl;
+  return 0;
+}

@@ -1,0 +1,75 @@
+// Identification of the instrument on the line and the reads of the few
+// settings that shape the pages (output kind, decimal points, the keys the
+// page rules depend on), plus the apply command that follows network-setting
+// writes. The model's data comes from SetIdentificationModel.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "identification_model.h"
+
+// The model served; set once at start-up.
+void SetIdentificationModel(const IdentificationModel* model);
+const IdentificationModel& IdentificationData();
+
+// The instrument's name and firmware version as last read (name without the
+// skipped leading characters). Single-byte texts as the tables hold them.
+extern std::string DeviceNameText;
+extern std::string FirmwareVersionText;
+
+// 1 while the user works on with a firmware version the program does not
+// know. Points at a link-owned flag until the shell binds it to the field of
+// its live configuration header, which the loader hands over and the window
+// title reads.
+extern int32_t* UnsupportedFirmwareFlag;
+
+// What happens around the reads but belongs to the shell and the pages. A
+// null hook does nothing.
+struct IdentificationHooks {
+  // Only called while the registration thread exists: wait up to `timeoutMs`
+  // for the bus-free event, then reset it.
+  void (*takeBus)(DWORD timeoutMs) = nullptr;
+  // Sets the bus-free event again (every way out of a routine that took it).
+  void (*releaseBus)() = nullptr;
+  // Recreates the tooltips of the page on show after a connection.
+  void (*recreatePageTooltips)() = nullptr;
+  // Runs the page rules after a connection; `withAccessLevel` is false on
+  // the first connection of the run, when the access level is not applied.
+  void (*applyRules)(bool withAccessLevel) = nullptr;
+};
+extern IdentificationHooks IdentifyHooks;
+
+// Results.
+enum IdentifyResult : int {
+  Identified = 0,
+  NoDeviceNameReply = 1,
+  NoVersionReply = 2,
+  WrongDevice = 4,  // also: the user declined an unsupported version
+};
+enum KeyReadResult : int {
+  KeysRead = 0,
+  OutputKindNotRead = 5,
+  DecimalPointNotRead = 7,
+};
+
+// Before "/write" and "/read": a wrong instrument or version ends those runs
+// (ExitState 206 and the Exit command); in other runs it is ignored.
+int IdentifyDeviceSilently(HWND owner);
+// Interactive connection with its boxes, then the key reads and the rules.
+int ConnectAndIdentifyDevice(HWND owner);
+// Start-up reads of a connected program; failed reads leave defaults. Always 0.
+int ReadDeviceKeySettings(HWND owner);
+// Start-up: output kind and both decimal points.
+int ReadOutputKindAndDecimalPoints(HWND owner);
+// The instrument's APLY command: 0 sent (whatever the reply), 1 no frame.
+int SendApplyCommand(HWND owner);
+
+// Exit command of the main window.
+constexpr WPARAM kExitCommand = 109;
+
+// Back to the start state (tests, new run): texts, flag binding, hooks, the
+// first-connection mark. Keeps the model.
+void ResetIdentificationState();

@@ -1,0 +1,51 @@
+// What the identification and the start-up key reads need to know about one
+// instrument model: its name and accepted firmware, the records involved and
+// the key settings read before the pages are built. Every configurator of the
+// family runs the same routines (identification.h) on its own table.
+//
+// Windows-free.
+#pragma once
+
+#include <cstdint>
+
+#include "link_model.h"
+
+// One key setting read at start-up. A failed read leaves `defaultText` in
+// WorkTable, so the pages are built for the safest layout.
+struct KeySettingRead {
+  int record;
+  uint16_t tag;             // ChannelTag of the request
+  const char* defaultText;  // WorkTable text when the read fails
+  bool restoreColour;       // the value colour is put back as it was before the read
+  bool intoKeyCache;        // KeyParamCache takes the value as an integer
+  bool setsAccessLevel;     // 0: operator level, 1: user level, others keep the level
+  // Read only while KeyParamCache[onlyWhenRecord] == onlyWhenValue
+  // (onlyWhenRecord 0: always read).
+  int onlyWhenRecord;
+  int32_t onlyWhenValue;
+};
+
+struct IdentificationModel {
+  const char* modelName;      // compared with the instrument's name over its length
+  int deviceNameSkip;         // leading characters of the decoded name that are no name
+  const char* const* acceptedVersions;  // compared over kVersionLength characters
+  int acceptedVersionCount;
+
+  int deviceNameRecord;       // dev
+  int versionRecord;          // ver
+  int outputKindRecord;       // tdev: 0 key outputs, 1 analog
+  int answerDelayRecord;      // rSdL: source of RtsHoldDelay
+
+  // Records whose ValueFormat follows the output kind, and that format for
+  // output kind 0 and 1.
+  RecordList outputFormatRecords;
+  uint8_t outputFormats[2];
+  // UTF-8 line of the information box for output kind 0 and 1.
+  const char* outputKindTexts[2];
+
+  // Key reads of ReadDeviceKeySettings, in order.
+  const KeySettingRead* keyReads;
+  int keyReadCount;
+};
+
+constexpr int kVersionLength = 8;
