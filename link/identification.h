@@ -67,9 +67,6 @@ int ReadOutputKindAndDecimalPoints(HWND owner);
 // The instrument's APLY command: 0 sent (whatever the reply), 1 no frame.
 int SendApplyCommand(HWND owner);
 
-// Exit command of the main window.
-constexpr WPARAM kExitCommand = 109;
-
 // Back to the start state (tests, new run): texts, flag binding, hooks, the
 // first-connection mark. Keeps the model.
 void ResetIdentificationState();

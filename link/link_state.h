@@ -222,6 +222,9 @@ extern ReportState Report;
 
 enum AccessLevelCode : int { OperatorLevel = 279, UserLevel = 280, FactoryLevel = 281 };
 
+// The main window's Exit command, which the link posts when a run must end.
+constexpr unsigned kExitCommand = 109;
+
 struct RunState {
   int ExitState = 0;             // process exit code; 1, 2, 3, 5 mark option-driven runs
   int ParentLinkMode = 0;        // non-zero in a run started with operation options

@@ -30,7 +30,6 @@ enum class Transfer { Value, Attribute };
 constexpr DWORD kPauseAfterFailedAttempt = 14;
 constexpr DWORD kPauseAfterFailedWrite = 18;
 constexpr int kReplyHeadLength = 5;
-constexpr UINT kExitCommand = 109;
 
 const wchar_t kLinkFailureQuestion[] =
     L"Программа не получила ответной квитанции от прибора,  \n"
