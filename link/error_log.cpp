@@ -1,9 +1,12 @@
 #include "error_log.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "link_state.h"
 #include "text_codepage.h"
 
-ErrorLogText ErrorLog;
+elogger ErrorLog;
 std::wstring ErrorLogPath;
 
 void AppendErrorLogLine(int code) {
@@ -27,7 +30,16 @@ void AppendErrorLogLine(int code) {
   line += message;
   message.clear();
 
-  ErrorLog.fileName = ErrorLogPath;
+  ErrorLog.SetLogFileName(ErrorLogPath);
   ErrorLog.text += line;
   ErrorLog.text += L"\r\n";
 }
+
+void elogger::WriteLogFile() {
+  if (fileName.empty()) return;
+  std::ofstream file(std::filesystem::path(fileName), std::ios::binary | std::ios::trunc);
+  file << WideToCp1251(text);
+  fileName.clear();
+}
+
+elogger::~elogger() { WriteLogFile(); }

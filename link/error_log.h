@@ -1,16 +1,26 @@
 // Error log of option-driven runs: one line per reported error or
 // unanswered transaction, collected in memory for the file named by "/elog:".
 //
-// Windows-free. Writing the file at exit is left to the run's end.
+// Windows-free.
 #pragma once
 
 #include <string>
 
-struct ErrorLogText {
-  std::wstring fileName;  // the "/elog:" path; empty: nothing is logged
+// The log collected in memory and written once, when the program ends: the destructor of the
+// program's one instance creates the file anew (Windows-1251 text, CRLF lines) when a line
+// was logged. A file that cannot be written is not reported; the log is then lost.
+class elogger {
+ public:
+  ~elogger();
+  void SetLogFileName(const std::wstring& name) { fileName = name; }
+  // Writes the collected text to the named file and clears the name; nothing without a name.
+  void WriteLogFile();
+  void Reset() { fileName.clear(); text.clear(); }
+
+  std::wstring fileName;  // set by the first logged line; empty: nothing is written
   std::wstring text;      // lines collected so far, each ended by "\r\n"
 };
-extern ErrorLogText ErrorLog;
+extern elogger ErrorLog;
 
 // The "/elog:" path of the command line (empty when the option is absent).
 extern std::wstring ErrorLogPath;

@@ -60,3 +60,15 @@ std::wstring Utf8ToWide(const char* utf8) {
   }
   return out;
 }
+
+std::string WideToCp1251(const std::wstring& text) {
+  std::string out;
+  for (const wchar_t c : text) {
+    if (c < 0x80) out += static_cast<char>(c);
+    else if (c >= 0x410 && c <= 0x44F) out += static_cast<char>(0xC0 + (c - 0x410));
+    else if (c == 0x401) out += static_cast<char>(0xA8);  // Ё
+    else if (c == 0x451) out += static_cast<char>(0xB8);  // ё
+    else out += '?';
+  }
+  return out;
+}

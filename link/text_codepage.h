@@ -12,3 +12,4 @@
 std::string Utf8ToCp1251(const char* utf8);
 std::wstring Cp1251ToWide(const char* text);
 std::wstring Utf8ToWide(const char* utf8);
+std::string WideToCp1251(const std::wstring& text);

@@ -79,7 +79,7 @@ class LinkCoreTest : public ::testing::Test {
   void TearDown() override {
     Ui = DefaultLinkUi();
     ErrorLogPath.clear();
-    ErrorLog = ErrorLogText{};
+    ErrorLog.Reset();
   }
 
   // Builds the request for `record` as the callers do.

@@ -53,7 +53,7 @@ protected:
         ResetLinkState();
         ResetTransactionState();
         ErrorLogPath.clear();
-        ErrorLog = ErrorLogText{};
+        ErrorLog.Reset();
         EnablePortTrace(false);
         Ui = DefaultLinkUi();
         Ui.setStatusText = RecordStatus;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "link/error_log.h"
 #include "link_test_fixture.h"
 #include "vkd752_records.h"
@@ -84,12 +88,12 @@ class ErrorLogTest : public LinkTest {
  protected:
   void SetUp() override {
     LinkTest::SetUp();
-    ErrorLog = ErrorLogText{};
+    ErrorLog.Reset();
     ErrorLogPath = L"errors.log";
   }
   void TearDown() override {
     ErrorLogPath.clear();
-    ErrorLog = ErrorLogText{};
+    ErrorLog.Reset();
   }
 };
 
@@ -111,6 +115,25 @@ TEST_F(ErrorLogTest, LinesCarryMnemonicAndMessageInOrder) {
             L"SP  :  EACC Редактирование параметра запрещено.   Параметр - SP   \r\n"
             L"PV  :  Нет ответа от прибора.\r\n"
             L"PV  :  Нет ответа от прибора. (Attr)\r\n");
+}
+
+TEST_F(ErrorLogTest, FileIsWrittenOnceInWindows1251AndReplacesAnOldOne) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "vkd-elog-test.log";
+  { std::ofstream old(file); old << "an older and much longer log that must not survive\n"; }
+  ErrorLogPath = file.wstring();
+  Request.CurrentParamIndex = 1;
+  AppendErrorLogLine(202);
+
+  ErrorLog.WriteLogFile();
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // "Нет" in Windows-1251 is CD E5 F2.
+  EXPECT_EQ(bytes, "PV  :  \xCD\xE5\xF2 \xEE\xF2\xE2\xE5\xF2\xE0 \xEE\xF2 \xEF\xF0\xE8\xE1\xEE\xF0\xE0.\r\n");
+  EXPECT_TRUE(ErrorLog.fileName.empty());  // written once
+
+  std::filesystem::remove(file);
+  ErrorLog.WriteLogFile();
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(ErrorLogTest, NothingWithoutLogPath) {
