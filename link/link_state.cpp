@@ -51,6 +51,18 @@ void SetSavedSelection(int record, int32_t selection) {
   std::memcpy(ParamInfoTable[record].value + 12, &selection, sizeof selection);
 }
 
+namespace {
+std::array<int32_t, kRecordCount> AttributeSelections{};
+}
+
+int32_t SavedAttributeSelection(int record) {
+  return ValidRecord(record) ? AttributeSelections[static_cast<size_t>(record)] : 0;
+}
+
+void SetSavedAttributeSelection(int record, int32_t selection) {
+  if (ValidRecord(record)) AttributeSelections[static_cast<size_t>(record)] = selection;
+}
+
 void ForgetReferenceTable() {
   ReferenceTable = ParamTable{};
   ReferenceConfirmed.fill(0);
@@ -95,6 +107,7 @@ void ResetLinkState() {
   WorkTable = ParamTable{};
   ForgetReferenceTable();
   ParamStatusTable = {};
+  AttributeSelections.fill(0);
   KeyParamCache = KeyParamValues{};
   DefaultNetworkSettings = NetworkSettings{};
   ActiveNetworkSettings = &DefaultNetworkSettings;

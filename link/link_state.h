@@ -97,6 +97,10 @@ extern ParamTable ReferenceTable;
 // selection made before the request; failed requests put it back.
 int32_t SavedSelection(int record);
 void SetSavedSelection(int record, int32_t selection);
+// The edit-attribute list beside a value list keeps its own saved selection, so that the
+// attribute read before a write never replaces the value list's.
+int32_t SavedAttributeSelection(int record);
+void SetSavedAttributeSelection(int record, int32_t selection);
 
 // ReferenceTable access. Set* copy the text (cut to the field) and mark it
 // confirmed; *Equals is false while the text is unconfirmed.

@@ -163,7 +163,7 @@ int CheckAttributeReply(HWND owner) {
   const bool protectionOn = WorkTableNumber(m.edPtRecord) != 0;
   HWND list = Request.ValueControl;
   auto restore = [&] {
-    if (list) RestoreSavedSelection(list, record);
+    if (list) Ui.selectListItem(list, SavedAttributeSelection(record));
   };
 
   if (!CrcMatches(reply)) {

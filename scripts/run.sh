@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the programs and starts the main program under Wine against the simulated VKD752 on
-# COM1, on the user's display or a virtual one. Extra arguments go to the program.
+# Builds the programs and starts the VKD752 configurator under Wine, connected to the simulated
+# VKD752 on COM1, on the user's display or a virtual one. Arguments replace the configurator's
+# command line ("1" connected by default; "2" without the instrument).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -27,5 +28,8 @@ for _ in $(seq 1 50); do [ -e "$VKD_COM_DIR/COM1" ] && break; sleep 0.1; done
 
 vkd_wine_env
 vkd_log "simulated VKD752 on COM1 (address 0); frames in build/simlogs/run.jsonl"
+# The configurator works in the loader's folder (dist/): its configuration file lands there.
+# The default file's link settings (COM1, 115200 baud, address 0) match the simulator.
 cd "$VKD_REPO/dist"
-wine ./linkdemo.exe /Port:1 /Addr:0 "$@"
+if [ $# -eq 0 ]; then set -- 1; fi
+wine ./VKD752v020025/VKD7xx.exe "$@"

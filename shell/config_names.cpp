@@ -6,7 +6,10 @@
 
 namespace {
 
-// Factory value texts of the VKD752 records 0..100 (the second input's twins repeat them).
+// Value texts of the VKD752 records 0..100 in the embedded default file (the second input's
+// twins repeat them): the factory values, except that the output kind `tdev` holds the key
+// outputs' "0" a start without the instrument puts there, and the list `r-L` its index "0",
+// so that a configuration that was only opened and closed is not taken for a changed one.
 constexpr DefaultRecordText kVkd752Defaults[] = {
     {3, "30.0"},    {4, "0"},       {5, "0"},        {7, "0"},       {8, "1"},
     {9, "1"},       {10, "0.0"},    {11, "100.0"},   {12, "-199.9"}, {13, "3000.0"},
@@ -18,11 +21,11 @@ constexpr DefaultRecordText kVkd752Defaults[] = {
     {39, "0"},      {40, "0"},      {41, "0"},       {42, "10.0"},   {43, "0"},
     {44, "0"},      {45, "8"},      {46, "20"},      {55, "0"},      {56, "0"},
     {59, "0"},      {60, "0"},      {61, "0"},       {63, "1"},      {64, "0"},
-    {65, "0"},      {66, "0"},      {67, "0"},       {68, "100"},    {75, "30"},
+    {65, "0"},      {66, "0"},      {67, "0"},       {68, "100"},    {69, "0"},      {75, "30"},
     {76, "0.0"},    {77, "0.0"},    {78, "0"},       {79, "0.0"},    {80, "0.0"},
     {81, "0.0"},    {82, "0.0"},    {83, "0.000"},   {84, "0.000"},  {85, "0.0"},
     {86, "20"},     {87, "1.10"},   {88, "0"},       {89, "0"},      {90, "0.0"},
-    {91, "0.000"},  {92, ""},       {93, "2"},
+    {91, "0"},  {92, ""},       {93, "2"},
 };
 
 }  // namespace

@@ -312,7 +312,8 @@ TEST_F(LinkCoreTest, FailedAttributeReplies) {
     Seen = UiLog{};
     ParamStatusTable = {};
     CopyRecordText(WorkTable[kProtection].value, c.protection);
-    SetSavedSelection(kSP, 0);
+    SetSavedSelection(kSP, 1);           // the value list's: never used for the attribute list
+    SetSavedAttributeSelection(kSP, 0);
     AskAttribute(kSP, 56, kControl);
     const std::string name = c.name;
     if (name == "hash") Answer(0x749F, {1, uint8_t(other >> 8), uint8_t(other)});

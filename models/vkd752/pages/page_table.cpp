@@ -1,0 +1,31 @@
+#include "page_ids.h"
+#include "vkd752_pages.h"
+
+namespace vkd752 {
+
+// Tab captions keep their inner and trailing blanks: they space the tabs.
+const PageTableEntry PageTable[kPageCount] = {
+    {L"LvoP  ", IDD_LVOP_PAGE, LvopPageDlgProc, LvopPageReadThread, LvopWriteGroupThread, 0, 0x01},
+    {L"Init    1  ", IDD_INIT1_PAGE, PlaceholderPageDlgProc, PlaceholderPageThread, PlaceholderPageThread, 0, 0x02},
+    {L"Init    2  ", IDD_INIT2_PAGE, PlaceholderPageDlgProc, PlaceholderPageThread, PlaceholderPageThread, 0, 0x04},
+    {L"Adv    I  ", IDD_ADV1_PAGE, PlaceholderPageDlgProc, PlaceholderPageThread, PlaceholderPageThread, 0, 0x08},
+    {L"Adv    II  ", IDD_ADV2_PAGE, PlaceholderPageDlgProc, PlaceholderPageThread, PlaceholderPageThread, 0, 0x10},
+    {L"VALV и DISP  ", IDD_VALV_PAGE, PlaceholderPageDlgProc, PlaceholderPageThread, PlaceholderPageThread, 0, 0x20},
+    {L"GrAF  ", IDD_GRAF_PAGE, PlaceholderPageDlgProc, PlaceholderPageThread, PlaceholderPageThread, 2, 0x1a},
+    {L"Comm  ", IDD_COMM_PAGE, PlaceholderPageDlgProc, PlaceholderPageThread, PlaceholderPageThread, 0, 0x40},
+    {L"Параметры секретности  ", IDD_SECR_PAGE, PlaceholderPageDlgProc, PlaceholderPageThread, PlaceholderPageThread, 0, 0x80},
+    {L"SELF  ", IDD_SELF_PAGE, PlaceholderPageDlgProc, PlaceholderPageThread, PlaceholderPageThread, 1, 0x0a},
+};
+
+// Strings by output kind: key outputs, analog output 1.
+const TooltipSwap TooltipSwaps[] = {
+    {IDC_LVOP_ROUT, IDS_ROUT_KEY_OUTPUTS, IDS_ROUT_ANALOG_OUTPUT},  // r.oUt
+    {1528, 1590, 1591},                                             // inP2
+    {1425, 1524, 1525},                                             // mvEr
+    {1428, 1526, 1527},                                             // mvSt
+    {1503, 1596, 1597},                                             // V.db
+};
+
+const int TooltipSwapCount = static_cast<int>(sizeof TooltipSwaps / sizeof TooltipSwaps[0]);
+
+}  // namespace vkd752

@@ -1,0 +1,10 @@
+// The program's working modes the user switches from the menu. The connection state itself
+// (`DeviceDisconnected`) lives in the link's Run state.
+// Defined in mode_flags.cpp (library vkdshell).
+#pragma once
+
+#include <cstdint>
+
+extern uint8_t AutoReadMode;   // 1: a page is read from the instrument when first shown
+extern uint8_t AutoWriteMode;  // 1: a value field is written as soon as it loses the focus
+extern int HintsEnabled;       // 1: the field tooltips are active

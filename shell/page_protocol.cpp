@@ -1,0 +1,500 @@
+#include "page_protocol.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "link/attribute_transfers.h"
+#include "link/device_errors.h"
+#include "link/frame_codec.h"
+#include "link/link_model.h"
+#include "link/link_state.h"
+#include "link/link_ui.h"
+#include "link/text_codepage.h"
+#include "link/transaction.h"
+#include "link/window_utils.h"
+#include "mode_flags.h"
+#include "page_host.h"
+#include "value_fields.h"
+#include "worker_slot.h"
+
+HMENU ParamContextMenu = nullptr;
+char PreviousValueText[16] = {};
+int ValueChanged = 0xFF;
+ParkedCommand ParkedPageCommand;
+
+namespace {
+
+constexpr int kStoredCharacters = 8;
+constexpr size_t kClearedValueBytes = 9;
+constexpr DWORD kPauseAfterAttributeRead = 14;
+constexpr DWORD kPauseAfterAutoWrite = 14;
+constexpr DWORD kPauseAfterMeasuredRead = 50;
+constexpr int kMenuOffsetX = 40;
+constexpr int kMenuOffsetY = -20;
+constexpr wchar_t kReadItemText[] = L"Считать параметр";
+constexpr wchar_t kWriteItemText[] = L"Записать параметр";
+constexpr wchar_t kFrameNotFormed[] = L"Failed to form parcel to send.  ";
+
+const PageProtocol* BoundProtocol = nullptr;
+HWND BoundPage = nullptr;
+// Set while the registration thread replays the parked command, so that a
+// repeated click is parked again instead of being taken for the replay.
+std::atomic<bool> ReplayingParkedCommand{false};
+
+void TrackMenuWin32(HMENU menu, int x, int y, HWND page) {
+  SetForegroundWindow(GetAncestor(page, GA_ROOT));
+  TrackPopupMenu(menu, TPM_CENTERALIGN | TPM_LEFTBUTTON, x, y, 0, page, nullptr);
+}
+
+bool Connected() { return Run.DeviceDisconnected == 0; }
+
+std::wstring Mnemonic(int record) {
+  std::wstring name = Utf8ToWide(ParamMnemonic(record));
+  while (!name.empty() && name.back() == L' ') name.pop_back();
+  return name;
+}
+
+void ShowStatus(int part, const wchar_t* text) {
+  if (Ui.setStatusText) Ui.setStatusText(part, text);
+}
+
+void Paint(HWND control, uint32_t colour) {
+  if (control && Ui.paintControl) Ui.paintControl(control, colour);
+}
+
+int OriginOf(LPARAM lParam) {
+  return lParam == ReadOrigin || lParam == WriteOrigin ? static_cast<int>(lParam) : UserClickOrigin;
+}
+
+// The combo box a drop-down's edit part belongs to; the control itself otherwise.
+HWND ListOf(HWND control) {
+  wchar_t name[16] = L"";
+  HWND parent = GetParent(control);
+  if (parent && GetClassNameW(parent, name, 16) && _wcsicmp(name, L"ComboBox") == 0) return parent;
+  return control;
+}
+
+const PageParam* FindParamByAttrList(const PageProtocol& protocol, int listId, bool* owner) {
+  for (int i = 0; listId != 0 && i < protocol.count; ++i) {
+    const PageParam& p = protocol.params[i];
+    if (p.editAttrListId == listId || p.ownerAttrListId == listId) {
+      if (owner) *owner = p.ownerAttrListId == listId;
+      return &p;
+    }
+  }
+  return nullptr;
+}
+
+void StoreFieldText(const PageParam& param, HWND field) {
+  char* value = WorkTable[param.record].value;
+  std::memset(value, 0, kClearedValueBytes);
+  wchar_t text[kStoredCharacters + 1] = L"";
+  GetWindowTextW(field, text, kStoredCharacters + 1);
+  char utf8[kStoredCharacters * 4 + 1] = "";
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+  const std::string stored = Utf8ToCp1251(utf8);
+  std::memcpy(value, stored.c_str(), stored.size() < kStoredCharacters ? stored.size() : kStoredCharacters);
+  if (param.commaToPoint) ReplaceFirstComma(value, kClearedValueBytes);
+}
+
+void StoreListSelection(const PageParam& param, HWND list) {
+  char* value = WorkTable[param.record].value;
+  std::memset(value, 0, kClearedValueBytes);
+  const int selection = static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));
+  SetSavedSelection(param.record, selection);
+  std::snprintf(value, kClearedValueBytes, "%d", selection);
+}
+
+// "Записать параметр" is offered only for what the instrument will take.
+bool WriteForbidden(int record) {
+  const ParamRecord& work = WorkTable[record];
+  return work.edit[0] == '0' || (work.owner[0] == '0' && Run.CurrentAccessLevel != FactoryLevel);
+}
+
+void ShowParamContextMenu(HWND page, const PageParam& param) {
+  if (!ParamContextMenu) CreateParamContextMenu();
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  const bool removeWrite = Connected() && WriteForbidden(param.record);
+  if (removeWrite) RemoveMenu(ParamContextMenu, WriteParamCommand, MF_BYCOMMAND);
+  if (ProtocolHooks.trackMenu) ProtocolHooks.trackMenu(ParamContextMenu, cursor.x + kMenuOffsetX, cursor.y + kMenuOffsetY, page);
+  if (removeWrite) InsertMenuW(ParamContextMenu, 2, MF_BYPOSITION | MF_STRING, WriteParamCommand, kWriteItemText);
+}
+
+// Step 1 of a parameter command while registration runs. true: parked, stop here.
+bool ParkWhileRegistrationRuns(const PageParam& param, int origin, bool* suspended) {
+  *suspended = false;
+  if (origin == ReadOrigin || param.neverParked || !IsRegistrationRunning()) return false;
+  if (ReplayingParkedCommand && ParkedPageCommand.controlId == param.buttonId) {
+    ParkedPageCommand = ParkedCommand{};
+    if (ProtocolHooks.suspendRegistration) {
+      ProtocolHooks.suspendRegistration();
+      *suspended = true;
+    }
+    return false;
+  }
+  ParkedPageCommand = ParkedCommand{param.buttonId, origin};
+  return true;
+}
+
+INT_PTR RunMeasuredValueCommand(HWND page, const PageParam& param, int origin) {
+  HWND field = GetDlgItem(page, param.controlId);
+  Request.ChannelTag = param.channelTag;
+  Request.CurrentParamIndex = param.record;
+  Request.ValueControl = field;
+  if (origin == UserClickOrigin && Connected()) {
+    ParamInfoTable[param.record].valueColour = EditedColour;
+    Paint(field, EditedColour);
+  }
+  std::memset(WorkTable[param.record].value, 0, sizeof WorkTable[param.record].value);
+  SendMessageW(page, WM_COMMAND, ReadParamCommand, 0);
+  Sleep(kPauseAfterMeasuredRead);
+  return 1;
+}
+
+void FollowUp(HWND page, const PageProtocol& protocol, int record, int command) {
+  if (protocol.afterTransfer) protocol.afterTransfer(page, FindParamByRecord(protocol, record), record, command);
+}
+
+void HandleAttributeListSelection(HWND page, const PageParam& param, HWND list, bool ownerList) {
+  const int selection = static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));
+  char text[4];
+  std::snprintf(text, sizeof text, "%d", selection < 0 ? 0 : selection % 10);
+  if (ownerList) {
+    MarkChangedControl(list, param.record, OwnerAttributeCompare);
+    CopyRecordText(WorkTable[param.record].owner, text);
+    return;
+  }
+  MarkChangedControl(list, param.record, EditAttributeCompare);
+  Request.CurrentParamIndex = param.record;
+  CopyRecordText(WorkTable[param.record].edit, text);
+  if (Connected()) {
+    Request.ChannelTag = param.channelTag;
+    WriteParamAttribute(list);
+  }
+}
+
+INT_PTR ListColour(HDC dc, HWND control, const PageProtocol& protocol) {
+  HWND list = ListOf(control);
+  const int id = GetDlgCtrlID(list);
+  const PageParam* param = FindParamByControl(protocol, id);
+  bool ownerList = false;
+  if (param && param->shape == ParamShape::List) {
+    SetBkColor(dc, ParamInfoTable[param->record].valueColour);
+  } else if ((param = FindParamByAttrList(protocol, id, &ownerList)) != nullptr) {
+    const ParamRecord& info = ParamInfoTable[param->record];
+    SetBkColor(dc, ownerList ? info.ownerColour : info.editColour);
+  } else {
+    return PageControlColour(dc, control);
+  }
+  return reinterpret_cast<INT_PTR>(PlainPageBrush());
+}
+
+bool HandleCommand(HWND page, const PageProtocol& protocol, WPARAM wParam, LPARAM lParam, INT_PTR* result) {
+  ValueChanged = 0xFF;
+  const int id = LOWORD(wParam);
+  const int code = HIWORD(wParam);
+  *result = 1;
+
+  if (code == 0 && (id == ReadParamCommand || id == WriteParamCommand)) {
+    const int record = Request.CurrentParamIndex;
+    const int sent = id == ReadParamCommand ? ReadCurrentParam(page) : WriteCurrentParam(page, protocol);
+    if (sent != kParamNotSent) FollowUp(page, protocol, record, id);
+    return true;
+  }
+  if (code == BN_CLICKED) {
+    if (const PageParam* param = FindParamByButton(protocol, id)) {
+      *result = RunParamCommand(page, protocol, *param, OriginOf(lParam));
+      return true;
+    }
+  }
+
+  HWND control = reinterpret_cast<HWND>(lParam);
+  if (code == CBN_SETFOCUS) {
+    MarkChangedControl(LastEditedField.control, LastEditedField.record, FieldCompareAutoWrite);
+    return true;
+  }
+  if (code != CBN_SELENDOK) return false;
+  if (const PageParam* param = FindParamByControl(protocol, id); param && param->shape == ParamShape::List) {
+    MarkChangedControl(control, param->record, ListCompare);
+    if (!protocol.afterListChange || protocol.afterListChange(page, *param)) AutoWriteParam(page, *param);
+    return true;
+  }
+  bool ownerList = false;
+  if (const PageParam* param = FindParamByAttrList(protocol, id, &ownerList)) {
+    HandleAttributeListSelection(page, *param, control, ownerList);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+PageProtocolHooks DefaultPageProtocolHooks() { return PageProtocolHooks{TrackMenuWin32, nullptr, nullptr}; }
+PageProtocolHooks ProtocolHooks = DefaultPageProtocolHooks();
+
+const PageParam* FindParamByButton(const PageProtocol& protocol, int buttonId) {
+  for (int i = 0; i < protocol.count; ++i)
+    if (protocol.params[i].buttonId == buttonId) return &protocol.params[i];
+  return nullptr;
+}
+
+const PageParam* FindParamByControl(const PageProtocol& protocol, int controlId) {
+  for (int i = 0; controlId != 0 && i < protocol.count; ++i)
+    if (protocol.params[i].controlId == controlId) return &protocol.params[i];
+  return nullptr;
+}
+
+const PageParam* FindParamByRecord(const PageProtocol& protocol, int record) {
+  for (int i = 0; i < protocol.count; ++i)
+    if (protocol.params[i].record == record) return &protocol.params[i];
+  return nullptr;
+}
+
+void BindPageProtocol(HWND page, const PageProtocol* protocol) {
+  BoundPage = page;
+  BoundProtocol = protocol;
+}
+
+void UnbindPageProtocol(HWND page) {
+  if (BoundPage != page) return;
+  BoundPage = nullptr;
+  BoundProtocol = nullptr;
+}
+
+bool HandlePageMessage(HWND page, const PageProtocol& protocol, UINT message, WPARAM wParam, LPARAM lParam,
+                       INT_PTR* result) {
+  INT_PTR ignored = 0;
+  if (!result) result = &ignored;
+  switch (message) {
+    case WM_COMMAND:
+      return HandleCommand(page, protocol, wParam, lParam, result);
+    case WM_SETFOCUS: {
+      HWND lost = reinterpret_cast<HWND>(wParam);
+      const PageParam* param = lost && GetParent(lost) == page ? FindParamByControl(protocol, GetDlgCtrlID(lost)) : nullptr;
+      if (param && param->shape == ParamShape::Field) MarkChangedControl(lost, param->record, FieldCompare);
+      *result = 1;
+      return true;
+    }
+    case WM_SETCURSOR:
+      ShowParamErrorHint(reinterpret_cast<HWND>(wParam));
+      *result = 0;
+      return true;
+    case WM_CTLCOLOREDIT:
+      *result = ListColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), protocol);
+      return true;
+    case WM_CTLCOLORLISTBOX:
+      *result = reinterpret_cast<INT_PTR>(PlainPageBrush());
+      return true;
+    default:
+      return false;
+  }
+}
+
+INT_PTR RunParamCommand(HWND page, const PageProtocol& protocol, const PageParam& param, int origin) {
+  if (protocol.beforeParamCommand) {
+    origin = protocol.beforeParamCommand(page, param, origin);
+    if (origin < 0) return 1;
+  }
+  if (param.shape == ParamShape::MeasuredValue) return RunMeasuredValueCommand(page, param, origin);
+
+  bool suspended = false;
+  if (ParkWhileRegistrationRuns(param, origin, &suspended)) return 1;
+
+  HWND control = GetDlgItem(page, param.controlId);
+  Request.ChannelTag = param.channelTag;
+  Request.CurrentParamIndex = param.record;
+  Request.ValueControl = control;
+
+  if (origin == UserClickOrigin) {
+    ShowParamContextMenu(page, param);
+    if (Connected()) {
+      ParamInfoTable[param.record].valueColour = EditedColour;
+      if (param.shape == ParamShape::Field) Paint(control, EditedColour);
+    }
+  }
+
+  CopyRecordText(PreviousValueText, WorkTable[param.record].value);
+  if (param.shape == ParamShape::List) {
+    StoreListSelection(param, control);
+    if (origin == UserClickOrigin) SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(SavedSelection(param.record)), 0);
+  } else {
+    StoreFieldText(param, control);
+    if (AutoWriteMode) ValueChanged = std::strcmp(PreviousValueText, WorkTable[param.record].value);
+  }
+
+  // A worker that has been asked to stop sends nothing more.
+  if (!WorkerStopRequested()) {
+    if (origin == ReadOrigin) SendMessageW(page, WM_COMMAND, ReadParamCommand, 0);
+    else if (origin == WriteOrigin && ValueChanged != 0) SendMessageW(page, WM_COMMAND, WriteParamCommand, 0);
+  }
+
+  if (suspended && ProtocolHooks.resumeRegistration) ProtocolHooks.resumeRegistration();
+  return 1;
+}
+
+int ReadCurrentParam(HWND page) {
+  if (WorkerStopRequested()) return kParamNotSent;
+  const int record = Request.CurrentParamIndex;
+  Request.OperationKind = ReadOperation;
+  Request.RequestFormat = static_cast<uint8_t>(ParamInfoTable[record].format);
+  Request.NameParamIndex = record;
+  if (BuildRequestFrame(page, record, ReadOperation) != FrameBuilt) {
+    ShowAsciiMessage(page, kFrameNotFormed);
+    return kParamNotSent;
+  }
+  const int result = RunTransaction(page);
+  ReadAttributeAfterRead(record);
+  return result;
+}
+
+int WriteCurrentParam(HWND page, const PageProtocol& protocol) {
+  if (WorkerStopRequested()) return kParamNotSent;
+  const int record = Request.CurrentParamIndex;
+  const PageParam* param = FindParamByRecord(protocol, record);
+
+  // The instrument's attributes decide whether the write can succeed; the
+  // request context goes back to the value afterwards.
+  const ControlHandle valueControl = Request.ValueControl;
+  ReadParamAttribute(param && param->editAttrListId ? GetDlgItem(page, param->editAttrListId) : nullptr);
+  Request.ValueControl = valueControl;
+  Request.CurrentParamIndex = record;
+
+  if (param && RefuseOutOfRange(page, *param)) return kParamNotSent;
+
+  Request.OperationKind = WriteOperation;
+  Request.RequestFormat = static_cast<uint8_t>(ParamInfoTable[record].format);
+  Request.NameParamIndex = record;
+  if (BuildRequestFrame(page, record, WriteOperation) != FrameBuilt) {
+    ShowAsciiMessage(page, kFrameNotFormed);
+    return kParamNotSent;
+  }
+  return RunTransaction(page);
+}
+
+bool RefuseOutOfRange(HWND page, const PageParam& param) {
+  if (!param.hasRange) return false;
+  const long value = std::strtol(WorkTable[param.record].value, nullptr, 10);
+  if (value >= param.rangeLow && value <= param.rangeHigh) return false;
+
+  const std::wstring text =
+      L"Значение параметра выходит за допустимый диапазон.  Параметр - " + Mnemonic(param.record) + L" ";
+  ParamInfoTable[param.record].valueColour = ErrorColour;
+  Paint(GetDlgItem(page, param.controlId), ErrorColour);
+  ParamStatusTable[param.record][ValueSide] = kRangeRefused;
+  if (AutoWriteMode) {
+    ShowStatus(0, text.c_str());
+  } else {
+    const std::wstring caption = Utf8ToWide(Model().name) + L" неверное значение параметра";
+    Ui.messageBox(page, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+  }
+  return true;
+}
+
+int ReadAttributeAfterRead(int record) {
+  if (IsWorkerRunning()) return 0;
+  Sleep(kPauseAfterAttributeRead);
+  const PageParam* param = BoundProtocol ? FindParamByRecord(*BoundProtocol, record) : nullptr;
+  if (param && param->editAttrListId) {
+    Request.CurrentParamIndex = record;
+    ReadParamAttribute(GetDlgItem(BoundPage, param->editAttrListId));
+  }
+  Request.CurrentParamIndex = 1;
+  return 1;
+}
+
+int ShowParamErrorHint(HWND control) {
+  Report.LastErrorText.clear();
+  Report.ErrorHintRecord = 0;
+  Report.ErrorHintMode = 0;
+  Report.ErrorSlot = ValueSide;
+  if (!control || !BoundProtocol) return 0;
+
+  HWND target = ListOf(control);
+  const int id = GetDlgCtrlID(target);
+  int slot = ValueSide;
+  const PageParam* param = FindParamByControl(*BoundProtocol, id);
+  bool ownerList = false;
+  if (!param) {
+    param = FindParamByAttrList(*BoundProtocol, id, &ownerList);
+    if (!param || ownerList) return 0;
+    slot = AttributeSide;
+  }
+  const int record = param->record;
+  Report.ErrorHintRecord = record;
+  Report.ErrorSlot = slot;
+  Report.ErrorHintMode = 1;
+
+  const uint32_t colour = slot == ValueSide ? ParamInfoTable[record].valueColour : ParamInfoTable[record].editColour;
+  std::wstring text;
+  switch (colour) {
+    case PlainColour:
+    case ReadColour:
+    case WrittenColour:
+    case EditedColour:
+    case ChangedColour:
+      ShowStatus(0, L"");
+      break;
+    case NoAnswerColour:
+      text = L"Нет ответа от прибора. " +
+             std::wstring(slot == ValueSide ? L"  Параметр - " : L"  Атрибут параметра - ") + Mnemonic(record) + L" ";
+      break;
+    case ErrorColour: {
+      // The report only builds the text here: no control text, no error-log
+      // line and no exit state of an option-driven run may come from a hint.
+      const ControlHandle valueControl = Request.ValueControl;
+      const int exitState = Run.ExitState;
+      const int reportsEnabled = Report.ErrorReportsEnabled;
+      Request.ValueControl = nullptr;
+      Run.ExitState = 0;
+      Report.ErrorReportsEnabled = 1;
+      const int code = ParamStatusTable[record][slot];
+      ReportDeviceError(CurrentPage, code);
+      text = code != 0 ? Report.LastErrorText : std::wstring();
+      Report.ErrorReportsEnabled = reportsEnabled;
+      Run.ExitState = exitState;
+      Request.ValueControl = valueControl;
+      break;
+    }
+    default:
+      break;
+  }
+  Report.ErrorHintMode = 0;  // later transfers report as usual
+  if (!text.empty()) {
+    Report.LastErrorText = text;
+    ShowStatus(0, text.c_str());
+  }
+  return 1;
+}
+
+void AutoWriteParam(HWND page, const PageParam& param) {
+  if (!AutoWriteMode || !Connected()) return;
+  SendMessageW(page, WM_COMMAND, MAKEWPARAM(param.buttonId, 0), WriteOrigin);
+  Sleep(kPauseAfterAutoWrite);
+}
+
+HMENU CreateParamContextMenu() {
+  if (ParamContextMenu) return ParamContextMenu;
+  ParamContextMenu = CreatePopupMenu();
+  if (!ParamContextMenu) return nullptr;
+  AppendMenuW(ParamContextMenu, MF_STRING, ReadParamCommand, kReadItemText);
+  AppendMenuW(ParamContextMenu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(ParamContextMenu, MF_STRING, WriteParamCommand, kWriteItemText);
+  return ParamContextMenu;
+}
+
+void DestroyParamContextMenu() {
+  if (ParamContextMenu) DestroyMenu(ParamContextMenu);
+  ParamContextMenu = nullptr;
+}
+
+void ReplayParkedPageCommand() {
+  const ParkedCommand parked = ParkedPageCommand;
+  if (parked.controlId == 0 || !CurrentPage) return;
+  ReplayingParkedCommand = true;
+  SendMessageW(CurrentPage, WM_COMMAND, MAKEWPARAM(parked.controlId, 0), parked.origin);
+  ReplayingParkedCommand = false;
+}

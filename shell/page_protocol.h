@@ -1,0 +1,145 @@
+// The parameter command protocol every page follows: a parameter's button
+// command (WM_COMMAND with the button id and a CommandOrigin), its context
+// menu, the single read (117) and write (118) of the current parameter, the
+// range refusal, the command held back while registration runs, the
+// attribute read after a single read and the error hint of the control under
+// the cursor.
+//
+// A page describes its parameters in a PageProtocol table and hands its
+// messages to HandlePageMessage; it keeps only what is its own (rules, special
+// parameters) in the protocol's hooks. Sketch of a page procedure:
+//
+//   case WM_INITDIALOG: ... BindPageProtocol(page, &kMyProtocol); SendMessage(page, LoadPageMsg, 0, 0); ...
+//   case WM_DESTROY:    UnbindPageProtocol(page); ...
+//   default: { INT_PTR result; if (HandlePageMessage(page, kMyProtocol, msg, wp, lp, &result)) return result; }
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// Who sent a page a parameter command: the lParam of WM_COMMAND(button, origin).
+enum CommandOrigin : int {
+  UserClickOrigin = 0,  // any value but 1 and 2: show the context menu
+  ReadOrigin = 1,       // a page read or re-read thread: read now
+  WriteOrigin = 2,      // a write-group thread or auto-write: write when changed
+};
+
+// Commands a page sends itself (through ParamContextMenu or the protocol).
+constexpr int ReadParamCommand = 117;   // "Считать параметр"
+constexpr int WriteParamCommand = 118;  // "Записать параметр"
+
+// Result of ReadCurrentParam / WriteCurrentParam when nothing was sent.
+constexpr int kParamNotSent = -1;
+
+enum class ParamShape : uint8_t {
+  MeasuredValue,  // read-only field: every command is a read, no menu, never parked
+  Field,          // Rich Edit value field
+  List,           // drop-down list whose item index is the value
+};
+
+// One parameter of a page.
+struct PageParam {
+  int buttonId;           // the parameter's button: its WM_COMMAND is the parameter command
+  int controlId;          // value field or list
+  int record;
+  uint16_t channelTag;
+  ParamShape shape;
+  int editAttrListId = 0;   // edit-attribute list beside it, 0 none
+  int ownerAttrListId = 0;  // owner-attribute list beside it, 0 none
+  bool commaToPoint = false;  // the stored text takes a point for its first decimal comma
+  bool neverParked = false;   // runs at once even while registration runs
+  bool hasRange = false;      // integer bounds (inclusive) checked before a write
+  int32_t rangeLow = 0;
+  int32_t rangeHigh = 0;
+};
+
+// A page's parameters and what the page adds to the protocol. Every hook may be null.
+struct PageProtocol {
+  const PageParam* params;
+  int count;
+  // After the transaction of command 117 or 118 (also a failed one): the page's rules.
+  void (*afterTransfer)(HWND page, const PageParam* param, int record, int command);
+  // After a value list's selection was confirmed and marked, before its auto-write.
+  // false: the page has dealt with it, no auto-write.
+  bool (*afterListChange)(HWND page, const PageParam& param);
+  // Before a parameter command is handled; returns the origin to go on with, or
+  // -1 when the page has handled the command itself.
+  int (*beforeParamCommand)(HWND page, const PageParam& param, int origin);
+};
+
+const PageParam* FindParamByButton(const PageProtocol& protocol, int buttonId);
+const PageParam* FindParamByControl(const PageProtocol& protocol, int controlId);
+const PageParam* FindParamByRecord(const PageProtocol& protocol, int record);
+
+// The page on show and its protocol, for the routines called without them
+// (ReadAttributeAfterRead, ShowParamErrorHint).
+void BindPageProtocol(HWND page, const PageProtocol* protocol);
+void UnbindPageProtocol(HWND page);
+
+// The page's messages the protocol knows: WM_COMMAND (parameter commands, 117,
+// 118, value and attribute list notifications), WM_SETFOCUS, WM_SETCURSOR,
+// WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX. true when handled; *result is what the
+// dialog procedure returns.
+bool HandlePageMessage(HWND page, const PageProtocol& protocol, UINT message, WPARAM wParam, LPARAM lParam,
+                       INT_PTR* result);
+
+// ---------------------------------------------------------------------------
+// The steps, for pages that handle a message themselves
+
+// A parameter command with `origin` (steps of the field, list and measured-value parameter).
+INT_PTR RunParamCommand(HWND page, const PageProtocol& protocol, const PageParam& param, int origin);
+// Command 117 on the current parameter: read request, transaction, attribute
+// read after the read. The transaction's result, kParamNotSent when no frame was built.
+int ReadCurrentParam(HWND page);
+// Command 118: attribute read, range check, write request, transaction. The
+// transaction's result, kParamNotSent when refused or no frame was built.
+int WriteCurrentParam(HWND page, const PageProtocol& protocol);
+// Range refusal of `param`'s WorkTable text: true when refused (error 6 stored,
+// ErrorColour, box or status text). Nothing is sent then.
+bool RefuseOutOfRange(HWND page, const PageParam& param);
+// After a single read: the record's attributes into its edit-attribute list on
+// the page on show. 0 when a worker runs, else 1.
+int ReadAttributeAfterRead(int record);
+// Error text of `control` (a value control or edit-attribute list of the page on
+// show) in status-bar part 0. Returns 1 when the control belongs to a parameter.
+int ShowParamErrorHint(HWND control);
+// Sends the parameter's command with WriteOrigin when auto-write is on and an
+// instrument is connected (the write of a list or a field that lost the focus).
+void AutoWriteParam(HWND page, const PageParam& param);
+
+// ---------------------------------------------------------------------------
+// Shared state
+
+// The popup of every parameter button: 117 "Считать параметр", separator,
+// 118 "Записать параметр". Made once by CreateParamContextMenu (at start-up).
+extern HMENU ParamContextMenu;
+HMENU CreateParamContextMenu();
+void DestroyParamContextMenu();
+
+// WorkTable text of the current parameter before its control was stored, and
+// whether the new text differs (0xFF at every page command; auto-write compares).
+extern char PreviousValueText[16];
+extern int ValueChanged;
+
+// The one command a page holds back while registration runs.
+struct ParkedCommand {
+  int controlId = 0;  // 0: none
+  int origin = 0;
+};
+extern ParkedCommand ParkedPageCommand;
+
+// What the protocol needs from outside, replaceable (registration, tests).
+struct PageProtocolHooks {
+  // Shows ParamContextMenu for `page` at (x, y) (screen); the chosen item reaches
+  // the page later as WM_COMMAND. Default: TrackPopupMenu.
+  void (*trackMenu)(HMENU menu, int x, int y, HWND page);
+  // Registration thread: held while a replayed command runs. Null: none (registration comes later).
+  void (*suspendRegistration)();
+  void (*resumeRegistration)();
+};
+extern PageProtocolHooks ProtocolHooks;
+PageProtocolHooks DefaultPageProtocolHooks();
+
+// Replays the parked command to CurrentPage (the registration thread, between samples).
+void ReplayParkedPageCommand();

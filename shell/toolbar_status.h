@@ -1,0 +1,24 @@
+// Toolbar, status bar, menu pictures and the field menu of the main window.
+#pragma once
+
+#include <windows.h>
+
+extern HWND ToolbarWindow;
+extern HWND StatusBar;      // also the link's StatusBarWindow
+extern HMENU MainMenuBar;
+
+// Creates the toolbar (returned), the status bar, the menu pictures and the field menu.
+HWND CreateToolbarAndStatusBar(HWND mainWindow);
+// Text of a toolbar button's tooltip (the string of its command); false for other ids.
+bool ToolbarTooltipText(NMHDR* header);
+// Shows the command's help text in part 0 of the status bar while its item is highlighted.
+void ShowMenuHelp(UINT commandId, UINT flags);
+
+void SetMenuCommandEnabled(int command, bool enabled);
+void SetMenuCommandChecked(int command, bool checked);
+void SetToolbarButtonEnabled(int command, bool enabled);
+// Enables or greys both items of the pages' field menu.
+void SetFieldMenuEnabled(bool enabled);
+
+// Releases the menu pictures, the toolbar picture and the pages' brushes.
+void DeleteGdiObjects();

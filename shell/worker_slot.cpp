@@ -1,0 +1,113 @@
+#include "worker_slot.h"
+
+#include <atomic>
+#include <memory>
+
+#include "link/link_state.h"
+
+volatile int WorkerOperation = NoWorkerOperation;
+HANDLE BusFreeEvent = nullptr;
+
+namespace {
+
+constexpr DWORD kBusSettleMs = 180;
+
+// One started worker. Shared by the slot and the thread, which may outlive
+// the slot's interest in it (a worker that replaced itself).
+struct Worker {
+  HANDLE thread = nullptr;
+  DWORD threadId = 0;
+  LPTHREAD_START_ROUTINE routine = nullptr;
+  std::atomic<bool> stopRequested{false};
+  std::atomic<bool> finished{false};
+};
+
+// Touched by the UI thread and by a worker replacing itself: atomic access only.
+std::shared_ptr<Worker> Slot;
+thread_local Worker* OwnWorker = nullptr;
+
+DWORD WINAPI RunWorker(void* parameter) {
+  auto* keep = static_cast<std::shared_ptr<Worker>*>(parameter);
+  std::shared_ptr<Worker> worker = *keep;
+  delete keep;
+  OwnWorker = worker.get();
+  const DWORD code = worker->routine(const_cast<int*>(&WorkerOperation));
+  worker->finished = true;
+  OwnWorker = nullptr;
+  return code;
+}
+
+// Waits for the thread while serving the messages other threads send to this
+// one: a page worker may be blocked in SendMessage to the page right now.
+void WaitServingSentMessages(HANDLE thread) {
+  for (;;) {
+    const DWORD wait = MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE);
+    if (wait != WAIT_OBJECT_0 + 1) return;
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+}
+
+bool SlotQuery() { return WorkerSlotBusy(); }
+
+}  // namespace
+
+void BindWorkerSlot() { Run.workerRunningQuery = SlotQuery; }
+
+bool WorkerSlotBusy() {
+  const std::shared_ptr<Worker> worker = std::atomic_load(&Slot);
+  return worker && !worker->finished;
+}
+
+bool WorkerStopRequested() {
+  if (OwnWorker) return OwnWorker->stopRequested;
+  const std::shared_ptr<Worker> worker = std::atomic_load(&Slot);
+  return worker && worker->stopRequested;
+}
+
+void StopWorker() {
+  // The worker stays in the slot while it is waited for, so that what it has
+  // the UI thread do meanwhile (a page command it sent) sees the stop too.
+  std::shared_ptr<Worker> worker = std::atomic_load(&Slot);
+  if (!worker) return;
+  worker->stopRequested = true;
+  // A worker that stops itself (or starts its successor) cannot wait for its own end.
+  if (worker.get() != OwnWorker) WaitServingSentMessages(worker->thread);
+  std::shared_ptr<Worker> expected = worker;  // a successor it started keeps the slot
+  std::atomic_compare_exchange_strong(&Slot, &expected, std::shared_ptr<Worker>());
+  CloseHandle(worker->thread);
+}
+
+bool StartWorker(LPTHREAD_START_ROUTINE routine, int operation) {
+  BindWorkerSlot();
+  StopWorker();
+  WorkerOperation = operation;
+  auto worker = std::make_shared<Worker>();
+  worker->routine = routine;
+  auto* handOver = new std::shared_ptr<Worker>(worker);
+  worker->thread = CreateThread(nullptr, 0, RunWorker, handOver, CREATE_SUSPENDED, &worker->threadId);
+  if (!worker->thread) {
+    delete handOver;
+    return false;
+  }
+  std::atomic_store(&Slot, worker);
+  ResumeThread(worker->thread);
+  return true;
+}
+
+bool WorkerPageCommand(HWND page, DLGPROC proc, int buttonId, int origin) {
+  if (WorkerStopRequested() || !proc) return false;
+  proc(page, WM_COMMAND, MAKEWPARAM(buttonId, 0), origin);
+  return true;
+}
+
+void TakeBus(DWORD timeout) {
+  if (!IsRegistrationRunning() || !BusFreeEvent) return;
+  WaitForSingleObject(BusFreeEvent, timeout);
+  ResetEvent(BusFreeEvent);
+  Sleep(kBusSettleMs);
+}
+
+void GiveBackBus() {
+  if (IsRegistrationRunning() && BusFreeEvent) SetEvent(BusFreeEvent);
+}

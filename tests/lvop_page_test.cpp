@@ -1,0 +1,413 @@
+// The LvoP page created from its template, against the simulated VKD752 on COM8: filling and
+// storing the controls, single reads and writes through the parameter commands and through
+// the context menu's commands, and the order of the page read and group write threads.
+#include "link_transaction_helpers.h"
+#include "page_ids.h"
+#include "shell/mode_flags.h"
+#include "shell/page_host.h"
+#include "shell/page_protocol.h"
+#include "shell/value_fields.h"
+#include "shell/worker_slot.h"
+#include "sim_control.h"
+#include "vkd752_pages.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace linktest;
+using vkdtest::SimControl;
+
+namespace {
+
+constexpr unsigned short kControlPort = 47308;
+constexpr int kSimAddress = 1;
+
+// The menu the page tracked for a click, and the item the "user" picks in it.
+HMENU TrackedMenu = nullptr;
+std::vector<std::wstring> BoxTexts;
+int RecordBox(HWND, const wchar_t* text, const wchar_t*, UINT)
+{
+    BoxTexts.push_back(text);
+    return IDOK;
+}
+int AutotuneDialogsOpened = 0;
+void RecordAutotuneDialog(HWND) { ++AutotuneDialogsOpened; }
+int ChosenMenuItem = 0;
+void PickMenuItem(HMENU menu, int, int, HWND page)
+{
+    TrackedMenu = menu;
+    if (ChosenMenuItem)
+        PostMessageW(page, WM_COMMAND, MAKEWPARAM(ChosenMenuItem, 0), 0);
+}
+
+class LvopPageTest : public LinkTest {
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        InstallPageColouring();
+        SetActivePageTable(vkd752::PageTable, vkd752::kPageCount);
+        ::Run.DeviceDisconnected = 0;
+        AutoWriteMode = 0;
+        PageReadMask[0] = PageReadMask[1] = PageReadMask[2] = 0;
+        ProtocolHooks = DefaultPageProtocolHooks();
+        ProtocolHooks.trackMenu = PickMenuItem;
+        TrackedMenu = nullptr;
+        ChosenMenuItem = 0;
+        Ui.messageBox = RecordBox;
+        BoxTexts.clear();
+        vkd752::OpenAutotuneDialog = RecordAutotuneDialog;
+        AutotuneDialogsOpened = 0;
+        Network().port = 8;
+        Network().address = kSimAddress;
+        ASSERT_TRUE(LoadLibraryW(L"riched20.dll"));
+
+        sim_ = std::make_unique<SimControl>(kControlPort);
+        sim_->Fault("clear");
+        for (const char* reset : {"SP 30.0", "r-S 0", "At 0", "r-L 0", "r.oUt 0.0", "tdev 0"})
+            sim_->Command(std::string("set ") + reset);
+        for (const char* param : {"SP", "r-S", "At", "r-L", "r.oUt"})
+            sim_->SetAttr(param, true, true);
+        ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
+        sim_->Clear();
+
+        container_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 900, 600, nullptr, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+        page_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_LVOP_PAGE), container_,
+                                   vkd752::LvopPageDlgProc, 0);
+        ASSERT_TRUE(page_);
+        CurrentPage = page_;
+        ::Run.CurrentPage = page_;
+    }
+
+    void TearDown() override
+    {
+        StopWorker();
+        if (page_)
+            DestroyWindow(page_);
+        CurrentPage = nullptr;
+        ::Run.CurrentPage = nullptr;
+        DestroyWindow(container_);
+        ProtocolHooks = DefaultPageProtocolHooks();
+        vkd752::OpenAutotuneDialog = nullptr;
+        if (sim_)
+            sim_->Fault("clear");
+        LinkTest::TearDown();
+    }
+
+    HWND Item(int id) const { return GetDlgItem(page_, id); }
+    std::wstring Text(int id) const
+    {
+        wchar_t text[64] = L"";
+        GetWindowTextW(Item(id), text, 64);
+        return text;
+    }
+    int Selection(int id) const { return static_cast<int>(SendMessageW(Item(id), CB_GETCURSEL, 0, 0)); }
+    // Background the page gives a list's selection area (WM_CTLCOLOREDIT).
+    COLORREF ListBackground(int id) const
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        SetBkColor(dc, RGB(1, 2, 3));
+        SendMessageW(page_, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(Item(id)));
+        const COLORREF colour = GetBkColor(dc);
+        DeleteDC(dc);
+        return colour;
+    }
+    void Command(int button, int origin)
+    {
+        SendMessageW(page_, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), origin);
+    }
+    void PumpMessages()
+    {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    // Runs a page worker as the host does and serves the page until it ends.
+    void RunWorker(LPTHREAD_START_ROUTINE routine, int operation)
+    {
+        ASSERT_TRUE(StartWorker(routine, operation));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (WorkerSlotBusy() && std::chrono::steady_clock::now() < end) {
+            PumpMessages();
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+        PumpMessages();
+        ASSERT_FALSE(WorkerSlotBusy()) << "worker still running";
+    }
+
+    // The requests the simulator received: "name" for a read, "name=" for a value write,
+    // "@N" appended when sent to another address than the instrument's own.
+    std::vector<std::string> Requests()
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : sim_->Frames()) {
+            if (entry.dir != "rx")
+                continue;
+            const std::string text = entry.text + "\r";
+            uint8_t bytes[kMaxFrameBytes] = {};
+            if (DecodeAsciiFrame(text.c_str(), text.size(), bytes) != text.size()) {
+                names.push_back("? " + entry.text);
+                continue;
+            }
+            const uint16_t hash = static_cast<uint16_t>(bytes[2] << 8 | bytes[3]);
+            std::string name = "?";
+            for (int r = 1; r < kRecordCount; ++r)
+                if (HashParamName(ParamMnemonic(r)) == hash) {
+                    name = ParamMnemonic(r);
+                    name.erase(name.find_last_not_of(' ') + 1);
+                    break;
+                }
+            if (name != "Attr" && (bytes[1] & 0x0F) > 0)
+                name += "=";
+            if (bytes[0] != kSimAddress)
+                name += "@" + std::to_string(bytes[0]);
+            names.push_back(name);
+        }
+        return names;
+    }
+
+    std::unique_ptr<SimControl> sim_;
+    HWND container_ = nullptr;
+    HWND page_ = nullptr;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(LvopPageTest, LoadFillsFromWorkTableAndStoreTakesTheControlsBack)
+{
+    CopyRecordText(WorkTable[vkd752::kSP].value, "12.5");
+    CopyRecordText(WorkTable[vkd752::kRunStop].value, "1");
+    CopyRecordText(WorkTable[vkd752::kAutotune].value, "0");
+    CopyRecordText(WorkTable[vkd752::kRemoteControl].value, "1");
+    CopyRecordText(WorkTable[vkd752::kPV].value, "99.9");
+    CopyRecordText(WorkTable[vkd752::kRemoteOutput].value, "0.5");
+    CopyRecordText(WorkTable[vkd752::kOutputKind].value, "0");
+    CopyRecordText(WorkTable[vkd752::kSP].edit, "1");
+    CopyRecordText(WorkTable[vkd752::kRunStop].edit, "0");
+    CopyRecordText(WorkTable[vkd752::kAutotune].edit, "2");
+    ParamInfoTable[vkd752::kSP].valueColour = ReadColour;
+    ParamInfoTable[vkd752::kRunStop].valueColour = ErrorColour;
+    ParamInfoTable[vkd752::kRunStop].editColour = WrittenColour;
+    SetWindowTextW(Item(IDC_LVOP_PV1_FIELD), L"stale");
+    SetWindowTextW(Item(IDC_LVOP_ROUT_FIELD), L"stale");
+
+    EXPECT_EQ(SendMessageW(page_, LoadPageMsg, 0, 0), 1);
+    EXPECT_EQ(Text(IDC_LVOP_SP_FIELD), L"12.5");
+    EXPECT_EQ(Text(IDC_LVOP_PV1_FIELD), L"");  // measured values are never shown from the file
+    EXPECT_EQ(Text(IDC_LVOP_ROUT_FIELD), L"");
+    EXPECT_EQ(Selection(IDC_LVOP_RS_LIST), 1);
+    EXPECT_EQ(Selection(IDC_LVOP_AT_LIST), 0);
+    EXPECT_EQ(Selection(IDC_LVOP_RL_LIST), 1);
+    EXPECT_EQ(Selection(IDC_LVOP_SP_EDIT_ATTR), 1);
+    EXPECT_EQ(Selection(IDC_LVOP_RS_EDIT_ATTR), 0);
+    EXPECT_EQ(Selection(IDC_LVOP_AT_EDIT_ATTR), -1);  // "2" is no item
+    EXPECT_EQ(ControlStatusColour(Item(IDC_LVOP_SP_FIELD)), ReadColour);
+    EXPECT_EQ(ListBackground(IDC_LVOP_RS_LIST), static_cast<COLORREF>(ErrorColour));
+    EXPECT_EQ(ListBackground(IDC_LVOP_RS_EDIT_ATTR), static_cast<COLORREF>(WrittenColour));
+    // The rules: autotuning only while running, output power only with analog outputs.
+    EXPECT_TRUE(IsWindowEnabled(Item(IDC_LVOP_AT)));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_LVOP_O)));
+    EXPECT_EQ(KeyParamCache[vkd752::kRunStop], 1);
+    EXPECT_EQ(Request.CurrentParamIndex, 1);
+
+    SetWindowTextW(Item(IDC_LVOP_SP_FIELD), L"-7.25");
+    SetWindowTextW(Item(IDC_LVOP_ROUT_FIELD), L"0.75");
+    SendMessageW(Item(IDC_LVOP_RS_LIST), CB_SETCURSEL, 0, 0);
+    EXPECT_EQ(SendMessageW(page_, StorePageMsg, 0, 0), 1);
+    EXPECT_STREQ(WorkTable[vkd752::kSP].value, "-7.25");
+    EXPECT_STREQ(WorkTable[vkd752::kRemoteOutput].value, "0.75");
+    EXPECT_STREQ(WorkTable[vkd752::kRunStop].value, "0");
+    EXPECT_STREQ(WorkTable[vkd752::kRemoteControl].value, "1");
+    EXPECT_STREQ(WorkTable[vkd752::kSP].edit, "1");
+    EXPECT_STREQ(WorkTable[vkd752::kAutotune].edit, "-1");  // a blank list stores "-1"
+    EXPECT_EQ(Request.CurrentParamIndex, 1);
+}
+
+// One parameter's single transfers: the instrument's value, and the value the page writes.
+struct TransferCase {
+    const char* mnemonic;
+    int button;
+    int control;
+    int record;
+    bool list;
+    const char* instrumentValue;
+    const wchar_t* shown;    // field text, or the list item index as text
+    const wchar_t* entered;  // what the user leaves in the control before the write
+    const char* written;     // the instrument's value after the write
+};
+const TransferCase kTransferCases[] = {
+    {"SP", IDC_LVOP_SP, IDC_LVOP_SP_FIELD, vkd752::kSP, false, "41.5", L"41.5", L"55,5", "55.5"},
+    {"r-S", IDC_LVOP_RS, IDC_LVOP_RS_LIST, vkd752::kRunStop, true, "1", L"1", L"0", "0"},
+    {"At", IDC_LVOP_AT, IDC_LVOP_AT_LIST, vkd752::kAutotune, true, "1", L"1", L"0", "0"},
+};
+
+TEST_F(LvopPageTest, SingleReadAndWriteThroughTheParameterCommand)
+{
+    for (const TransferCase& c : kTransferCases) {
+        SCOPED_TRACE(c.mnemonic);
+        const std::string m = c.mnemonic;
+        sim_->Set(m, c.instrumentValue);
+        sim_->Clear();
+        Command(c.button, ReadOrigin);
+        EXPECT_EQ(Requests(), (Names{m, "Attr"}));  // the value, then its attributes
+        EXPECT_EQ(c.list ? std::to_wstring(Selection(c.control)) : Text(c.control), c.shown);
+        const int record = c.record;
+        EXPECT_EQ(ParamInfoTable[record].valueColour, ReadColour);
+        EXPECT_EQ(c.list ? ListBackground(c.control) : ControlStatusColour(Item(c.control)),
+                  static_cast<COLORREF>(ReadColour));
+
+        if (c.list)
+            SendMessageW(Item(c.control), CB_SETCURSEL, static_cast<WPARAM>(std::stoi(c.entered)), 0);
+        else
+            SetWindowTextW(Item(c.control), c.entered);
+        sim_->Clear();
+        Command(c.button, WriteOrigin);
+        EXPECT_EQ(Requests(), (Names{"Attr", m + "="}));  // attributes first, then the write
+        EXPECT_EQ(sim_->Get(m), c.written);
+        EXPECT_EQ(ParamInfoTable[record].valueColour, WrittenColour);
+        EXPECT_EQ(c.list ? ListBackground(c.control) : ControlStatusColour(Item(c.control)),
+                  static_cast<COLORREF>(WrittenColour));
+    }
+}
+
+TEST_F(LvopPageTest, ClickShowsTheMenuWhoseCommandsTheSinglePageHandles)
+{
+    sim_->Set("SP", "17.5");
+    ChosenMenuItem = ReadParamCommand;
+    Command(IDC_LVOP_SP, UserClickOrigin);
+    EXPECT_EQ(TrackedMenu, ParamContextMenu);
+    EXPECT_EQ(ControlStatusColour(Item(IDC_LVOP_SP_FIELD)), EditedColour);
+    EXPECT_TRUE(Requests().empty());  // nothing goes out before the item is chosen
+    PumpMessages();
+    EXPECT_EQ(Requests(), (Names{"SP", "Attr"}));
+    EXPECT_EQ(Text(IDC_LVOP_SP_FIELD), L"17.5");
+
+    SetWindowTextW(Item(IDC_LVOP_SP_FIELD), L"18.5");
+    ChosenMenuItem = WriteParamCommand;
+    sim_->Clear();
+    Command(IDC_LVOP_SP, UserClickOrigin);
+    PumpMessages();
+    EXPECT_EQ(Requests(), (Names{"Attr", "SP="}));
+    EXPECT_EQ(sim_->Get("SP"), "18.5");
+    EXPECT_EQ(ControlStatusColour(Item(IDC_LVOP_SP_FIELD)), WrittenColour);
+}
+
+TEST_F(LvopPageTest, LeavingTheSetpointFieldWritesItOnlyUnderAutoWrite)
+{
+    SetWindowTextW(Item(IDC_LVOP_SP_FIELD), L"44.5");
+    // Focus moving from SP into the r.oUt field, as the field procedure sees it.
+    const auto leaveSetpoint = [this] {
+        SendMessageW(Item(IDC_LVOP_ROUT_FIELD), WM_SETFOCUS, reinterpret_cast<WPARAM>(Item(IDC_LVOP_SP_FIELD)), 0);
+    };
+    leaveSetpoint();
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(ControlStatusColour(Item(IDC_LVOP_SP_FIELD)), ChangedColour);
+
+    AutoWriteMode = 1;
+    leaveSetpoint();
+    EXPECT_EQ(Requests(), (Names{"Attr", "SP="}));
+    EXPECT_EQ(sim_->Get("SP"), "44.5");
+}
+
+TEST_F(LvopPageTest, AutotuneListOpensTheDialogInsteadOfWritingOrRefusesWhenNotEditable)
+{
+    CopyRecordText(WorkTable[vkd752::kRunStop].value, "1");
+    SendMessageW(page_, LoadPageMsg, 0, 0);
+    AutoWriteMode = 1;
+    const auto chooseRun = [this] {
+        SendMessageW(Item(IDC_LVOP_AT_LIST), CB_SETCURSEL, 1, 0);
+        SendMessageW(page_, WM_COMMAND, MAKEWPARAM(IDC_LVOP_AT_LIST, CBN_SELENDOK),
+                     reinterpret_cast<LPARAM>(Item(IDC_LVOP_AT_LIST)));
+    };
+
+    CopyRecordText(WorkTable[vkd752::kAutotune].edit, "1");
+    chooseRun();
+    EXPECT_EQ(AutotuneDialogsOpened, 1);
+    EXPECT_EQ(KeyParamCache[vkd752::kAutotune], 1);
+    EXPECT_TRUE(Requests().empty());  // the dialog starts the tuning, the page writes nothing
+
+    CopyRecordText(WorkTable[vkd752::kAutotune].edit, "0");
+    chooseRun();
+    EXPECT_EQ(AutotuneDialogsOpened, 1);
+    EXPECT_EQ(BoxTexts, (std::vector<std::wstring>{L"EACC Редактирование параметра запрещено. "}));
+    EXPECT_EQ(Selection(IDC_LVOP_AT_LIST), 0);
+    EXPECT_EQ(ParamInfoTable[vkd752::kAutotune].valueColour, ErrorColour);
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(LvopPageTest, SuccessfulWriteOfAutotuneRunOpensTheDialog)
+{
+    CopyRecordText(WorkTable[vkd752::kRunStop].value, "1");
+    SendMessageW(page_, LoadPageMsg, 0, 0);
+    SendMessageW(Item(IDC_LVOP_AT_LIST), CB_SETCURSEL, 1, 0);
+    sim_->Fault("refuse At 51");
+    Command(IDC_LVOP_AT, WriteOrigin);
+    EXPECT_EQ(AutotuneDialogsOpened, 0);  // refused by the instrument
+    sim_->Fault("clear");
+    SendMessageW(Item(IDC_LVOP_AT_LIST), CB_SETCURSEL, 1, 0);
+    Command(IDC_LVOP_AT, WriteOrigin);
+    EXPECT_EQ(AutotuneDialogsOpened, 1);
+    EXPECT_EQ(::Run.AutotuneStartedFromPage, 1);
+    EXPECT_EQ(sim_->Get("At"), "1");
+}
+
+TEST_F(LvopPageTest, PageReadThreadReadsTheParametersInOrder)
+{
+    // o is read only with analog outputs; PV of input 2 answers on the next address.
+    const struct {
+        const char* outputKind;
+        Names expected;
+    } cases[] = {
+        {"0", {"PV", "PV@2", "LuPV", "SEt.P", "SP", "r-S", "At", "r-L", "r-L", "r.oUt"}},
+        {"1", {"PV", "PV@2", "LuPV", "SEt.P", "o", "SP", "r-S", "At", "r-L", "r-L", "r.oUt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outputKind);
+        PageReadMask[0] = 0;
+        CopyRecordText(WorkTable[vkd752::kOutputKind].value, c.outputKind);
+        sim_->Set("SP", "21.5");
+        sim_->Clear();
+        RunWorker(vkd752::LvopPageReadThread, PageReadOperation);
+        EXPECT_EQ(Requests(), c.expected);
+        EXPECT_EQ(Text(IDC_LVOP_SP_FIELD), L"21.5");
+        EXPECT_EQ(ControlStatusColour(Item(IDC_LVOP_PV1_FIELD)), ReadColour);
+        EXPECT_TRUE(PageFlagsSet(PageReadMask, 0));
+    }
+}
+
+TEST_F(LvopPageTest, GroupWriteSkipsAutotuningWhileStoppedAndReadsROutUnderInstrumentControl)
+{
+    SetWindowTextW(Item(IDC_LVOP_SP_FIELD), L"33.5");
+    SendMessageW(Item(IDC_LVOP_RS_LIST), CB_SETCURSEL, 0, 0);
+    SendMessageW(Item(IDC_LVOP_AT_LIST), CB_SETCURSEL, 1, 0);
+    SendMessageW(Item(IDC_LVOP_RL_LIST), CB_SETCURSEL, 0, 0);
+    SetWindowTextW(Item(IDC_LVOP_ROUT_FIELD), L"0.5");
+
+    RunWorker(vkd752::LvopWriteGroupThread, GroupWriteOperation);
+    // r-L = 0 (instrument control): the r.oUt step asks for r-L and then only reads r.oUt.
+    EXPECT_EQ(Requests(), (Names{"Attr", "SP=", "Attr", "r-S=", "r-L=", "r-L", "r.oUt"}));
+    EXPECT_EQ(sim_->Get("SP"), "33.5");
+    EXPECT_EQ(sim_->Get("At"), "0");
+    EXPECT_NE(sim_->Get("r.oUt"), "0.5");
+}
+
+TEST_F(LvopPageTest, TheOtherPagesAreCreatedFromTheirTemplatesAndAnswerThePageMessages)
+{
+    for (int type = 1; type < vkd752::kPageCount; ++type) {
+        const PageTableEntry& entry = vkd752::PageTable[type];
+        SCOPED_TRACE(entry.dialogTemplate);
+        HWND page = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(entry.dialogTemplate), container_,
+                                       entry.dialogProc, 0);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(SendMessageW(page, LoadPageMsg, 0, 0), 1);
+        EXPECT_EQ(SendMessageW(page, StorePageMsg, 0, 0), 1);
+        DestroyWindow(page);
+    }
+}
+
+}  // namespace

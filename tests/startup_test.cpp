@@ -1,0 +1,300 @@
+// The VKD752 configurator run as the loader runs it: VKD7xx.exe copied into a fresh loader
+// folder layout (<folder>\VKD752v020025\VKD7xx.exe), started with the loader's command line and
+// examined from outside — exit code, window, files, registry value, and the requests a
+// simulated instrument on COM6 sees.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "bench_env.h"
+#include "link/frame_codec.h"
+#include "link/link_state.h"
+#include "msgbox_watcher.h"
+#include "shell/config_file.h"
+#include "shell/config_names.h"
+#include "sim_control.h"
+#include "vkd752_link_model.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr unsigned short kSimControlPort = 47306;
+constexpr int kSimComPort = 6;
+constexpr wchar_t kRegistryKey[] = L"Software\\Tervik\\VKD7xx\\VKD752v020025";
+constexpr wchar_t kModelFolder[] = L"VKD752v020025";
+constexpr wchar_t kDefaultFile[] = L"VKD752v020025.cfg";
+constexpr wchar_t kBackupFile[] = L"VKD752v020025bk.cf_";
+
+std::vector<uint8_t> ReadBytes(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset) {
+  int32_t value = 0;
+  std::memcpy(&value, bytes.data() + offset, sizeof(value));
+  return value;
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::wstring RegisteredPath() {
+  wchar_t value[MAX_PATH] = {};
+  DWORD size = sizeof(value);
+  if (RegGetValueW(HKEY_CURRENT_USER, kRegistryKey, L"Application", RRF_RT_REG_SZ, nullptr, value, &size) !=
+      ERROR_SUCCESS)
+    return L"<none>";
+  return value;
+}
+
+// The default configuration this program embeds, built by the same routines.
+ConfigFileImage DefaultImage() {
+  vkd752::UseLinkModel();
+  SetActiveConfigModel(*FindConfigModel(L"VKD752"));
+  return BuildDefaultConfigImage();
+}
+
+struct FoundWindow {
+  DWORD processId;
+  HWND window;
+};
+
+BOOL CALLBACK FindMainWindow(HWND window, LPARAM context) {
+  auto* found = reinterpret_cast<FoundWindow*>(context);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  wchar_t className[32] = {};
+  GetClassNameW(window, className, 32);
+  if (process == found->processId && std::wstring(className) == L"VKD7xx" && IsWindowVisible(window)) {
+    found->window = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// One run of the program in its own loader folder.
+class Configurator : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    folder_ = std::wstring(temp) + L"vkdstart" + std::to_wstring(GetCurrentProcessId()) + L"_" +
+              std::to_wstring(GetTickCount());
+    ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((folder_ + L"\\" + kModelFolder).c_str(), nullptr));
+    program_ = folder_ + L"\\" + kModelFolder + L"\\VKD7xx.exe";
+    ASSERT_TRUE(CopyFileW(vkdtest::WinePathFromUnix(VKD7XX_EXE).c_str(), program_.c_str(), TRUE));
+    RegDeleteTreeW(HKEY_CURRENT_USER, kRegistryKey);
+  }
+  void TearDown() override {
+    if (process_.hProcess) {
+      if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 99);
+      CloseHandle(process_.hProcess);
+      CloseHandle(process_.hThread);
+    }
+    for (const wchar_t* name : {L"\\VKD752v020025\\VKD7xx.exe", L"\\VKD752v020025.cfg",
+                                L"\\VKD752v020025bk.cf_", L"\\VKD7xx.cf_"})
+      DeleteFileW((folder_ + name).c_str());
+    RemoveDirectoryW((folder_ + L"\\" + kModelFolder).c_str());
+    RemoveDirectoryW(folder_.c_str());
+  }
+
+  std::wstring InLoaderFolder(const wchar_t* name) const { return folder_ + L"\\" + name; }
+
+  // Started from the system folder, so nothing depends on the caller's current directory.
+  void Start(const wchar_t* arguments) {
+    std::wstring commandLine = L"\"" + program_ + L"\" " + arguments;
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    ASSERT_TRUE(CreateProcessW(program_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               system, &startup, &process_));
+  }
+
+  HWND WaitForWindow() {
+    FoundWindow found{process_.dwProcessId, nullptr};
+    for (int i = 0; i < 300 && !found.window; ++i) {
+      if (WaitForSingleObject(process_.hProcess, 100) == WAIT_OBJECT_0) break;
+      EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&found));
+    }
+    return found.window;
+  }
+
+  // Waits for the program's end, answering its boxes (the commit question) with `answer`.
+  DWORD WaitForExit(int answer = IDNO) {
+    for (int i = 0; i < 300; ++i) {
+      if (WaitForSingleObject(process_.hProcess, 100) == WAIT_OBJECT_0) {
+        DWORD code = 0;
+        GetExitCodeProcess(process_.hProcess, &code);
+        return code;
+      }
+      if (auto box = vkdtest::AnswerForeignBox("", answer, 10ms, process_.dwProcessId))
+        boxTexts_.push_back(box->text);
+    }
+    return STILL_ACTIVE;
+  }
+
+  std::wstring Title(HWND window) {
+    wchar_t title[300] = {};
+    GetWindowTextW(window, title, 300);
+    return title;
+  }
+
+  std::wstring folder_;
+  std::wstring program_;
+  std::vector<std::string> boxTexts_;  // boxes answered by WaitForExit
+  PROCESS_INFORMATION process_{};
+};
+
+TEST_F(Configurator, StartModeZeroCreatesTheDefaultFileAndEnds) {
+  Start(L"0");
+  EXPECT_EQ(WaitForExit(), 0u);
+  EXPECT_TRUE(boxTexts_.empty());
+
+  const std::vector<uint8_t> file = ReadBytes(InLoaderFolder(kDefaultFile));
+  ASSERT_EQ(file.size(), 11396u);
+  EXPECT_EQ(Int32At(file, 80), 752020024);
+  const int32_t header[20] = {1, 115200, 0, 8, 0, 1, 0, 0, 12, 0, 115200, 0, 0, 0, 0, 0, 0, 0, 32000, 1};
+  for (size_t i = 0; i < std::size(header); ++i) EXPECT_EQ(Int32At(file, 4 * i), header[i]) << "header field " << i;
+  EXPECT_EQ(Int32At(file, 84 + 20), 32000);  // record 0: registration count and interval
+  EXPECT_EQ(Int32At(file, 84 + 24), 1);
+  const ConfigFileImage expected = DefaultImage();
+  EXPECT_TRUE(std::equal(file.begin(), file.end(), expected.begin())) << "differs from the embedded default";
+
+  // The commit at exit hands the configuration to the loader and removes the baseline.
+  EXPECT_EQ(ReadBytes(InLoaderFolder(L"VKD7xx.cf_")), file);
+  EXPECT_FALSE(Exists(InLoaderFolder(kBackupFile)));
+}
+
+TEST_F(Configurator, AnotherModelsFileEndsTheStartAndStaysAsItWas) {
+  ConfigFileImage image = DefaultImage();
+  const int32_t otherSignature = 640020021;
+  std::memcpy(image.data() + 80, &otherSignature, sizeof(otherSignature));
+  std::ofstream(InLoaderFolder(kDefaultFile).c_str(), std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), image.size());
+
+  Start(L"2");
+  EXPECT_EQ(WaitForExit(IDOK), 0u);
+  EXPECT_EQ(boxTexts_, (std::vector<std::string>{
+                           "Файл конфигурации не соответствует типу прибора.  ",
+                           "Программа не может восстановить конфигурацию из файла и будет закрыта.  "}));
+  const std::vector<uint8_t> file = ReadBytes(InLoaderFolder(kDefaultFile));
+  EXPECT_TRUE(std::equal(file.begin(), file.end(), image.begin()) && file.size() == image.size());
+  EXPECT_FALSE(Exists(InLoaderFolder(kBackupFile)));
+  EXPECT_FALSE(Exists(InLoaderFolder(L"VKD7xx.cf_")));
+}
+
+TEST_F(Configurator, StartWithoutInstrumentShowsTheWindowAndCleansUpAtClose) {
+  Start(L"2");
+  HWND window = WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(Title(window), L"  VKD752 - Конфигуратор  [прибор отключен]    VKD752v020025.cfg");
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  EXPECT_EQ(outer.right - outer.left, 784);  // Windows 6.x at 96 dpi: 778 x 634 + 6
+  EXPECT_EQ(outer.bottom - outer.top, 640);
+  EXPECT_TRUE(Exists(InLoaderFolder(kBackupFile)));
+  EXPECT_EQ(RegisteredPath(), program_);
+  EXPECT_EQ(SendMessageW(FindWindowExW(window, nullptr, L"SysTabControl32", nullptr), TCM_GETITEMCOUNT, 0, 0), 10);
+  EXPECT_EQ(SendMessageW(GetDlgItem(window, 105), TB_BUTTONCOUNT, 0, 0), 11);  // eight buttons, three gaps
+
+  // Help without its file: the box names the file, the viewer is not started.
+  PostMessageW(window, WM_COMMAND, 124, 0);
+  const auto help = vkdtest::AnswerForeignBox("Файл не найден", IDOK, 10s, process_.dwProcessId);
+  ASSERT_TRUE(help.has_value());
+  EXPECT_EQ(help->caption, "VKD752 Файл не найден");
+  EXPECT_EQ(help->text, "VKD752v020025\\VKD752.hlp");
+
+  PostMessageW(window, WM_COMMAND, 106, 0);  // About, dialog 104
+  const auto about = vkdtest::AnswerForeignBox("", IDOK, 10s, process_.dwProcessId);
+  ASSERT_TRUE(about.has_value());
+  EXPECT_EQ(about->text, "  VKD752 V02.0025\r\n  Конфигуратор");
+
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExit(IDNO), 0u);
+  // The output kind the start took from the loader's header counts as a change.
+  for (const std::string& text : boxTexts_)
+    EXPECT_EQ(text, "Сохранить изменения в конфигурации VKD752v020025.cfg  ");
+  EXPECT_FALSE(Exists(InLoaderFolder(kBackupFile)));
+  EXPECT_EQ(ReadBytes(InLoaderFolder(kDefaultFile)).size(), 11396u);
+}
+
+TEST_F(Configurator, AnotherRegisteredConfiguratorIsReplacedOnYes) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kRegistryKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const wchar_t other[] = L"C:\\Elsewhere\\VKD752v020025\\VKD7xx.exe";
+  RegSetValueExW(key, L"Application", 0, REG_SZ, reinterpret_cast<const BYTE*>(other), sizeof(other));
+  RegCloseKey(key);
+
+  Start(L"2");
+  const auto box = vkdtest::AnswerForeignBox("Конфигуратор", IDYES, 20s, process_.dwProcessId);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_NE(box->text.find("Установить запущенный конфигуратор ["), std::string::npos);
+  EXPECT_NE(box->text.find("C:\\Elsewhere\\VKD752v020025\\VKD7xx.exe] ?"), std::string::npos);
+  HWND window = WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(RegisteredPath(), program_);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExit(), 0u);
+}
+
+// Requests as "mnemonic" or "mnemonic:index".
+std::vector<std::string> RequestedParams(vkdtest::SimControl& sim) {
+  std::vector<std::string> names;
+  for (const auto& entry : sim.Frames()) {
+    if (entry.dir != "rx") continue;
+    const std::string text = entry.text + "\r";
+    uint8_t bytes[kMaxFrameBytes] = {};
+    if (DecodeAsciiFrame(text.c_str(), text.size(), bytes) != text.size()) continue;
+    const uint16_t hash = static_cast<uint16_t>(bytes[2] << 8 | bytes[3]);
+    std::string name = "?";
+    for (int r = 1; r < kRecordCount; ++r)
+      if (HashParamName(ParamMnemonic(r)) == hash) {
+        name = ParamMnemonic(r);
+        name.erase(name.find_last_not_of(' ') + 1);
+        break;
+      }
+    if ((bytes[1] & 0x0F) == 2 && (bytes[1] & kRequestBit)) name += ":" + std::to_string(bytes[4] << 8 | bytes[5]);
+    names.push_back(name);
+  }
+  return names;
+}
+
+TEST_F(Configurator, AnyOtherStartModeIsAConnectedStartThatReadsTheKeySettingsFirst) {
+  vkdtest::SimControl sim(kSimControlPort);
+  sim.Fault("clear");
+  for (const char* reset : {"dev VKD752", "ver V02.0025", "tdev 0"}) sim.Command(std::string("set ") + reset);
+  sim.Clear();
+
+  ConfigFileImage image = DefaultImage();  // the loader's file of this model, on the simulator's port
+  const int32_t port = kSimComPort;
+  std::memcpy(image.data(), &port, sizeof(port));
+  std::ofstream(InLoaderFolder(kDefaultFile).c_str(), std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), image.size());
+
+  Start(L"5");
+  HWND window = WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(Title(window), L"  VKD752 - Конфигуратор  [прибор подключен]    VKD752v020025.cfg");
+
+  const std::vector<std::string> keyReads = {"dev",  "ver",  "tdev", "dP:0", "dP:1", "LBA",
+                                             "EdPt", "inP2", "CALC", "tdev", "dP:0", "dP:1"};
+  const std::vector<std::string> requests = RequestedParams(sim);
+  ASSERT_GE(requests.size(), keyReads.size());
+  EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + keyReads.size()), keyReads);
+
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExit(), 0u);
+}
+
+}  // namespace
