@@ -105,6 +105,8 @@ class Configurator : public ::testing::Test {
       DeleteFileW((folder_ + name).c_str());
     RemoveDirectoryW((folder_ + L"\\" + kModelFolder).c_str());
     RemoveDirectoryW(folder_.c_str());
+    // The value names this test's temporary copy; leave no stale registration behind.
+    RegDeleteTreeW(HKEY_CURRENT_USER, kRegistryKey);
   }
 
   std::wstring InLoaderFolder(const wchar_t* name) const { return folder_ + L"\\" + name; }
