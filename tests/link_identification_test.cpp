@@ -5,6 +5,7 @@
 #include "link_transaction_helpers.h"
 #include "msgbox_watcher.h"
 #include "sim_control.h"
+#include "sim_requests.h"
 #include "vkd752_identification.h"
 
 #include <chrono>
@@ -65,28 +66,8 @@ protected:
     std::vector<std::string> RequestedParams()
     {
         std::vector<std::string> names;
-        for (const auto& entry : sim_->Frames()) {
-            if (entry.dir != "rx")
-                continue;
-            const std::string text = entry.text + "\r";
-            uint8_t bytes[kMaxFrameBytes] = {};
-            if (DecodeAsciiFrame(text.c_str(), text.size(), bytes) != text.size()) {
-                names.push_back("? " + entry.text);
-                continue;
-            }
-            const uint16_t hash = static_cast<uint16_t>(bytes[2] << 8 | bytes[3]);
-            std::string name = "?";
-            for (int r = 1; r < kRecordCount; ++r)
-                if (HashParamName(ParamMnemonic(r)) == hash) {
-                    name = ParamMnemonic(r);
-                    name.erase(name.find_last_not_of(' ') + 1);
-                    break;
-                }
-            const int dataLength = bytes[1] & 0x0F;
-            if (dataLength == 2 && (bytes[1] & kRequestBit))
-                name += ":" + std::to_string(bytes[4] << 8 | bytes[5]);
-            names.push_back(name);
-        }
+        for (const SimRequest& request : ReceivedRequests(*sim_))
+            names.push_back(request.NameWithReadIndex());
         return names;
     }
 

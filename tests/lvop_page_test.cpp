@@ -9,6 +9,7 @@
 #include "shell/value_fields.h"
 #include "shell/worker_slot.h"
 #include "sim_control.h"
+#include "sim_requests.h"
 #include "vkd752_pages.h"
 
 #include <chrono>
@@ -145,27 +146,12 @@ protected:
     std::vector<std::string> Requests()
     {
         std::vector<std::string> names;
-        for (const auto& entry : sim_->Frames()) {
-            if (entry.dir != "rx")
-                continue;
-            const std::string text = entry.text + "\r";
-            uint8_t bytes[kMaxFrameBytes] = {};
-            if (DecodeAsciiFrame(text.c_str(), text.size(), bytes) != text.size()) {
-                names.push_back("? " + entry.text);
-                continue;
-            }
-            const uint16_t hash = static_cast<uint16_t>(bytes[2] << 8 | bytes[3]);
-            std::string name = "?";
-            for (int r = 1; r < kRecordCount; ++r)
-                if (HashParamName(ParamMnemonic(r)) == hash) {
-                    name = ParamMnemonic(r);
-                    name.erase(name.find_last_not_of(' ') + 1);
-                    break;
-                }
-            if (name != "Attr" && (bytes[1] & 0x0F) > 0)
+        for (const SimRequest& request : ReceivedRequests(*sim_)) {
+            std::string name = request.name;
+            if (request.decoded && name != "Attr" && request.dataLength > 0)
                 name += "=";
-            if (bytes[0] != kSimAddress)
-                name += "@" + std::to_string(bytes[0]);
+            if (request.decoded && request.address != kSimAddress)
+                name += "@" + std::to_string(request.address);
             names.push_back(name);
         }
         return names;

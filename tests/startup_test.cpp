@@ -20,6 +20,7 @@
 #include "shell/config_file.h"
 #include "shell/config_names.h"
 #include "sim_control.h"
+#include "sim_requests.h"
 #include "vkd752_link_model.h"
 
 using namespace std::chrono_literals;
@@ -253,22 +254,8 @@ TEST_F(Configurator, AnotherRegisteredConfiguratorIsReplacedOnYes) {
 // Requests as "mnemonic" or "mnemonic:index".
 std::vector<std::string> RequestedParams(vkdtest::SimControl& sim) {
   std::vector<std::string> names;
-  for (const auto& entry : sim.Frames()) {
-    if (entry.dir != "rx") continue;
-    const std::string text = entry.text + "\r";
-    uint8_t bytes[kMaxFrameBytes] = {};
-    if (DecodeAsciiFrame(text.c_str(), text.size(), bytes) != text.size()) continue;
-    const uint16_t hash = static_cast<uint16_t>(bytes[2] << 8 | bytes[3]);
-    std::string name = "?";
-    for (int r = 1; r < kRecordCount; ++r)
-      if (HashParamName(ParamMnemonic(r)) == hash) {
-        name = ParamMnemonic(r);
-        name.erase(name.find_last_not_of(' ') + 1);
-        break;
-      }
-    if ((bytes[1] & 0x0F) == 2 && (bytes[1] & kRequestBit)) name += ":" + std::to_string(bytes[4] << 8 | bytes[5]);
-    names.push_back(name);
-  }
+  for (const SimRequest& request : ReceivedRequests(sim))
+    if (request.decoded) names.push_back(request.NameWithReadIndex());
   return names;
 }
 
