@@ -15,12 +15,14 @@ int FailedTransactionCount = 0;
 int RtsHoldDelay = 20;
 TransactionVariant ActiveTransactionVariant;
 LinkFailureActions LinkFailure;
+TransactionGuardHooks TransactionGuard;
 
 void ResetTransactionState() {
   FailedTransactionCount = 0;
   RtsHoldDelay = 20;
   ActiveTransactionVariant = TransactionVariant{};
   LinkFailure = LinkFailureActions{};
+  TransactionGuard = TransactionGuardHooks{};
 }
 
 namespace {
@@ -84,6 +86,21 @@ void ShowTransportFailure(Transfer transfer, const wchar_t* statusText) {
   if (control && (isList || transfer == Transfer::Attribute) && Ui.reselectCurrentItem)
     Ui.reselectCurrentItem(control);
 }
+
+// Holds the transaction guard for one transaction.
+class GuardedTransaction {
+ public:
+  GuardedTransaction() {
+    if (TransactionGuard.enter) TransactionGuard.enter();
+  }
+  ~GuardedTransaction() {
+    if (TransactionGuard.leave) TransactionGuard.leave();
+  }
+  GuardedTransaction(const GuardedTransaction&) = delete;
+  GuardedTransaction& operator=(const GuardedTransaction&) = delete;
+};
+
+bool StopRequested() { return TransactionGuard.stopRequested && TransactionGuard.stopRequested(); }
 
 // After every failed attempt the line is purged and, in interactive runs,
 // the port reopened from the current settings.
@@ -303,6 +320,9 @@ void AskWhetherToContinue(HWND owner) {
 int AttemptFiveTimes(HWND owner, Transfer transfer, bool* applyGivenUp = nullptr) {
   int result = 0;
   for (int attempt = 0; attempt < kTransactionAttempts; ++attempt) {
+    // A stopped worker sends nothing more, not even the rest of its attempts.
+    if (StopRequested())
+      return result != 0 ? result : TransportWriteFailed;
     result = AttemptTransfer(owner, transfer);
     if (result == 0)
       return 0;
@@ -336,6 +356,9 @@ void LogUnansweredTransfer(int logCode) {
 }  // namespace
 
 int RunTransaction(HWND owner) {
+  const GuardedTransaction guard;
+  if (StopRequested())
+    return TransportWriteFailed;  // nothing sent
   Report.ErrorSlot = ValueSide;
 
   if (Request.LastFrameKind == WriteOperation) {
@@ -356,6 +379,11 @@ int RunTransaction(HWND owner) {
     ReleasePortAfterTransfer(false);
     return CheckValueReply(owner);
   }
+  // Attempts cut short by a stop are no link failure: no log, no question.
+  if (StopRequested()) {
+    ReleasePortAfterTransfer(false);
+    return result;
+  }
 
   if (Request.CurrentParamIndex != Model().applyRecord)
     LogUnansweredTransfer(202);
@@ -368,6 +396,9 @@ int RunTransaction(HWND owner) {
 }
 
 int RunAttributeTransaction(HWND owner) {
+  const GuardedTransaction guard;
+  if (StopRequested())
+    return TransportWriteFailed;  // nothing sent
   Report.ErrorSlot = AttributeSide;
   if (Model().noAttributeRecords.Contains(Request.CurrentParamIndex))
     return 0;
@@ -383,6 +414,10 @@ int RunAttributeTransaction(HWND owner) {
   if (result == 0) {
     ReleasePortAfterTransfer(false);
     return CheckAttributeReply(owner);
+  }
+  if (StopRequested()) {
+    ReleasePortAfterTransfer(false);
+    return result;
   }
   LogUnansweredTransfer(1202);
   ReleasePortAfterTransfer(false);

@@ -57,5 +57,18 @@ struct LinkFailureActions {
 };
 extern LinkFailureActions LinkFailure;
 
+// Brackets every value and attribute transaction (RunTransaction,
+// RunAttributeTransaction), so that the shell can keep two threads from using
+// the link at once and stop a worker between requests. Null hooks: no lock,
+// never stopped.
+struct TransactionGuardHooks {
+  void (*enter)() = nullptr;  // before anything of the transaction happens
+  void (*leave)() = nullptr;  // after its last step, whatever the outcome
+  // True when the calling thread must send no further request (its worker
+  // was asked to stop): checked before every attempt.
+  bool (*stopRequested)() = nullptr;
+};
+extern TransactionGuardHooks TransactionGuard;
+
 // Puts the counters and the variant back to their start values (tests).
 void ResetTransactionState();

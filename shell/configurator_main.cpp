@@ -3,6 +3,8 @@
 #include <string>
 
 #include "link/frame_codec.h"
+#include "link/error_log.h"
+#include "link/exit_event.h"
 #include "link/identification.h"
 #include "link/link_state.h"
 #include "link/serial_port.h"
@@ -10,12 +12,15 @@
 #include "link/window_utils.h"
 #include "main_window_ids.h"
 #include "shell/app_registry.h"
+#include "shell/bulk_run.h"
+#include "shell/command_line.h"
 #include "shell/config_file.h"
 #include "shell/main_window.h"
 #include "shell/mode_flags.h"
 #include "shell/page_host.h"
 #include "shell/page_protocol.h"
 #include "shell/toolbar_status.h"
+#include "shell/transfer_error_log.h"
 #include "shell/value_fields.h"
 #include "shell/worker_slot.h"
 
@@ -126,6 +131,18 @@ void StartWithoutInstrument(HWND window) {
   CheckMenuItem(MainMenuBar, CMD_AUTO_READ, MF_BYCOMMAND | MF_UNCHECKED);
   AutoReadMode = 0;
 
+  // "/silent" runs with the connected look and takes the port per transfer; options without
+  // "/Port:" keep the look without the instrument, with the link settings greyed.
+  if (Run.ParentLinkMode == kSilentRunLink) {
+    Run.DeviceDisconnected = 1;
+    ShowConnectionMode(window);
+    Run.DeviceDisconnected = 0;
+  } else if (Run.ParentLinkMode == kNoPortOptionLink) {
+    Run.DeviceDisconnected = 0;
+    ShowConnectionMode(window);
+    Run.DeviceDisconnected = 1;
+  }
+
   // The output kind the loader last saw stands in for the instrument's.
   const int outputRecord = IdentificationData().outputKindRecord;
   const int32_t kind = LiveConfigHeader.offlineOutputKind == 1 ? 1 : 0;
@@ -133,6 +150,38 @@ void StartWithoutInstrument(HWND window) {
   const char* text = kind ? "1" : "0";
   CopyRecordText(WorkTable[outputRecord].value, text);
   SetReferenceValue(outputRecord, text);
+}
+
+
+// Option-driven runs: minimised unless the caller gave a size, placed where it said when it
+// gave one; otherwise centred at the base size.
+void PlaceMainWindow(HWND window, int run) {
+  const bool sized = WindowPlacement.width || WindowPlacement.height;
+  if ((run == ExitCode::WriteRun || run == ExitCode::ReadRun) && !sized) {
+    ShowWindow(window, SW_MINIMIZE);
+    return;
+  }
+  if ((run == ExitCode::WriteRun || run == ExitCode::ReadRun || run == ExitCode::SilentRun) &&
+      WindowPlacement.width && WindowPlacement.height) {
+    SetWindowPos(window, nullptr, WindowPlacement.x.value_or(0), WindowPlacement.y.value_or(0),
+                 *WindowPlacement.width, *WindowPlacement.height, SWP_NOZORDER);
+    ShowWindow(window, SW_SHOW);
+    return;
+  }
+  int x = 0, y = 0;
+  const int width = MainWindowWidth(), height = MainWindowHeight();
+  ComputeCenteredPosition(width, height, &x, &y);
+  if (x >= 0 && y >= 0) SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER);
+  ShowWindow(window, SW_SHOW);
+  LayOutPageArea(window);
+}
+
+// A "/read" run delivers its result in the caller's file: a file that does not hold what was
+// read is a failed run, not a success.
+void CheckReadRunResult() {
+  if (ReadRunRequested() && Run.ExitState == ExitCode::Success && !ConfigNames.CallerConfigPath.empty() &&
+      !FileHoldsConfiguration(ConfigNames.CallerConfigPath))
+    Run.ExitState = ExitCode::ConfigFileFailed;
 }
 
 }  // namespace
@@ -176,10 +225,12 @@ bool RunStartup(HWND window) {
     return false;
   }
 
-  // The options (read by a later stage) set ExitState 1..3 for the runs they start; otherwise
-  // the start mode decides.
+  ParseCommandLine(window, CommandLine);
+  if (!IsWindow(window)) return false;
+
+  // The options set ExitState 1..3 for the runs they start; otherwise the start mode decides.
   const int operation = Run.ExitState;
-  const bool optionRun = operation >= 1 && operation <= 3;
+  const bool optionRun = operation >= ExitCode::WriteRun && operation <= ExitCode::SilentRun;
   if (!optionRun && StartMode == 0) {
     SendMessageW(window, WM_COMMAND, kExitCommand, 0);
     return false;
@@ -194,19 +245,34 @@ bool RunStartup(HWND window) {
   SwitchPage(PageContainer, 0);
   CheckMenuItem(MainMenuBar, CMD_HINTS, MF_BYCOMMAND | MF_CHECKED);
 
-  int x = 0, y = 0;
-  const int width = MainWindowWidth(), height = MainWindowHeight();
-  ComputeCenteredPosition(width, height, &x, &y);
-  if (x >= 0 && y >= 0) SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER);
-  ShowWindow(window, SW_SHOW);
-  LayOutPageArea(window);
-  if (Run.ExitState == 3) Run.ExitState = 0;
+  // The run the options asked for goes on even when a start-up read already stored an error
+  // as the exit code: the run keeps that code, but must not be skipped, or it would never end.
+  PlaceMainWindow(window, operation);
+  TransferErrorLog.Clear();
+
+  switch (operation) {
+    case ExitCode::WriteRun:
+      SendMessageW(window, WM_COMMAND, CMD_WRITE_ALL, 0);
+      break;
+    case ExitCode::ReadRun:
+      OpenProgressDialog(window, ReadAllOperation);
+      break;
+    case ExitCode::SilentRun:
+      if (Run.ExitState == ExitCode::SilentRun) Run.ExitState = ExitCode::Success;
+      break;
+  }
   return true;
 }
 
 void ExitConfigurator(HWND window) {
+  // The exit event may ask for the end while an Exit already runs (its waits serve sent
+  // messages): one Exit is enough.
+  static bool exiting = false;
+  if (exiting) return;
+  exiting = true;
   StopWorker();
   CommitConfigChanges(window);
+  CheckReadRunResult();
   if (OpenConfigHandle && OpenConfigHandle != INVALID_HANDLE_VALUE) CloseHandle(OpenConfigHandle);
   OpenConfigHandle = nullptr;
   if (ComPortHandle) {
@@ -217,6 +283,7 @@ void ExitConfigurator(HWND window) {
   DeleteFileW(ConfigNames.BackupConfigName.c_str());
   if (BusFreeEvent) CloseHandle(BusFreeEvent);
   BusFreeEvent = nullptr;
+  CloseExitEventHandles();
   if (HatchedDialogBrush) DeleteObject(HatchedDialogBrush);
   HatchedDialogBrush = nullptr;
   DestroyParamContextMenu();
@@ -237,7 +304,12 @@ int RunConfigurator(HINSTANCE instance, const wchar_t* commandLine, int showComm
 
   StartMode = StartModeFromCommandLine(commandLine);
   CommandLine = commandLine ? commandLine : L"";
-  if (!CreateMainWindow(instance, className, title, showCommand)) return Run.ExitState;
+  // The error log is written on every normal end: after a start-up that ended the program as
+  // well as after the message loop.
+  if (!CreateMainWindow(instance, className, title, showCommand)) {
+    ErrorLog.WriteLogFile();
+    return Run.ExitState;
+  }
 
   HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_MAIN_ACCELERATORS));
   MSG msg;
@@ -248,5 +320,6 @@ int RunConfigurator(HINSTANCE instance, const wchar_t* commandLine, int showComm
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+  ErrorLog.WriteLogFile();
   return Run.ExitState;
 }

@@ -1,5 +1,6 @@
 #include "shell/main_commands.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "link/text_codepage.h"
 #include "main_window_ids.h"
 #include "shell/config_file.h"
+#include "shell/bulk_run.h"
 #include "shell/configurator_main.h"
 #include "shell/main_window.h"
 #include "shell/mode_flags.h"
@@ -229,6 +231,28 @@ void ChooseInstrumentType(HWND window) {
   ShellExecuteW(nullptr, L"open", loader.c_str(), nullptr, loaderFolder.c_str(), SW_SHOWNORMAL);
 }
 
+// Read all (117) and write all (119): the working file is saved, then the toolbar button says
+// what to do — checked: the run is stopped; enabled: the run starts under the progress dialog.
+void RunOrStopBulkTransfer(HWND window, int command, int operation) {
+  SaveConfigFile(window, ConfigNames.CurrentConfigPath.c_str());
+  const LRESULT state = ToolbarWindow ? SendMessageW(ToolbarWindow, TB_GETSTATE, command, 0) : -1;
+  if (state == -1) return;
+  if (state & TBSTATE_CHECKED) {
+    SendMessageW(ToolbarWindow, TB_CHECKBUTTON, command, MAKELPARAM(FALSE, 0));
+    StopWorker();
+    WorkerOperation = NoWorkerOperation;
+  } else if (state & TBSTATE_ENABLED) {
+    SendMessageW(ToolbarWindow, TB_CHECKBUTTON, command, MAKELPARAM(TRUE, 0));
+    OpenProgressDialog(window, operation);
+  }
+}
+
+// Write changed (270): no save first and no toolbar button.
+void WriteChanged(HWND window) {
+  StopWorker();
+  OpenProgressDialog(window, WriteChangedOperation);
+}
+
 }  // namespace
 
 int CheckConnection(HWND window) {
@@ -290,9 +314,12 @@ bool HandleMainCommand(HWND window, int id) {
     case CMD_HINTS: ToggleHints(); break;
     case CMD_HELP: ShowHelp(window); break;
     case CMD_CHOOSE_INSTRUMENT: ChooseInstrumentType(window); break;
-    // The transfers, registration, report, network settings and access levels come with
+    case CMD_READ_ALL: RunOrStopBulkTransfer(window, CMD_READ_ALL, ReadAllOperation); break;
+    case CMD_WRITE_ALL: RunOrStopBulkTransfer(window, CMD_WRITE_ALL, WriteAllOperation); break;
+    case CMD_WRITE_CHANGED: WriteChanged(window); break;
+    // The group write, registration, report, network settings and access levels come with
     // their own dialogs; until then the commands are accepted and do nothing.
-    case CMD_READ_ALL: case CMD_WRITE_GROUP: case CMD_WRITE_ALL: case CMD_WRITE_CHANGED:
+    case CMD_WRITE_GROUP:
     case CMD_REGISTRATION: case CMD_EXPORT_HTML: case CMD_PRINT: case CMD_NETWORK_SETTINGS:
     case CMD_OPERATOR_LEVEL: case CMD_USER_LEVEL: case CMD_FACTORY_LEVEL:
       break;

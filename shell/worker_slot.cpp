@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "link/link_state.h"
+#include "link/transaction_state.h"
 
 volatile int WorkerOperation = NoWorkerOperation;
 HANDLE BusFreeEvent = nullptr;
@@ -20,6 +21,11 @@ struct Worker {
   LPTHREAD_START_ROUTINE routine = nullptr;
   std::atomic<bool> stopRequested{false};
   std::atomic<bool> finished{false};
+  // Whoever lets go of the worker last (the slot, a waiting StopWorker, the
+  // thread itself) closes the handle, so nobody waits on a closed one.
+  ~Worker() {
+    if (thread) CloseHandle(thread);
+  }
 };
 
 // Touched by the UI thread and by a worker replacing itself: atomic access only.
@@ -37,11 +43,11 @@ DWORD WINAPI RunWorker(void* parameter) {
   return code;
 }
 
-// Waits for the thread while serving the messages other threads send to this
-// one: a page worker may be blocked in SendMessage to the page right now.
-void WaitServingSentMessages(HANDLE thread) {
+// Waits for the object while serving the messages other threads send to this
+// one: a worker may be blocked in SendMessage to this thread right now.
+void WaitServingSentMessages(HANDLE object) {
   for (;;) {
-    const DWORD wait = MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE);
+    const DWORD wait = MsgWaitForMultipleObjects(1, &object, FALSE, INFINITE, QS_SENDMESSAGE);
     if (wait != WAIT_OBJECT_0 + 1) return;
     MSG message;
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
@@ -50,9 +56,36 @@ void WaitServingSentMessages(HANDLE thread) {
 
 bool SlotQuery() { return WorkerSlotBusy(); }
 
+HANDLE LinkMutex() {
+  static const HANDLE mutex = CreateMutexW(nullptr, FALSE, nullptr);
+  return mutex;
+}
+
 }  // namespace
 
-void BindWorkerSlot() { Run.workerRunningQuery = SlotQuery; }
+void LockLink() {
+  // An abandoned mutex (its thread ended inside a transaction) is owned now all the same.
+  if (HANDLE mutex = LinkMutex()) WaitServingSentMessages(mutex);
+}
+
+void UnlockLink() {
+  if (HANDLE mutex = LinkMutex()) ReleaseMutex(mutex);
+}
+
+void BindWorkerSlot() {
+  Run.workerRunningQuery = SlotQuery;
+  TransactionGuard.enter = LockLink;
+  TransactionGuard.leave = UnlockLink;
+  TransactionGuard.stopRequested = WorkerStopRequested;
+  LinkFailure.stopWorker = StopWorker;
+}
+
+void ReleaseWorkerSlot() {
+  if (!OwnWorker) return;
+  std::shared_ptr<Worker> expected = std::atomic_load(&Slot);
+  if (expected.get() != OwnWorker) return;  // already stopped and released by someone else
+  std::atomic_compare_exchange_strong(&Slot, &expected, std::shared_ptr<Worker>());
+}
 
 bool WorkerSlotBusy() {
   const std::shared_ptr<Worker> worker = std::atomic_load(&Slot);
@@ -75,7 +108,6 @@ void StopWorker() {
   if (worker.get() != OwnWorker) WaitServingSentMessages(worker->thread);
   std::shared_ptr<Worker> expected = worker;  // a successor it started keeps the slot
   std::atomic_compare_exchange_strong(&Slot, &expected, std::shared_ptr<Worker>());
-  CloseHandle(worker->thread);
 }
 
 bool StartWorker(LPTHREAD_START_ROUTINE routine, int operation) {
@@ -87,7 +119,7 @@ bool StartWorker(LPTHREAD_START_ROUTINE routine, int operation) {
   auto* handOver = new std::shared_ptr<Worker>(worker);
   worker->thread = CreateThread(nullptr, 0, RunWorker, handOver, CREATE_SUSPENDED, &worker->threadId);
   if (!worker->thread) {
-    delete handOver;
+    delete handOver;  // the last reference but `worker`
     return false;
   }
   std::atomic_store(&Slot, worker);

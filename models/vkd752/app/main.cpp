@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "shell/configurator_main.h"
+#include "vkd752_bulk.h"
 #include "vkd752_identification.h"
 #include "vkd752_link_model.h"
 #include "vkd752_pages.h"
@@ -29,5 +30,6 @@ const ConfiguratorModel kVkd752{
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCommand) {
+  vkd752::InstallBulkTransfers();
   return RunConfigurator(instance, commandLine, showCommand, kVkd752);
 }

@@ -1,0 +1,118 @@
+// The frame every bulk transfer (read all, write all, write changed) runs in:
+// the start of the run inside its worker, the one-row step that the model's
+// sequence tables repeat, the silent read, the attribute step, the pauses, and
+// the shared closing sequence. The sequences themselves describe their rows as
+// data and call one routine per row; the progress dialog is shell/progress_dialog.h.
+//
+// Everything here runs in the worker. Windows are never touched directly:
+// captions, bar steps, log texts and button texts are sent to the dialog,
+// whose thread (the user-interface thread) carries them out.
+//
+// A stop asked of the worker (Cancel, the link-failure question, a new
+// worker) is honoured by every routine: once asked, nothing is sent, shown or
+// saved, and the routines return at once so the sequence can unwind.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// Pauses the instrument needs between requests of a run.
+constexpr DWORD kStepPause = 14;             // after every request
+constexpr DWORD kCommStepPause = 56;         // after the Comm rows of the writes (and before APLY)
+constexpr DWORD kInputTypeWritePause = 960;  // after an in.t write of write changed
+constexpr DWORD kCloseAfterRunDelay = 960;   // "/close": between the closing line and the Exit
+
+constexpr uint16_t kNoIndexTag = 33;
+
+// How a row names itself in the caption and the log lines.
+enum class RowLabel : uint8_t {
+  Unnumbered,  // "... параметра %s \n"  (mnemonic, blank, line break)
+  Numbered,    // "... параметра %s N\n" with N = channelTag + 1 (input 1/2, graph point 1..10)
+  Comm,        // "... параметра %s\n"   (Comm and SECr rows)
+};
+
+// One row of a bulk sequence as far as the transfer goes; the sequence adds
+// its own condition and attribute columns.
+struct BulkRow {
+  int record;           // CurrentParamIndex and NameParamIndex
+  uint16_t channelTag;  // 33 unnumbered, 0/1 input, k - 1 graph point k
+  RowLabel label;
+};
+
+// Returned by the steps when nothing was sent because the worker must stop.
+constexpr int kStepStopped = -1;
+
+// Start of a run, first thing in the worker: the bus (while registration
+// runs, up to 28 000 ms), OperationKind (ReadOperation for read all, else
+// WriteOperation), no value control, the transfer error log emptied.
+void BeginBulkRun(int operation);
+
+// The one step of a row: request context, frame (read or write by the run's
+// OperationKind), transaction, failure line, caption "Чтение/Запись параметра
+// %s[ N]", one bar step, then `pause`. Returns the transaction's result (the
+// frame's failure alone is only logged), or kStepStopped.
+int TransferRowStep(const BulkRow& row, DWORD pause = kStepPause);
+
+// A read that leaves no trace: no failure line (an unbuildable frame is
+// still logged), caption, bar step or colour; 14 ms pause after it. Returns
+// the transaction's result, or kStepStopped.
+int SilentRead(int record, uint16_t channelTag = kNoIndexTag);
+
+// The attribute routine of the run (ReadParamAttribute, WriteParamAttribute,
+// WriteChangedParamAttribute) for the row's record and tag, without a list
+// control. Returns the routine's result, or kStepStopped.
+using AttributeRoutine = int (*)(HWND list);
+int TransferRowAttribute(const BulkRow& row, AttributeRoutine routine);
+
+// Bar steps for rows that were skipped but count (and for At of the writes).
+void StepBulkProgress(int steps = 1);
+// Pause between requests; cut short by a stop. false when the worker must stop.
+bool BulkPause(DWORD milliseconds);
+// True once this worker has been asked to stop: the sequence returns.
+bool BulkRunStopped();
+
+// The progress dialog from the worker.
+void SetBulkCaption(const wchar_t* text);
+void SetBulkProgressRange(int maximum);
+
+// Writes only: ValidateNetworkAddress with the progress dialog as owner. On
+// refusal (message shown) the bus is given back and the dialog's Cancel is
+// pressed, which stops this worker; the caller then returns without writing.
+bool CheckNetworkAddressBeforeWrites();
+
+// What a run adds to the shared closing sequence.
+struct BulkClosingExtras {
+  void (*afterPageLoad)() = nullptr;  // read all: every page and attribute read flag set
+  void (*afterBusFree)() = nullptr;   // read all: the caller's configuration file saved
+  int changedItemsLeft = 0;           // write changed: above 0 fills the bar after the closing line
+};
+// The shared closing sequence of the run `operation` (11, 22, 44): status
+// bar (not for 44), save, LoadPageMsg, closing caption and line, "Закрыть",
+// toolbar button released, second save, the parameter rules, the bus, the
+// slot, the port of option-driven runs, and for 11 and 22 with CloseAfterRun
+// the 960 ms wait, Close and Exit. Does nothing after a stop.
+void FinishBulkRun(int operation, const BulkClosingExtras& extras = {});
+
+// What the model plugs into the closing sequence and Cancel.
+struct BulkRunHooks {
+  // The parameter rules after a run; `withInput1Type` for read all.
+  void (*applyParameterRules)(bool withInput1Type) = nullptr;
+  // After Cancel stopped a worker: AutoReadMode from menu item 271 is done
+  // here; the page flags a stopped page worker may have left are the model's.
+  void (*resetPageWorkerFlags)() = nullptr;
+  // The run's worker routines by operation (the model's sequences).
+  LPTHREAD_START_ROUTINE readAll = nullptr;
+  LPTHREAD_START_ROUTINE writeAll = nullptr;
+  LPTHREAD_START_ROUTINE writeChanged = nullptr;
+};
+extern BulkRunHooks BulkHooks;
+
+// Runs the progress dialog (template 159) modally over `owner` for operation
+// 11, 22 or 44; returns when the dialog has ended. Used by commands 117, 119,
+// 270 and by the start-up for "/read" (11) and "/write" (22).
+INT_PTR OpenProgressDialog(HWND owner, int operation);
+// The hooks OpenProgressDialog binds: the worker slot and the link lock, the
+// attribute routines' log and bar step, the link's stop of a worker and
+// "Закрыть". For a run without the dialog (tests).
+void BindBulkRunHooks();

@@ -1,0 +1,36 @@
+#include "shell/network_address.h"
+
+#include <cstdlib>
+
+#include "link/link_state.h"
+#include "shell/config_names.h"
+#include "shell/page_host.h"
+#include "shell/value_fields.h"
+
+int CommAddressFieldId = 0;
+
+namespace {
+
+constexpr int kAddressRefused = 6;
+
+// strtoul as the check reads the field: a negative text wraps to a huge address.
+unsigned long NumberIn(const char* text) { return std::strtoul(text, nullptr, 10); }
+
+}  // namespace
+
+int ValidateNetworkAddress(HWND owner) {
+  const unsigned long address = NumberIn(WorkTable[kAddressRecord].value);
+  const unsigned long length = NumberIn(WorkTable[kAddressLengthRecord].value);
+  if (address <= kMaxInstrumentAddress && (address <= kMax8BitAddress || length == 1)) return 1;
+
+  const wchar_t* text = address > kMaxInstrumentAddress
+                            ? L"Недействительный адрес.  "
+                            : L"Для значения адреса больше чем 255,  \nдолжен быть выбран тип адреса 11b.  ";
+  if (CommAddressFieldId != 0 && CurrentPage) {
+    if (HWND field = GetDlgItem(CurrentPage, CommAddressFieldId)) PaintStatusColour(field, ErrorColour);
+  }
+  ParamInfoTable[kAddressRecord].valueColour = ErrorColour;
+  ParamStatusTable[kAddressRecord][ValueSide] = kAddressRefused;
+  MessageBoxW(owner, text, ErrorCaption().c_str(), MB_ICONWARNING);
+  return 0;
+}

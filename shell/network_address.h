@@ -1,0 +1,21 @@
+// The instrument address check made before the address is ever sent: by the
+// Comm page before its writes and by write all and write changed before they
+// start.
+#pragma once
+
+#include <windows.h>
+
+// Records of the VKD752 checked here: Addr and A.LEn (list index, 1 = 11 bit).
+constexpr int kAddressRecord = 43;
+constexpr int kAddressLengthRecord = 44;
+constexpr unsigned kMaxInstrumentAddress = 2046;
+constexpr unsigned kMax8BitAddress = 255;
+
+// Control id of the Comm page's Addr field, set by that page; 0 while none.
+// Looked up on CurrentPage, so nothing is painted while another page is on show.
+extern int CommAddressFieldId;
+
+// 1 when Addr and A.LEn of WorkTable go together; otherwise the field and the
+// record turn ErrorColour, the record's value error becomes 6, a warning box
+// owned by `owner` says why, and the result is 0.
+int ValidateNetworkAddress(HWND owner);

@@ -1,0 +1,135 @@
+#include "shell/progress_dialog.h"
+
+#include <commctrl.h>
+#include <richedit.h>
+
+#include "link/link_state.h"
+#include "main_window_ids.h"
+#include "shell/bulk_run.h"
+#include "shell/bulk_run_internal.h"
+#include "shell/command_line.h"
+#include "shell/mode_flags.h"
+#include "shell/page_host.h"
+#include "shell/toolbar_status.h"
+#include "shell/transfer_error_log.h"
+#include "shell/worker_slot.h"
+
+HWND ProgressDialogWindow = nullptr;
+HWND ProgressBarWindow = nullptr;
+HWND ProgressLogField = nullptr;
+HWND ProgressCloseButton = nullptr;
+std::atomic<bool> BulkRunEnded{false};
+
+namespace {
+
+constexpr int kPageSelf = 9;
+constexpr int kReadAllRange = 99;
+constexpr int kWriteAllRange = 86;
+constexpr int kWriteAllRangeWithSelf = 96;
+
+struct DialogThreadCall {
+  void (*action)(void*);
+  void* argument;
+};
+
+LPTHREAD_START_ROUTINE RoutineOf(int operation) {
+  switch (operation) {
+    case ReadAllOperation: return BulkHooks.readAll;
+    case WriteAllOperation: return BulkHooks.writeAll;
+    case WriteChangedOperation: return BulkHooks.writeChanged;
+    default: return nullptr;
+  }
+}
+
+bool OptionRunInProgress() { return Run.ExitState == 1 || Run.ExitState == 2; }
+
+void PostExit() {
+  if (Run.MainWindow) PostMessageW(Run.MainWindow, WM_COMMAND, kExitCommand, 0);
+}
+
+BOOL StartRun(HWND dialog, int operation) {
+  const int range = operation != WriteAllOperation ? kReadAllRange
+                    : CurrentPageType == kPageSelf ? kWriteAllRangeWithSelf
+                                                   : kWriteAllRange;
+  ProgressDialogWindow = dialog;
+  ProgressBarWindow = GetDlgItem(dialog, IDC_PROGRESS_BAR);
+  ProgressLogField = GetDlgItem(dialog, IDC_PROGRESS_LOG);
+  ProgressCloseButton = GetDlgItem(dialog, IDCANCEL);
+  SendMessageW(ProgressBarWindow, PBM_SETRANGE32, 0, range);
+  SendMessageW(ProgressBarWindow, PBM_SETSTEP, 1, 0);
+  SendMessageW(ProgressLogField, EM_SETBKGNDCOLOR, 0, RGB(255, 255, 255));
+
+  if (CurrentPage) SendMessageW(CurrentPage, StorePageMsg, 0, 0);
+
+  BulkRunEnded = false;
+  if (LPTHREAD_START_ROUTINE routine = RoutineOf(operation)) StartWorker(routine, operation);
+
+  // A "/read" or "/write" run without a size of its own: bring the dialog up
+  // while the main window stays minimised.
+  if (OptionRunInProgress() && !WindowPlacement.width && !WindowPlacement.height) {
+    ShowWindow(dialog, SW_MINIMIZE);
+    ShowWindow(dialog, SW_RESTORE);
+  }
+  return TRUE;
+}
+
+void CancelOrClose(HWND dialog) {
+  bool exitSent = false;
+  if (!BulkRunEnded) {
+    GiveBackBus();  // the stopped worker would otherwise keep it taken
+    StopWorker();
+    ReleaseOptionRunPort();
+    const UINT autoRead = MainMenuBar ? GetMenuState(MainMenuBar, CMD_AUTO_READ, MF_BYCOMMAND) : UINT(-1);
+    if (autoRead != UINT(-1)) AutoReadMode = (autoRead & MF_CHECKED) ? 1 : 0;
+    if (BulkHooks.resetPageWorkerFlags) BulkHooks.resetPageWorkerFlags();
+    if (OptionRunInProgress()) {
+      if (CloseAfterRun) Run.ExitState = 205;
+      PostExit();
+      exitSent = true;
+    }
+  } else if (OptionRunInProgress()) {
+    Run.ExitState = 0;  // the requested operation is done
+  }
+  if (Request.OperationKind == ReadOperation) ReleaseToolbarButton(CMD_READ_ALL);
+  if (Request.OperationKind == WriteOperation) ReleaseToolbarButton(CMD_WRITE_ALL);
+  if (Run.ExitState != 0 && !WorkerSlotBusy() && CloseAfterRun && !exitSent) PostExit();
+  if (StatusBar) SendMessageW(StatusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(TransferErrorLog.Wide().c_str()));
+
+  EndDialog(dialog, IDCANCEL);
+  ProgressDialogWindow = ProgressBarWindow = ProgressLogField = ProgressCloseButton = nullptr;
+}
+
+}  // namespace
+
+void MarkProgressClosable() {
+  if (ProgressCloseButton) SendMessageW(ProgressCloseButton, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Закрыть"));
+}
+
+void RunOnDialogThread(void (*action)(void*), void* argument) {
+  DialogThreadCall call{action, argument};
+  if (HWND dialog = ProgressDialogWindow)
+    SendMessageW(dialog, kRunOnDialogThreadMsg, 0, reinterpret_cast<LPARAM>(&call));
+  else
+    action(argument);
+}
+
+INT_PTR CALLBACK ProgressDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      return StartRun(dialog, static_cast<int>(lParam));
+    case WM_COMMAND:
+      if (LOWORD(wParam) != IDCANCEL) return FALSE;
+      CancelOrClose(dialog);
+      return TRUE;
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+      return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
+    case kRunOnDialogThreadMsg: {
+      const auto* call = reinterpret_cast<const DialogThreadCall*>(lParam);
+      call->action(call->argument);
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}

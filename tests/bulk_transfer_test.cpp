@@ -1,0 +1,465 @@
+// Read all, write all and write changed of the VKD752 under the progress dialog, against a
+// simulated VKD752 on COM2: the requests the instrument saw, in order, for several instrument
+// structures; the bar's range and steps; the end of a run and a stop in its middle.
+//
+// The expected requests come from the instrument's bulk sequence written out below as the
+// instrument's documentation lists it, not from the program's own table.
+#include "link_transaction_helpers.h"
+#include "shell/bulk_run.h"
+#include "shell/config_file.h"
+#include "shell/config_names.h"
+#include "shell/page_host.h"
+#include "shell/progress_dialog.h"
+#include "shell/transfer_error_log.h"
+#include "shell/worker_slot.h"
+#include "link/identification.h"
+#include "bench_env.h"
+#include "sim_control.h"
+#include "vkd752_bulk.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace linktest;
+using vkdtest::SimControl;
+
+namespace {
+
+constexpr unsigned short kControlPort = 47302;
+constexpr int kSimAddress = 16;
+
+// --- the bulk sequence as documented ---------------------------------------
+
+struct Structure {
+    int inP2, calc, runState, inType1, inType2, lba, alt, points, tdev, cntl;
+};
+
+using Condition = std::function<bool(const Structure&)>;
+struct DocRow {
+    std::string name;
+    int index;  // -1: no index
+    bool attribute;
+    Condition holds;
+};
+
+std::vector<DocRow> DocumentedSequence()
+{
+    const Condition always = [](const Structure&) { return true; };
+    const auto in2 = [](const Structure& s) { return s.inP2 == 1; };
+    const auto driven = [](const Structure& s) { return s.tdev != 0 || s.inP2 == 3 || s.inP2 == 4; };
+    std::vector<DocRow> rows = {
+        {"SP", -1, true, always},
+        {"r-S", -1, true, always},
+        {"At", -1, true, [](const Structure& s) { return s.runState == 1; }},
+        {"r-L", -1, false, always},
+        {"r.oUt", -1, false, always},
+        {"in.t", 0, true, always},
+        {"dPt", 0, true, [](const Structure& s) { return s.inType1 <= 20; }},
+    };
+    for (const char* name : {"dP", "in.L", "in.H", "Sqr"})
+        rows.push_back({name, 0, true, [](const Structure& s) { return s.inType1 >= 21 && s.inType1 <= 25; }});
+    for (const char* name : {"SH", "KU", "Fb", "inF"})
+        rows.push_back({name, 0, true, always});
+    rows.push_back({"in.t", 1, true, in2});
+    rows.push_back({"dPt", 1, true, [](const Structure& s) { return s.inP2 == 1 && s.inType2 <= 20; }});
+    for (const char* name : {"dP", "in.L", "in.H", "Sqr"})
+        rows.push_back({name, 1, true, [](const Structure& s) { return s.inP2 == 1 && s.inType2 >= 21; }});
+    for (const char* name : {"SH", "KU", "Fb", "inF"})
+        rows.push_back({name, 1, true, in2});
+    rows.push_back({"inP2", -1, true, [](const Structure& s) { return s.runState == 0; }});
+    rows.push_back({"CALC", -1, true, in2});
+    for (const char* name : {"KPV1", "KPV2"})
+        rows.push_back({name, -1, true, [](const Structure& s) { return s.inP2 == 1 && s.calc != 3; }});
+    for (const char* name : {"SL-L", "SL-H", "orEU", "Pv0", "ramP", "P", "i", "d", "db", "vSP"})
+        rows.push_back({name, -1, true, always});
+    const Condition limits = [driven](const Structure& s) { return s.cntl == 0 && driven(s); };
+    const Condition regulated = [](const Structure& s) { return s.cntl == 0; };
+    rows.push_back({"oL-L", -1, true, limits});
+    rows.push_back({"oL-H", -1, true, limits});
+    rows.push_back({"mvEr", -1, true, regulated});
+    rows.push_back({"mdSt", -1, true, [](const Structure& s) { return s.cntl == 0 && s.tdev == 1; }});
+    rows.push_back({"mvSt", -1, true, regulated});
+    rows.push_back({"LBA", -1, true, limits});
+    rows.push_back({"LbAb", -1, true, [driven](const Structure& s) { return s.cntl == 0 && s.lba > 0 && driven(s); }});
+    rows.push_back({"ALt", -1, true, [](const Structure& s) { return s.tdev == 1; }});
+    for (const char* name : {"AL-d", "AL-H"})
+        rows.push_back({name, -1, true, [](const Structure& s) { return s.tdev == 1 && s.alt != 0; }});
+    rows.push_back({"V.MOt", -1, true, always});
+    rows.push_back({"V.db", -1, true, always});
+    for (const char* name : {"V.GAP", "V.rEV", "V.tOF"})
+        rows.push_back({name, -1, true, [](const Structure& s) { return s.tdev == 0; }});
+    rows.push_back({"diS1", -1, true, always});
+    rows.push_back({"diS2", -1, true, [](const Structure& s) { return s.inP2 != 0 && s.inP2 != 2; }});
+    rows.push_back({"diS3", -1, true, [](const Structure& s) { return s.inP2 == 1 && s.calc != 3; }});
+    rows.push_back({"diS4", -1, true, [](const Structure& s) { return s.tdev == 1; }});
+    rows.push_back({"diS5", -1, true, [](const Structure& s) {
+                        return s.tdev != 0 && (s.tdev != 1 || s.inP2 == 1) && s.calc != 3;
+                    }});
+    rows.push_back({"rEt", -1, true, always});
+    rows.push_back({"nOdE", -1, true, [](const Structure& s) { return s.inP2 == 1 && s.calc == 3; }});
+    for (int k = 1; k <= 10; ++k)
+        for (const char* name : {"X", "Y"})
+            rows.push_back({name, k - 1, k == 1, [k](const Structure& s) {
+                                return s.inP2 == 1 && s.calc == 3 && k <= s.points && s.points <= 10;
+                            }});
+    for (const char* name : {"Addr", "A.LEn", "bPS", "rSdL", "EdPt", "oAPt", "wtPt", "Pv_1", "Pv_2", "tA_1",
+                             "tA_2", "mv_1", "mv_2", "vSP_", "koF", "inF_", "Fb_"})
+        rows.push_back({name, -1, true, always});
+    return rows;
+}
+
+// Parameters whose attribute requests never reach the line (read all skips EdPt; the SELF
+// results have no attributes).
+const std::set<std::string> kNoAttributeOnLine = {"EdPt", "Pv_1", "Pv_2", "tA_1", "tA_2",
+                                                  "mv_1", "mv_2", "vSP_", "koF"};
+const std::set<std::string> kSecrecyAndSelf = {"EdPt", "oAPt", "wtPt", "Pv_1", "Pv_2", "tA_1", "tA_2",
+                                               "mv_1", "mv_2", "vSP_", "koF", "inF_", "Fb_"};
+
+// Requests as tokens: "SP" read, "=SP" write, "@SP" / "=@SP" its attribute, ":N" the index.
+std::string Token(const DocRow& row, bool write, bool attribute)
+{
+    return std::string(write ? "=" : "") + (attribute ? "@" : "") + row.name +
+           (row.index >= 0 ? ":" + std::to_string(row.index) : "");
+}
+
+std::vector<std::string> ExpectedReadAll(const Structure& s)
+{
+    std::vector<std::string> tokens = {"inP2", "CALC"};
+    for (const DocRow& row : DocumentedSequence()) {
+        if (!row.holds(s))
+            continue;
+        tokens.push_back(Token(row, false, false));
+        if (row.attribute && !kNoAttributeOnLine.count(row.name))
+            tokens.push_back(Token(row, false, true));
+    }
+    return tokens;
+}
+
+// Write all with the SELF page not on show, factory level, connected, r-L 0, At 0.
+std::vector<std::string> ExpectedWriteAll(const Structure& s)
+{
+    std::vector<std::string> tokens;
+    for (const DocRow& row : DocumentedSequence()) {
+        if (kSecrecyAndSelf.count(row.name))
+            continue;
+        if (row.name == "At") {
+            if (s.runState == 1)
+                tokens.push_back("=@At");
+            tokens.push_back("At");
+            if (s.cntl == 0 && s.runState == 1)
+                tokens.push_back("=@o-Ed");
+            continue;
+        }
+        if (row.name == "r.oUt" || !row.holds(s))
+            continue;
+        tokens.push_back(Token(row, true, false));
+        if (row.attribute && !kNoAttributeOnLine.count(row.name))
+            tokens.push_back(Token(row, true, true));
+        if (row.name == "r-S")
+            tokens.push_back("r-S");
+    }
+    tokens.push_back("=APLY");
+    return tokens;
+}
+
+// --- what the simulator saw -------------------------------------------------
+
+const std::set<std::string> kIndexed = {"in.t", "dPt", "dP", "in.L", "in.H", "Sqr", "SH", "KU", "Fb", "inF", "X", "Y"};
+
+std::string NameOfHash(uint16_t hash)
+{
+    std::set<std::string> names = {"APLY", "o-Ed", "Attr"};
+    for (const DocRow& row : DocumentedSequence())
+        names.insert(row.name);
+    for (const std::string& name : names)
+        if (HashParamName(name.c_str()) == hash)
+            return name;
+    return "?" + std::to_string(hash);
+}
+
+std::vector<std::string> SeenRequests(SimControl& sim)
+{
+    std::vector<std::string> tokens;
+    for (const auto& entry : sim.Frames()) {
+        if (entry.dir != "rx")
+            continue;
+        const std::string text = entry.text + "\r";
+        uint8_t bytes[kMaxFrameBytes] = {};
+        if (DecodeAsciiFrame(text.c_str(), text.size(), bytes) != text.size()) {
+            tokens.push_back("garbled " + entry.text);
+            continue;
+        }
+        const bool read = (bytes[1] & 0x10) != 0;
+        const int n = bytes[1] & 0x0F;
+        const uint8_t* data = bytes + 4;
+        std::string name = NameOfHash(static_cast<uint16_t>(bytes[2] << 8 | bytes[3]));
+        const bool attribute = name == "Attr";
+        if (attribute)
+            name = NameOfHash(static_cast<uint16_t>(data[n - 2] << 8 | data[n - 1]));
+        std::string token = std::string(read ? "" : "=") + (attribute ? "@" : "") + name;
+        if (kIndexed.count(name)) {
+            const int at = attribute ? (read ? 0 : 1) : n - 2;
+            token += ":" + std::to_string(data[at] << 8 | data[at + 1]);
+        }
+        tokens.push_back(token);
+    }
+    return tokens;
+}
+
+// --- the progress dialog, watched from its own thread ------------------------
+
+struct DialogWatch {
+    int steps = 0;
+    std::vector<int> rangesSet;  // the bar's ranges: the dialog's, then any the run sets
+    int stopAtStep = -1;  // press Cancel once the bar has taken this many steps
+    bool ended = false;
+    bool cancelled = false;
+    ULONGLONG endedAt = 0;  // GetTickCount64 when the run was seen ended
+};
+DialogWatch Watch;
+HHOOK BarHook = nullptr;
+
+// Counts what the worker sends the bar (the bar wraps when stepped past its end).
+LRESULT CALLBACK CountBarMessages(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->hwnd && call->hwnd == ProgressBarWindow) {
+        if (call->message == PBM_STEPIT)
+            ++Watch.steps;
+        else if (call->message == PBM_SETRANGE32)
+            Watch.rangesSet.push_back(static_cast<int>(call->lParam));
+    }
+    return CallNextHookEx(BarHook, code, wParam, lParam);
+}
+
+void CALLBACK PollDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND dialog = ProgressDialogWindow;
+    if (!dialog || Watch.ended || Watch.cancelled)
+        return;
+    if (Watch.stopAtStep >= 0 && Watch.steps >= Watch.stopAtStep) {
+        Watch.cancelled = true;
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    } else if (BulkRunEnded && !WorkerSlotBusy()) {
+        Watch.ended = true;
+        Watch.endedAt = GetTickCount64();
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
+class BulkTransferTest : public LinkTest {
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        SetActiveConfigModel(*FindConfigModel(L"VKD752"));
+        BindLiveConfigHeader();
+        NetworkSettings& net = Network();
+        // The benchmark (scripts/bench-transfer.sh) picks its own port and baud rate.
+        net.port = vkdtest::BenchPortFromEnv("VKD_BENCH_COM", 2);
+        const std::string baud = vkdtest::BenchEnv("VKD_BENCH_BAUD");
+        net.baudRate = baud.empty() ? 115200 : std::atoi(baud.c_str());
+        net.converter = AutoConverter;
+        net.addressLength = Address8Bit;
+        net.address = kSimAddress;
+        ::Run.DeviceDisconnected = 0;
+        ::Run.CurrentAccessLevel = FactoryLevel;
+        CurrentPage = nullptr;
+        CurrentPageType = 0;
+        PageReadMask[0] = PageReadMask[1] = PageReadMask[2] = 0;
+        vkd752::InstallBulkTransfers();
+
+        wchar_t folder[MAX_PATH] = L"";
+        GetTempPathW(MAX_PATH, folder);
+        configPath_ = std::wstring(folder) + L"bulk_transfer_test.cfg";
+        DeleteFileW(configPath_.c_str());
+        ConfigNames.DefaultConfigName = configPath_;
+        ConfigNames.CurrentConfigPath.clear();
+
+        sim_ = std::make_unique<SimControl>(vkdtest::BenchPortFromEnv("VKD_BENCH_CONTROL", kControlPort));
+        sim_->Fault("clear");
+        ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
+        BarHook = SetWindowsHookExW(WH_CALLWNDPROC, CountBarMessages, nullptr, GetCurrentThreadId());
+        ASSERT_TRUE(BarHook);
+    }
+
+    void TearDown() override
+    {
+        StopWorker();
+        if (BarHook)
+            UnhookWindowsHookEx(BarHook);
+        BarHook = nullptr;
+        DeleteFileW(configPath_.c_str());
+        if (sim_)
+            sim_->Fault("clear");
+        LinkTest::TearDown();
+    }
+
+    // The structure in the instrument; tdev and CntL also where the connection left them.
+    void SetStructure(const Structure& s)
+    {
+        const std::pair<const char*, int> values[] = {
+            {"inP2", s.inP2}, {"CALC", s.calc}, {"r-S", s.runState}, {"in.t:0", s.inType1}, {"in.t:1", s.inType2},
+            {"LBA", s.lba},   {"ALt", s.alt},   {"nOdE", s.points},  {"tdev", s.tdev},        {"CntL", s.cntl},
+            {"At", 0},        {"r-L", 0},
+        };
+        for (const auto& [param, value] : values)
+            sim_->Set(param, std::to_string(value));
+        KeyParamCache[vkd752::kOutputKind] = s.tdev;
+        KeyParamCache[vkd752::kControlMode] = s.cntl;
+        KeyParamCache[vkd752::kInput2Function] = 0;  // the silent reads must bring the real ones
+        KeyParamCache[vkd752::kFormula] = 0;
+    }
+
+    // Opens the dialog for `operation` and returns once it has ended; requests since then.
+    std::vector<std::string> RunDialog(int operation, int stopAtStep = -1)
+    {
+        sim_->Clear();
+        Watch = DialogWatch{};
+        Watch.stopAtStep = stopAtStep;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 15, PollDialog);
+        OpenProgressDialog(nullptr, operation);
+        KillTimer(nullptr, timer);
+        return SeenRequests(*sim_);
+    }
+
+    // What the instrument last confirmed is what the configuration holds.
+    static void ConfirmWholeConfiguration()
+    {
+        for (int r = 1; r < kRecordCount; ++r) {
+            SetReferenceValue(r, WorkTable[r].value);
+            SetReferenceEdit(r, WorkTable[r].edit);
+        }
+    }
+
+    bool ConfigSaved() const { return GetFileAttributesW(configPath_.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+    std::unique_ptr<SimControl> sim_;
+    std::wstring configPath_;
+};
+
+const std::wstring kReadAllDone = L"ЧТЕНИЕ ВСЕХ ПАРАМЕТРОВ ЗАВЕРШЕНО";
+
+TEST_F(BulkTransferTest, ReadAllFollowsTheInstrumentStructure)
+{
+    struct Case {
+        const char* what;
+        Structure s;
+        int steps;
+    };
+    const Case cases[] = {
+        {"input 2 off, stopped, sensor, key outputs", {0, 0, 0, 20, 16, 0, 0, 1, 0, 0}, 98},
+        {"graph of 3 points, running, signal input, analog", {1, 3, 1, 21, 5, 5, 1, 3, 1, 0}, 98},
+        {"weighted inputs, input 2 signal, manual control", {1, 0, 0, 3, 22, 0, 0, 1, 1, 1}, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetStructure(c.s);
+        DeleteFileW(configPath_.c_str());
+        PageReadMask[0] = 0;
+
+        EXPECT_EQ(RunDialog(ReadAllOperation), ExpectedReadAll(c.s));
+        EXPECT_TRUE(Watch.ended);
+        EXPECT_EQ(Watch.rangesSet, std::vector<int>{99});
+        EXPECT_EQ(Watch.steps, c.steps);
+        EXPECT_EQ(KeyParamCache[vkd752::kInput2Function], c.s.inP2);
+        EXPECT_EQ(KeyParamCache[vkd752::kInputType], c.s.inType1);
+        EXPECT_TRUE(ConfigSaved());
+        EXPECT_EQ(PageReadMask[0], 0xFF);
+        EXPECT_NE(TransferErrorLog.Wide().find(kReadAllDone), std::wstring::npos) << TransferErrorLog.Text();
+    }
+}
+
+TEST_F(BulkTransferTest, WriteAllSendsTheConfigurationWithTheCommRowsLastThenApply)
+{
+    const Structure s{1, 3, 1, 21, 5, 5, 1, 3, 1, 0};
+    SetStructure(s);
+    RunDialog(ReadAllOperation);  // the configuration to write: what the instrument holds
+    ASSERT_TRUE(Watch.ended);
+
+    EXPECT_EQ(RunDialog(WriteAllOperation), ExpectedWriteAll(s));
+    EXPECT_TRUE(Watch.ended);
+    EXPECT_EQ(Watch.rangesSet, std::vector<int>{86});
+    EXPECT_EQ(Watch.steps, 85);
+    EXPECT_EQ(Network().address, kSimAddress);
+    EXPECT_EQ(Network().baudRate, 115200);
+}
+
+TEST_F(BulkTransferTest, WriteChangedSendsOnlyTheDifferences)
+{
+    const Structure s{0, 0, 0, 20, 16, 0, 0, 1, 0, 0};
+    SetStructure(s);
+    RunDialog(ReadAllOperation);
+    ASSERT_TRUE(Watch.ended);
+    ConfirmWholeConfiguration();
+
+    SCOPED_TRACE("nothing changed");
+    EXPECT_EQ(RunDialog(WriteChangedOperation), std::vector<std::string>{});
+    EXPECT_TRUE(Watch.ended);
+    EXPECT_EQ(Watch.rangesSet, (std::vector<int>{99, 0}));
+    EXPECT_EQ(Watch.steps, 0);
+    EXPECT_EQ(TransferErrorLog.Wide(), L"ЗАПИСЬ ИЗМЕНЕННЫХ ПАРАМЕТРОВ ЗАВЕРШЕНА");
+
+    SCOPED_TRACE("a value, an edit attribute and a Comm value changed");
+    CopyRecordText(WorkTable[3].value, "31.5");  // SP
+    CopyRecordText(WorkTable[12].edit, WorkTable[12].edit[0] == '1' ? "0" : "1");  // SL-L
+    CopyRecordText(WorkTable[46].value, "25");  // rSdL
+    const std::vector<std::string> expected = {"=SP", "=@SL-L", "=rSdL", "=APLY"};
+    EXPECT_EQ(RunDialog(WriteChangedOperation), expected);
+    // Three counted, two values written: the closing fills the bar (range 1, two steps).
+    EXPECT_EQ(Watch.rangesSet, (std::vector<int>{99, 3, 1}));
+    EXPECT_EQ(Watch.steps, 3 + 2);
+    EXPECT_EQ(sim_->Get("SP"), "31.5");
+
+    SCOPED_TRACE("written values are confirmed");
+    EXPECT_EQ(RunDialog(WriteChangedOperation), std::vector<std::string>{});
+}
+
+TEST_F(BulkTransferTest, StoppedReadAllSendsNothingMoreAndDoesNotClose)
+{
+    SetStructure({0, 0, 0, 20, 16, 0, 0, 1, 0, 0});
+    const std::vector<std::string> seen = RunDialog(ReadAllOperation, 20);
+    ASSERT_TRUE(Watch.cancelled);
+    EXPECT_FALSE(Watch.ended);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_LT(seen.size(), ExpectedReadAll({0, 0, 0, 20, 16, 0, 0, 1, 0, 0}).size());
+
+    Sleep(400);
+    EXPECT_TRUE(SeenRequests(*sim_).size() == seen.size()) << "a request after the stop";
+    EXPECT_EQ(TransferErrorLog.Wide().find(kReadAllDone), std::wstring::npos);
+    EXPECT_FALSE(ConfigSaved());
+    EXPECT_EQ(PageReadMask[0], 0);
+}
+
+// Not a test: the driver of scripts/bench-transfer.sh. Times one read all of the instrument
+// as the simulator holds it and sets it against what the line and the pauses need.
+TEST_F(BulkTransferTest, DISABLED_BenchReadAll)
+{
+    sim_->LineTime(true);
+    const ULONGLONG start = GetTickCount64();
+    RunDialog(ReadAllOperation);
+    ASSERT_TRUE(Watch.ended);
+    const double runMs = static_cast<double>(Watch.endedAt - start);
+
+    const double baud = Network().baudRate;
+    double lineMs = 0;
+    int requests = 0;
+    for (const auto& entry : sim_->Frames()) {
+        if (entry.dir != "rx" && entry.dir != "tx")
+            continue;
+        lineMs += (entry.text.size() + 1) * 10 * 1000.0 / baud;  // with the carriage return, 8N1
+        requests += entry.dir == "rx";
+    }
+    const double pauseMs = requests * 14.0;
+    std::printf("bench baud=%d requests=%d run_ms=%.0f line_ms=%.0f pause_ms=%.0f ratio=%.2f\n",
+                static_cast<int>(baud), requests, runMs, lineMs, pauseMs, runMs / (lineMs + pauseMs));
+}
+
+}  // namespace

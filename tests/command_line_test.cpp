@@ -1,0 +1,441 @@
+// The VKD752 configurator started the way the network program starts it: through lanvira-stub,
+// with a caller's configuration file, link settings, events and an operation, in a fresh loader
+// folder, against a simulated VKD752 on COM1 (address 1). Each case checks what the caller gets
+// back: the exit code, the bytes of its file, the error log, and what the instrument saw.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_env.h"
+#include "link/frame_codec.h"
+#include "link/link_state.h"
+#include "link/text_codepage.h"
+#include "msgbox_watcher.h"
+#include "shell/command_line.h"
+#include "sim_control.h"
+#include "vkd752_link_model.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr unsigned short kSimControlPort = 47301;
+constexpr wchar_t kModelFolder[] = L"VKD752v020025";
+constexpr wchar_t kLink[] = L" /Port:1 /bPS:115200 /RS485:off /ALen:8 /Addr:1";
+constexpr size_t kHeaderSize = 84, kRecordSize = 56, kValueOffset = 16;
+constexpr int kStubTimedOut = 124;
+
+std::vector<uint8_t> ReadBytes(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Value text of a record in a configuration file's bytes.
+std::string RecordValue(const std::vector<uint8_t>& file, int record) {
+  const size_t at = kHeaderSize + record * kRecordSize + kValueOffset;
+  if (file.size() < at + 16) return "<short file>";
+  const char* text = reinterpret_cast<const char*>(file.data() + at);
+  return std::string(text, strnlen(text, 16));
+}
+
+int RecordOf(const char* mnemonic) {
+  for (int r = 1; r < kRecordCount; ++r) {
+    std::string name = ParamMnemonic(r);
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (name == mnemonic) return r;
+  }
+  return -1;
+}
+
+// The simulator's log as "open", "close" and the mnemonics of the requests, in order.
+std::vector<std::string> LineEvents(vkdtest::SimControl& sim) {
+  std::vector<std::string> events;
+  for (const auto& entry : sim.Frames()) {
+    if (entry.dir == "event" && (entry.event == "open" || entry.event == "close")) events.push_back(entry.event);
+    if (entry.dir != "rx") continue;
+    const std::string text = entry.text + "\r";
+    uint8_t bytes[kMaxFrameBytes] = {};
+    std::string name = "?";
+    if (DecodeAsciiFrame(text.c_str(), text.size(), bytes) == text.size()) {
+      const uint16_t hash = static_cast<uint16_t>(bytes[2] << 8 | bytes[3]);
+      for (int r = 1; r < kRecordCount; ++r)
+        if (HashParamName(ParamMnemonic(r)) == hash) {
+          name = ParamMnemonic(r);
+          name.erase(name.find_last_not_of(' ') + 1);
+          break;
+        }
+    }
+    events.push_back(name);
+  }
+  return events;
+}
+
+// The option texts as the parser cuts them out of a line.
+TEST(CommandLineScanners, CutPathsNamesAndNumbersOutOfTheLine) {
+  struct Case {
+    std::wstring line;
+    std::wstring callerPath, errorLog, exitEvent;
+    std::optional<int> port;
+  };
+  const std::wstring name32(32, L'N'), name33(33, L'N');
+  const Case cases[] = {
+      {L"\"C:\\Job\\a.tmp\" /port:3 /ELOG:C:\\Job\\a.log /exitevent:Stop_1", L"C:\\Job\\a.tmp",
+       L"C:\\Job\\a.log", L"Stop_1", 3},
+      {L"C:\\Job\\a.tmp /Port:12", L"C:\\Job\\a.tmp", L"", L"", 12},
+      {L"C:\\Job\\a.tmp", L"", L"", L"", std::nullopt},            // ".tmp" ends the line
+      {L"/read C:\\Job\\a.tmp ", L"", L"", L"", std::nullopt},     // not at the start
+      {L"/elog:\"C:\\x.log\" /Port:", L"", L"C:\\x.log", L"", std::nullopt},
+      {L"/elog:x.log /Port:-2", L"", L"", L"", -2},                  // no drive path
+      {L"/exitevent:" + name32 + L"-1", L"", L"", name32, std::nullopt},
+      {L"/exitevent:" + name33, L"", L"", L"", std::nullopt},
+      {L"/exitevent:-1", L"", L"", L"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
+    EXPECT_EQ(CallerConfigPathOf(c.line), c.callerPath);
+    EXPECT_EQ(ErrorLogPathOf(c.line), c.errorLog);
+    EXPECT_EQ(EventNameAfterOption(c.line, CommandLineOption::ExitEventName), c.exitEvent);
+    EXPECT_EQ(NumberAfterOption(c.line, CommandLineOption::Port), c.port);
+  }
+  EXPECT_EQ(ConverterOptionOf(L"/RS485:auto"), 1);
+  EXPECT_EQ(ConverterOptionOf(L"/rs485:OFF /x:1"), 0);
+  EXPECT_EQ(ConverterOptionOf(L"/RS485:on"), 1);
+  EXPECT_EQ(ConverterOptionOf(L"/RS485:1"), std::nullopt);
+}
+
+class CommandLineRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { vkd752::UseLinkModel(); }
+
+  void SetUp() override {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    folder_ = std::wstring(temp) + L"vkdcli" + std::to_wstring(GetCurrentProcessId()) + L"_" +
+              std::to_wstring(GetTickCount());
+    ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((folder_ + L"\\" + kModelFolder).c_str(), nullptr));
+    program_ = folder_ + L"\\" + kModelFolder + L"\\VKD7xx.exe";
+    ASSERT_TRUE(CopyFileW(vkdtest::WinePathFromUnix(VKD7XX_EXE).c_str(), program_.c_str(), TRUE));
+    caller_ = folder_ + L"\\lanvira_job.tmp";
+    elog_ = folder_ + L"\\lanvira_job.log";
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Tervik\\VKD7xx\\VKD752v020025");
+    sim_.Fault("clear");
+    for (const char* reset : {"dev VKD752", "ver V02.0025", "tdev 0"}) sim_.Command(std::string("set ") + reset);
+    sim_.Clear();
+  }
+
+  void TearDown() override {
+    sim_.Fault("clear");
+    sim_.Command("set dev VKD752");
+    SetFileAttributesW(caller_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((folder_ + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      do DeleteFileW((folder_ + L"\\" + found.cFileName).c_str());
+      while (FindNextFileW(search, &found));
+      FindClose(search);
+    }
+    DeleteFileW(program_.c_str());
+    RemoveDirectoryW((folder_ + L"\\" + kModelFolder).c_str());
+    RemoveDirectoryW(folder_.c_str());
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Tervik\\VKD7xx\\VKD752v020025");
+  }
+
+  // The caller's file first (quoted, as the network program writes it), then the options.
+  std::wstring Line(const std::wstring& options) const { return L"\"" + caller_ + L"\" " + options; }
+
+  // Runs lanvira-stub with `stubOptions` and the configurator's `line`; boxes of the run are
+  // answered with OK and recorded. Returns the stub's exit code (the configurator's).
+  DWORD Run(const std::wstring& stubOptions, const std::wstring& line) {
+    const std::wstring stub = vkdtest::WinePathFromUnix(LANVIRA_STUB_EXE);
+    // The stub ends a program that outlives the case, so that no run blocks the next.
+    const std::wstring limit = stubOptions.find(L"--timeout") == std::wstring::npos ? L" --timeout 30000" : L"";
+    std::wstring commandLine = L"\"" + stub + L"\" --cwd \"" + folder_ + L"\" " + stubOptions + limit + L" -- \"" +
+                               program_ + L"\" " + line;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(stub.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+      ADD_FAILURE() << "lanvira-stub did not start: " << GetLastError();
+      return 0xFFFF;
+    }
+    CloseHandle(process.hThread);
+    DWORD code = STILL_ACTIVE;
+    for (int i = 0; i < 900; ++i) {
+      if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) {
+        GetExitCodeProcess(process.hProcess, &code);
+        break;
+      }
+      if (auto box = vkdtest::AnswerForeignBox("", IDOK, 10ms)) boxes_.push_back(box->text);
+    }
+    if (code == STILL_ACTIVE) TerminateProcess(process.hProcess, 99);
+    CloseHandle(process.hProcess);
+    return code;
+  }
+
+  std::string ErrorLogText() const {
+    const std::vector<uint8_t> bytes = ReadBytes(elog_);
+    return std::string(bytes.begin(), bytes.end());
+  }
+
+  vkdtest::SimControl sim_{kSimControlPort};
+  std::wstring folder_, program_, caller_, elog_;
+  std::vector<std::string> boxes_;
+};
+
+std::string Cp1251(const char* utf8) { return Utf8ToCp1251(utf8); }
+
+TEST_F(CommandLineRun, IdentificationOutcomesEndWithTheirExitCodes) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> simulator;  // control commands before the run
+    std::wstring options;
+    DWORD exitCode;
+    std::string logged;  // error-log content ("" : no file)
+  };
+  const std::string noAnswerOfDev = Cp1251("dev :  Нет ответа от прибора.\r\n");
+  const std::vector<Case> cases = {
+      {"test, instrument answers", {}, L"/test", 0, ""},
+      {"test, another model", {"set dev VKD740"}, L"/test", 206, ""},
+      {"test, silent instrument", {"fault silent"}, L"/test", 202, ""},
+      {"read, silent instrument, logged", {"fault silent"}, L"/read /close /elog:" + elog_, 202, noAnswerOfDev},
+      {"write, another model", {"set dev VKD740"}, L"/write /close /elog:" + elog_, 206, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeleteFileW(elog_.c_str());
+    sim_.Fault("clear");
+    sim_.Command("set dev VKD752");
+    for (const std::string& command : c.simulator) sim_.Command(command);
+    sim_.Clear();
+    EXPECT_EQ(Run(L"--timeout 60000", Line(c.options + kLink)), c.exitCode);
+    EXPECT_EQ(ErrorLogText(), c.logged);
+    if (c.logged.empty()) {
+      EXPECT_FALSE(Exists(elog_));
+    }
+  }
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+TEST_F(CommandLineRun, TheRunTakesThePortPerTransferAndLeavesItFree) {
+  EXPECT_EQ(Run(L"", Line(L"/test" + std::wstring(kLink))), 0u);
+  const std::vector<std::string> events = LineEvents(sim_);
+  ASSERT_FALSE(events.empty());
+  // Every request has the port to itself: opened before it, closed right after its reply.
+  int requests = 0;
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (events[i] == "open" || events[i] == "close") continue;
+    ++requests;
+    ASSERT_GE(i, 1u);
+    EXPECT_EQ(events[i - 1], "open") << "request " << events[i] << " at " << i;
+    ASSERT_LT(i + 1, events.size());
+    EXPECT_EQ(events[i + 1], "close") << "request " << events[i] << " at " << i;
+  }
+  EXPECT_GE(requests, 2);  // dev and ver at least
+  EXPECT_EQ(events.back(), "close");
+}
+
+TEST_F(CommandLineRun, NewNetParamsHandsTheLinkSettingsBackInTheCallersFile) {
+  struct Case {
+    std::wstring options;
+    const char* address;
+    const char* addressLength;
+    const char* baudIndex;
+  };
+  const Case cases[] = {
+      {L"/newnetparam /Port:1 /Addr:17 /ALen:11 /bPS:9600", "17", "1", "2"},
+      {L"/newnetparam /Port:1 /Addr:200 /ALen:8 /bPS:115200", "200", "0", "8"},
+      {L"/newnetparam /Port:1 /Addr:3 /bPS:1234", "3", "0", "-1"},  // a rate the list lacks
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.address) + " " + c.baudIndex);
+    DeleteFileW(caller_.c_str());
+    EXPECT_EQ(Run(L"", Line(c.options)), 0u);
+    const std::vector<uint8_t> file = ReadBytes(caller_);
+    ASSERT_EQ(file.size(), 11396u);
+    EXPECT_EQ(RecordValue(file, RecordOf("Addr")), c.address);
+    EXPECT_EQ(RecordValue(file, RecordOf("A.LEn")), c.addressLength);
+    EXPECT_EQ(RecordValue(file, RecordOf("bPS")), c.baudIndex);
+    EXPECT_FALSE(Exists(caller_ + L".bk_"));
+  }
+  EXPECT_TRUE(LineEvents(sim_).empty());  // the instrument is not involved
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// "/silent" starts without touching the instrument and waits for the exit event; the event
+// names follow the caller's limits.
+TEST_F(CommandLineRun, OptionPrecedenceAndEventNames) {
+  const std::wstring name32 = L"Lanvira_exit_0123456789abcdefghi";  // 32 allowed characters
+  ASSERT_EQ(name32.size(), 32u);
+  struct Case {
+    const char* name;
+    std::wstring line;
+    std::wstring signalledEvent;
+    DWORD exitCode;
+    bool identified;  // the instrument saw "dev"
+  };
+  const std::vector<Case> cases = {
+      {"read and silent run as silent", Line(L"/read /silent /exitevent:" + name32 + kLink), name32, 205, false},
+      {"33 characters give no event", Line(L"/silent /exitevent:" + name32 + L"X" + kLink), name32 + L"X",
+       kStubTimedOut, false},
+      {"the name ends before a minus", Line(L"/silent /exitevent:LanviraEnd-1" + std::wstring(kLink)), L"LanviraEnd",
+       205, false},
+      {"a line that starts with 1 is not read", L"1 /test /exitevent:LanviraEnd", L"LanviraEnd", kStubTimedOut,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim_.Clear();
+    EXPECT_EQ(Run(L"--event " + c.signalledEvent + L" --signal-after 4000 --timeout 9000", c.line), c.exitCode);
+    const std::vector<std::string> events = LineEvents(sim_);
+    EXPECT_EQ(std::find(events.begin(), events.end(), "dev") != events.end(), c.identified);
+  }
+}
+
+TEST_F(CommandLineRun, ASilentRunTakesThePlacementItWasGiven) {
+  RECT placed{};
+  std::thread watcher([&placed] {
+    for (int i = 0; i < 100 && placed.right == 0; ++i) {
+      Sleep(50);
+      HWND window = FindWindowW(L"VKD7xx", nullptr);
+      if (window && IsWindowVisible(window)) GetWindowRect(window, &placed);
+    }
+  });
+  EXPECT_EQ(Run(L"--event LanviraPlace --signal-after 3000",
+                Line(L"/silent /x:10 /y:20 /w:500 /h:400 /exitevent:LanviraPlace" + std::wstring(kLink))),
+            205u);
+  watcher.join();
+  EXPECT_EQ(placed.left, 10);
+  EXPECT_EQ(placed.top, 20);
+  EXPECT_EQ(placed.right - placed.left, 500);
+  EXPECT_EQ(placed.bottom - placed.top, 400);
+}
+
+TEST_F(CommandLineRun, AReadRunWhoseFileCannotBeWrittenFails) {
+  // The caller's file exists but is read-only: the run cannot deliver what it read.
+  ASSERT_EQ(Run(L"", Line(L"/newnetparam /Port:1")), 0u);
+  const std::vector<uint8_t> before = ReadBytes(caller_);
+  ASSERT_TRUE(SetFileAttributesW(caller_.c_str(), FILE_ATTRIBUTE_READONLY));
+  sim_.Set("SP", "12.5");
+  EXPECT_EQ(Run(L"", Line(L"/read /close" + std::wstring(kLink))), 200u);
+  EXPECT_EQ(ReadBytes(caller_), before);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// The progress dialog of a run (template 159: bar 1157, Cancel 2) among the top-level windows.
+BOOL CALLBACK FindProgressDialog(HWND window, LPARAM found) {
+  if (IsWindowVisible(window) && GetDlgItem(window, 1157) && GetDlgItem(window, IDCANCEL)) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+TEST_F(CommandLineRun, AReadRunDeliversTheInstrumentsValuesInTheCallersFile) {
+  sim_.Set("SP", "12.5");
+  sim_.Set("SL-L", "-50.0");
+  EXPECT_EQ(Run(L"", Line(L"/read /close /elog:" + elog_ + kLink)), 0u);
+  const std::vector<uint8_t> file = ReadBytes(caller_);
+  ASSERT_EQ(file.size(), 11396u);
+  EXPECT_EQ(RecordValue(file, RecordOf("SP")), "12.5");
+  EXPECT_EQ(RecordValue(file, RecordOf("SL-L")), "-50.0");
+  EXPECT_EQ(RecordValue(file, RecordOf("dev")), "VKD752");
+  EXPECT_FALSE(Exists(elog_));  // nothing went wrong
+  EXPECT_FALSE(Exists(caller_ + L".bk_"));
+  // The read ran in one worker that held the port; the port is free when the program ends.
+  const std::vector<std::string> events = LineEvents(sim_);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back(), "close");
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+TEST_F(CommandLineRun, AWriteRunPutsTheCallersFileIntoTheInstrument) {
+  // The caller's file on this link, with a setpoint of its own.
+  ASSERT_EQ(Run(L"", Line(L"/newnetparam" + std::wstring(kLink))), 0u);
+  std::vector<uint8_t> file = ReadBytes(caller_);
+  ASSERT_EQ(file.size(), 11396u);
+  char* setpoint = reinterpret_cast<char*>(file.data() + kHeaderSize + RecordOf("SP") * kRecordSize + kValueOffset);
+  std::memset(setpoint, 0, 16);
+  std::memcpy(setpoint, "45.5", 4);
+  std::ofstream(caller_.c_str(), std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+
+  sim_.Set("SP", "30.0");
+  EXPECT_EQ(Run(L"", Line(L"/write /close /elog:" + elog_ + kLink)), 0u);
+  EXPECT_EQ(sim_.Get("SP"), "45.5");
+  EXPECT_FALSE(Exists(elog_));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+TEST_F(CommandLineRun, AnInstrumentErrorIsLoggedAndEndsWith204) {
+  sim_.Fault("error 3 SP");
+  EXPECT_EQ(Run(L"", Line(L"/read /close /elog:" + elog_ + kLink)), 204u);
+  // Mnemonic as stored, a colon, the message's last character (a blank) and a blank, then the
+  // message with its parameter suffix.
+  EXPECT_EQ(ErrorLogText(), Cp1251("SP  :  EROM Попытка модификации ROM-параметра.   Параметр - SP   \r\n"));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// Ended from outside while the read all is still going: by the exit event (what was logged
+// before still reaches the error log), or by Cancel with and without "/close".
+TEST_F(CommandLineRun, ARunEndedMidwayEndsWithItsCode) {
+  struct Case {
+    const char* name;
+    std::wstring options;
+    bool cancel;  // else the exit event
+    DWORD exitCode;
+    bool logged;
+  };
+  const Case cases[] = {
+      // With "/close" a run that had ended before the signal would leave with 204.
+      {"exit event", L"/read /close /exitevent:LanviraStop", false, 205, true},
+      {"cancel with close", L"/read /close", true, 205, false},  // 0 had the run ended
+      {"cancel without close", L"/read", true, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeleteFileW(elog_.c_str());
+    sim_.Fault("clear");
+    if (c.logged) sim_.Fault("error 3 SP");
+    sim_.Fault("delay 40");  // a read all of a few seconds
+    const std::wstring line = Line(c.options + L" /elog:" + elog_ + kLink);
+    DWORD code = 0;
+    if (c.cancel) {
+      std::thread canceller([] {
+        HWND dialog = nullptr;
+        for (int i = 0; i < 200 && !dialog; ++i) {
+          Sleep(50);
+          EnumWindows(FindProgressDialog, reinterpret_cast<LPARAM>(&dialog));
+        }
+        Sleep(1500);  // well into the run
+        if (dialog) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+      });
+      code = Run(L"", line);
+      canceller.join();
+    } else {
+      code = Run(L"--event LanviraStop --signal-after 5000", line);
+    }
+    EXPECT_EQ(code, c.exitCode);
+    if (c.logged) {
+      EXPECT_EQ(ErrorLogText().rfind("SP  :", 0), 0u) << ErrorLogText();
+    } else {
+      EXPECT_FALSE(Exists(elog_));
+    }
+    EXPECT_FALSE(Exists(caller_ + L".bk_"));
+  }
+  sim_.Fault("clear");
+}
+
+}  // namespace
