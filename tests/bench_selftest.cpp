@@ -260,31 +260,36 @@ TEST(MessageBoxWatcher, LeavesOtherDialogsAlone)
     EXPECT_TRUE(IsWindowVisible(dialog.handle));
 }
 
-TEST(ForeignBox, AnswersTheBoxOfAnotherProcess)
+TEST(ForeignBox, AnswersTheBoxOfAnotherProcessFoundByIdOrByProgram)
 {
     wchar_t self[MAX_PATH];
     ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
-    std::wstring commandLine = L"\"" + std::wstring(self) + L"\" " + Utf8ToWide(kChildBoxArg);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION child{};
-    ASSERT_TRUE(CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &startup, &child));
+    // The child runs this same program; the finders never take a box of this process.
+    for (const bool byProgram : {false, true}) {
+        SCOPED_TRACE(byProgram ? "by program" : "by process id");
+        std::wstring commandLine = L"\"" + std::wstring(self) + L"\" " + Utf8ToWide(kChildBoxArg);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION child{};
+        ASSERT_TRUE(CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                   &startup, &child));
 
-    const auto box = AnswerForeignBox("Связь", IDNO, 30s, child.dwProcessId);
-    DWORD exitCode = 0;
-    if (WaitForSingleObject(child.hProcess, 10000) != WAIT_OBJECT_0)
-        TerminateProcess(child.hProcess, 1);
-    GetExitCodeProcess(child.hProcess, &exitCode);
-    CloseHandle(child.hThread);
-    CloseHandle(child.hProcess);
+        const auto box = byProgram ? vkdtest::AnswerForeignBoxOfProgram("Связь", IDNO, 30s, self)
+                                   : AnswerForeignBox("Связь", IDNO, 30s, child.dwProcessId);
+        DWORD exitCode = 0;
+        if (WaitForSingleObject(child.hProcess, 10000) != WAIT_OBJECT_0)
+            TerminateProcess(child.hProcess, 1);
+        GetExitCodeProcess(child.hProcess, &exitCode);
+        CloseHandle(child.hThread);
+        CloseHandle(child.hProcess);
 
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->caption, kChildCaption);
-    EXPECT_EQ(box->text, kChildText);
-    EXPECT_EQ(box->buttons, (std::vector<int>{IDYES, IDNO}));
-    EXPECT_EQ(box->processId, child.dwProcessId);
-    EXPECT_EQ(exitCode, static_cast<DWORD>(IDNO));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->caption, kChildCaption);
+        EXPECT_EQ(box->text, kChildText);
+        EXPECT_EQ(box->buttons, (std::vector<int>{IDYES, IDNO}));
+        EXPECT_EQ(box->processId, child.dwProcessId);
+        EXPECT_EQ(exitCode, static_cast<DWORD>(IDNO));
+    }
 }
 
 TEST(SimControl, ExchangesCommandsAndReadsTheFrameLog)

@@ -179,7 +179,8 @@ class CommandLineRun : public ::testing::Test {
         GetExitCodeProcess(process.hProcess, &code);
         break;
       }
-      if (auto box = vkdtest::AnswerForeignBox("", IDOK, 10ms)) boxes_.push_back(box->text);
+      // Only the configurator's own boxes: other tests may show theirs at the same time.
+      if (auto box = vkdtest::AnswerForeignBoxOfProgram("", IDOK, 10ms, program_)) boxes_.push_back(box->text);
     }
     if (code == STILL_ACTIVE) TerminateProcess(process.hProcess, 99);
     CloseHandle(process.hProcess);

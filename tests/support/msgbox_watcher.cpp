@@ -3,6 +3,8 @@
 #include "utf8.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <functional>
 
 namespace vkdtest {
@@ -12,6 +14,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 constexpr auto kForeignCloseWait = std::chrono::seconds(2);
+// A box may be visible for a moment before its text is set; an empty text is taken as the
+// box's own only after this long.
+constexpr auto kTextSettleTime = std::chrono::milliseconds(500);
 constexpr UINT kTextTimeoutMs = 1000;  // a hung owner thread must not stall the watcher
 constexpr int kMessageTextId = 0xFFFF;
 
@@ -218,6 +223,8 @@ void MessageBoxWatcher::Poll()
     // matches an old entry.
     for (auto it = handled_.begin(); it != handled_.end();)
         it = IsWindow(*it) ? std::next(it) : handled_.erase(it);
+    for (auto it = textless_.begin(); it != textless_.end();)
+        it = IsWindow(it->first) ? std::next(it) : textless_.erase(it);
 
     const DWORD self = GetCurrentProcessId();
     for (HWND dialog : VisibleDialogs([self](DWORD owner) { return owner == self; })) {
@@ -227,6 +234,11 @@ void MessageBoxWatcher::Poll()
         if (!parts)
             continue;
         MessageBoxRecord record = Describe(dialog, *parts);
+        if (record.text.empty()) {
+            const auto seen = textless_.emplace(dialog, Clock::now()).first->second;
+            if (Clock::now() - seen < kTextSettleTime)
+                continue;
+        }
         record.answer = Press(dialog, *parts, NextAnswer());
         handled_.insert(dialog);
         {
@@ -237,15 +249,15 @@ void MessageBoxWatcher::Poll()
     }
 }
 
-std::optional<MessageBoxRecord> AnswerForeignBox(std::string_view captionPart, int buttonId,
-                                                 std::chrono::milliseconds timeout, DWORD processId)
+namespace {
+
+std::optional<MessageBoxRecord> AnswerBoxOf(std::string_view captionPart, int buttonId,
+                                            std::chrono::milliseconds timeout,
+                                            const std::function<bool(DWORD)>& ownerWanted)
 {
     const std::wstring wantedCaption = Utf8ToWide(captionPart);
-    const DWORD self = GetCurrentProcessId();
-    const auto ownerWanted = [self, processId](DWORD owner) {
-        return owner != self && (processId == 0 || owner == processId);
-    };
     const auto deadline = Clock::now() + timeout;
+    std::map<HWND, Clock::time_point> textless;
     for (;;) {
         for (HWND dialog : VisibleDialogs(ownerWanted)) {
             if (ReadText(dialog).find(wantedCaption) == std::wstring::npos)
@@ -254,16 +266,57 @@ std::optional<MessageBoxRecord> AnswerForeignBox(std::string_view captionPart, i
             if (!parts)
                 continue;
             MessageBoxRecord record = Describe(dialog, *parts);
+            if (record.text.empty()) {
+                const auto seen = textless.emplace(dialog, Clock::now()).first->second;
+                if (Clock::now() - seen < kTextSettleTime)
+                    continue;
+            }
             record.answer = Press(dialog, *parts, buttonId);
             const auto closeDeadline = Clock::now() + kForeignCloseWait;
             while (IsWindow(dialog) && IsWindowVisible(dialog) && Clock::now() < closeDeadline)
                 Sleep(10);
             return record;
         }
-        if (Clock::now() >= deadline)
+        if (Clock::now() >= deadline && textless.empty())
+            return std::nullopt;
+        if (Clock::now() >= deadline + kTextSettleTime)
             return std::nullopt;
         std::this_thread::sleep_for(kPollInterval);
     }
+}
+
+std::wstring ProgramOf(DWORD processId)
+{
+    std::wstring path;
+    if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId)) {
+        wchar_t buffer[MAX_PATH * 2] = {};
+        DWORD size = static_cast<DWORD>(std::size(buffer));
+        if (QueryFullProcessImageNameW(process, 0, buffer, &size))
+            path.assign(buffer, size);
+        CloseHandle(process);
+    }
+    return path;
+}
+
+}  // namespace
+
+std::optional<MessageBoxRecord> AnswerForeignBox(std::string_view captionPart, int buttonId,
+                                                 std::chrono::milliseconds timeout, DWORD processId)
+{
+    const DWORD self = GetCurrentProcessId();
+    return AnswerBoxOf(captionPart, buttonId, timeout, [self, processId](DWORD owner) {
+        return owner != self && (processId == 0 || owner == processId);
+    });
+}
+
+std::optional<MessageBoxRecord> AnswerForeignBoxOfProgram(std::string_view captionPart, int buttonId,
+                                                          std::chrono::milliseconds timeout,
+                                                          const std::wstring& programPath)
+{
+    const DWORD self = GetCurrentProcessId();
+    return AnswerBoxOf(captionPart, buttonId, timeout, [self, &programPath](DWORD owner) {
+        return owner != self && _wcsicmp(ProgramOf(owner).c_str(), programPath.c_str()) == 0;
+    });
 }
 
 }  // namespace vkdtest

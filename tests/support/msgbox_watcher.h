@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <mutex>
 #include <optional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -71,6 +72,7 @@ private:
     std::deque<int> queuedAnswers_;
     std::vector<MessageBoxRecord> boxes_;
     std::set<HWND> handled_;  // boxes answered and maybe still closing; owned by the thread
+    std::map<HWND, std::chrono::steady_clock::time_point> textless_;  // shown before their text
     std::thread thread_;
 };
 
@@ -81,5 +83,10 @@ private:
 std::optional<MessageBoxRecord> AnswerForeignBox(std::string_view captionPart, int buttonId,
                                                  std::chrono::milliseconds timeout,
                                                  DWORD processId = 0);
+// The same for a box of whichever process runs the program `programPath` (a full Windows
+// path, compared without regard to case): for a program started through another one.
+std::optional<MessageBoxRecord> AnswerForeignBoxOfProgram(std::string_view captionPart, int buttonId,
+                                                          std::chrono::milliseconds timeout,
+                                                          const std::wstring& programPath);
 
 }  // namespace vkdtest
