@@ -26,5 +26,7 @@ ctest --test-dir "$VKD_NATIVE_BUILD" --output-on-failure -j "$VKD_JOBS" || statu
 export LD_PRELOAD=$VKD_NATIVE_BUILD/libptyshim.so${LD_PRELOAD:+:$LD_PRELOAD}
 vkd_start_wineserver
 vkd_log "Windows tests under Wine"
-ctest --test-dir "$VKD_WIN_BUILD" --output-on-failure -j "$VKD_JOBS" --timeout 300 || status=1
+# The Windows tests drive real windows and time real line traffic: a few at a time.
+wine_jobs=$(( VKD_JOBS < 4 ? VKD_JOBS : 4 ))
+ctest --test-dir "$VKD_WIN_BUILD" --output-on-failure -j "$wine_jobs" --timeout 300 || status=1
 exit $status
