@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """A second, deliberately small VKD752 instrument on a pseudo-terminal.
 
-It shares no code with the project's simulator or with the program's link code, so a check that
-passes against both instruments does not merely agree with itself.
+It shares no code with the project's simulator or with the program's link code (only the small
+Python protocol helpers of tools/pyproto), so a check that passes against both instruments does
+not merely agree with itself.
 
     alt_instrument.py --link PATH [--address N] [--set NAME[:INDEX]=VALUE]...
                       [--error NAME=CODE]... [--silent-param NAME]... [--log FILE]
@@ -17,57 +18,8 @@ import struct
 import sys
 import termios
 
-# ---- frame checksum and name hash -----------------------------------------------------------
-
-POLY = 0x8F57
-
-
-def crc_bits(reg, value, bits):
-    """Feeds the low `bits` bits of value into the register, most significant first."""
-    for i in range(bits - 1, -1, -1):
-        bit = (value >> i) & 1
-        top = (reg >> 15) & 1
-        reg = (reg << 1) & 0xFFFF
-        if bit != top:
-            reg ^= POLY
-    return reg
-
-
-def frame_crc(data):
-    reg = 0
-    for b in data:
-        reg = crc_bits(reg, b, 8)
-    return reg
-
-
-def symbol_code(ch):
-    if ch.isdigit():
-        return ord(ch) - ord('0')
-    if 'A' <= ch.upper() <= 'Z':
-        return ord(ch.upper()) - ord('A') + 10
-    return {'-': 36, '_': 37, '/': 38}.get(ch)
-
-
-def name_hash(name):
-    reg, pos = 0, 0
-    for _ in range(4):
-        if pos >= len(name) or name[pos] == ' ':
-            code = 39  # a blank or the end pads every remaining symbol
-        else:
-            code = symbol_code(name[pos])
-            if code is None:
-                return 0
-            pos += 1
-        dot = 0
-        if pos < len(name) and name[pos] == '.':
-            dot, pos = 1, pos + 1
-        reg = crc_bits(reg, code * 2 + dot, 7)
-    return reg
-
-
-def encode_text(frame):
-    return b'#' + bytes(c for b in frame for c in (0x47 + (b >> 4), 0x47 + (b & 15))) + b'\r'
-
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'pyproto'))
+from vkd_protocol import encode_text, frame_crc, name_hash  # noqa: E402
 
 def decode_text(text):
     """Letters between '#' and CR -> frame bytes, or None when the text is malformed."""

@@ -12,8 +12,9 @@ import sys
 import termios
 import time
 
-POLY = 0x8F57
-ERROR_HASH = 0x0233
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'pyproto'))
+from vkd_protocol import ERROR_HASH, encode_text as encode, frame_crc, name_hash  # noqa: E402
+
 BAUDS = {2400: termios.B2400, 4800: termios.B4800, 9600: termios.B9600,
          19200: termios.B19200, 38400: termios.B38400, 57600: termios.B57600,
          115200: termios.B115200}
@@ -24,57 +25,10 @@ class CheckFailed(Exception):
     pass
 
 
-def crc_feed(crc, value, bits):
-    value <<= 8 - bits
-    for _ in range(bits):
-        in_bit = (value >> 7) & 1
-        top = (crc >> 15) & 1
-        crc = (crc << 1) & 0xFFFF
-        if in_bit != top:
-            crc ^= POLY
-        value = (value << 1) & 0xFF
-    return crc
-
-
-def frame_crc(data):
-    crc = 0
-    for b in data:
-        crc = crc_feed(crc, b, 8)
-    return crc
-
-
-def symbol(c):
-    if c.isdigit():
-        return ord(c) - ord('0')
-    if 'A' <= c.upper() <= 'Z' and c.isascii():
-        return 10 + ord(c.upper()) - ord('A')
-    return {'-': 36, '_': 37, '/': 38}.get(c)
-
-
-def name_hash(name):
-    crc, pos = 0, 0
-    for _ in range(4):
-        code = 39
-        if pos < len(name) and name[pos] != ' ':
-            code = symbol(name[pos])
-            if code is None:
-                return 0
-            pos += 1
-        dot = 0
-        if pos < len(name) and name[pos] == '.':
-            dot, pos = 1, pos + 1
-        crc = crc_feed(crc, code * 2 + dot, 7)
-    return crc
-
-
 def address_bytes(address, bits):
     if bits == 11:
         return (address >> 3) & 0xFF, (address & 7) << 5
     return address & 0xFF, 0
-
-
-def encode(frame):
-    return b'#' + bytes(c for b in frame for c in (0x47 + (b >> 4), 0x47 + (b & 15))) + b'\r'
 
 
 def build(address, bits, read, name, data=b''):
