@@ -11,7 +11,8 @@ struct DefaultRecordText {
   const char* value;
 };
 
-// One row per configurator of the family; the program picks its own at start-up.
+// The configuration-file facts of one configurator of the family; each model keeps its own
+// (for VKD752 in models/vkd752), and the program binds it at start-up.
 struct ConfigModel {
   const wchar_t* modelName;   // "VKD752": message captions begin with it
   const wchar_t* folderName;  // "VKD752v020025": base of the file names
@@ -24,10 +25,6 @@ struct ConfigModel {
   int firstGraphPoint, lastGraphPoint;  // "0.0" in the default file
   int factoryAttributeRecords[2];       // records whose default owner/edit are "0"
 };
-
-extern const ConfigModel ConfigModels[];
-extern const int ConfigModelCount;
-const ConfigModel* FindConfigModel(const wchar_t* modelName);  // null when unknown
 
 // The model of this program; null until SetActiveConfigModel.
 extern const ConfigModel* ActiveConfigModel;

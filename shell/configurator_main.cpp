@@ -94,7 +94,7 @@ void BindModel(const ConfiguratorModel& model) {
   ActiveConfigurator = &model;
   model.useLinkModel();
   SetIdentificationModel(model.identification);
-  if (const ConfigModel* config = FindConfigModel(model.modelName)) SetActiveConfigModel(*config);
+  SetActiveConfigModel(*model.configFile);
   BindLiveConfigHeader();
   UnsupportedFirmwareFlag = &LiveConfigHeader.unsupportedFirmware;
   FrameNotice = ShowFrameNotice;

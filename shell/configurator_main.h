@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "shell/config_names.h"
 #include "shell/page_host.h"
 
 struct IdentificationModel;
@@ -14,6 +15,7 @@ struct ConfiguratorModel {
   const wchar_t* registryKey;  // under HKEY_CURRENT_USER; value "Application"
   const wchar_t* helpFile;     // relative to the working folder
   void (*useLinkModel)();      // makes the model's link data active
+  const ConfigModel* configFile;
   const IdentificationModel* identification;
   const PageTableEntry* pages;
   int pageCount;

@@ -4,6 +4,7 @@
 //
 // The expected requests come from the instrument's bulk sequence written out below as the
 // instrument's documentation lists it, not from the program's own table.
+#include "vkd752_config_file.h"
 #include "link_transaction_helpers.h"
 #include "shell/bulk_run.h"
 #include "shell/config_file.h"
@@ -259,7 +260,7 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        SetActiveConfigModel(*FindConfigModel(L"VKD752"));
+        SetActiveConfigModel(vkd752::ConfigFileData);
         BindLiveConfigHeader();
         NetworkSettings& net = Network();
         // The benchmark (scripts/bench-transfer.sh) picks its own port and baud rate.

@@ -1,5 +1,6 @@
 // The configuration file under Wine: load checks, whole-file saves, the commit question and
 // its roll-back, failures that leave the program running.
+#include "vkd752_config_file.h"
 #include "shell/config_file.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +114,7 @@ class ConfigFileTest : public ::testing::Test {
     ASSERT_TRUE(SetCurrentDirectoryW(folder_.c_str()));
 
     ResetLinkState();
-    SetActiveConfigModel(*FindConfigModel(L"VKD752"));
+    SetActiveConfigModel(vkd752::ConfigFileData);
     ConfigNames.WorkingFolder = folder_;
     BindLiveConfigHeader();
     LiveConfigHeader = ConfigHeader{};

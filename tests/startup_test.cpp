@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "vkd752_config_file.h"
 #include "bench_env.h"
 #include "link/frame_codec.h"
 #include "link/link_state.h"
@@ -59,7 +60,7 @@ std::wstring RegisteredPath() {
 // The default configuration this program embeds, built by the same routines.
 ConfigFileImage DefaultImage() {
   vkd752::UseLinkModel();
-  SetActiveConfigModel(*FindConfigModel(L"VKD752"));
+  SetActiveConfigModel(vkd752::ConfigFileData);
   return BuildDefaultConfigImage();
 }
 

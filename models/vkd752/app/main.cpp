@@ -5,6 +5,7 @@
 
 #include "shell/configurator_main.h"
 #include "vkd752_bulk.h"
+#include "vkd752_config_file.h"
 #include "vkd752_identification.h"
 #include "vkd752_link_model.h"
 #include "vkd752_pages.h"
@@ -20,6 +21,7 @@ const ConfiguratorModel kVkd752{
     L"Software\\Tervik\\VKD7xx\\VKD752v020025",
     L"VKD752v020025\\VKD752.hlp",
     vkd752::UseLinkModel,
+    &vkd752::ConfigFileData,
     &vkd752::IdentificationData,
     vkd752::PageTable,
     vkd752::kPageCount,
