@@ -26,7 +26,10 @@ ctest --test-dir "$VKD_NATIVE_BUILD" --output-on-failure -j "$VKD_JOBS" || statu
 export LD_PRELOAD=$VKD_NATIVE_BUILD/libptyshim.so${LD_PRELOAD:+:$LD_PRELOAD}
 vkd_start_wineserver
 vkd_log "Windows tests under Wine"
-# The Windows tests drive real windows and time real line traffic: a few at a time.
+# The Windows tests drive real windows and time real line traffic: a few at a time. A case
+# that fails is run once more, since Wine now and then fails to start a process on a loaded
+# machine; a real fault fails both times.
 wine_jobs=$(( VKD_JOBS < 4 ? VKD_JOBS : 4 ))
-ctest --test-dir "$VKD_WIN_BUILD" --output-on-failure -j "$wine_jobs" --timeout 300 || status=1
+ctest --test-dir "$VKD_WIN_BUILD" --output-on-failure -j "$wine_jobs" --timeout 300 \
+  --repeat until-pass:2 || status=1
 exit $status

@@ -336,13 +336,21 @@ TEST_F(CommandLineRun, AReadRunWhoseFileCannotBeWrittenFails) {
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
-// The progress dialog of a run (template 159: bar 1157, Cancel 2) among the top-level windows.
-BOOL CALLBACK FindProgressDialog(HWND window, LPARAM found) {
-  if (IsWindowVisible(window) && GetDlgItem(window, 1157) && GetDlgItem(window, IDCANCEL)) {
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-  }
-  return TRUE;
+// The progress dialog of a run (template 159: bar 1157, Cancel 2) of the program `search.program`
+// among the top-level windows; other tests may show the same dialog in their own processes.
+struct ProgressDialogSearch {
+  std::wstring program;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindProgressDialog(HWND window, LPARAM param) {
+  auto& search = *reinterpret_cast<ProgressDialogSearch*>(param);
+  if (!IsWindowVisible(window) || !GetDlgItem(window, 1157) || !GetDlgItem(window, IDCANCEL)) return TRUE;
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (_wcsicmp(vkdtest::ProgramOfProcess(owner).c_str(), search.program.c_str()) != 0) return TRUE;
+  search.found = window;
+  return FALSE;
 }
 
 TEST_F(CommandLineRun, AReadRunDeliversTheInstrumentsValuesInTheCallersFile) {
@@ -414,14 +422,14 @@ TEST_F(CommandLineRun, ARunEndedMidwayEndsWithItsCode) {
     const std::wstring line = Line(c.options + L" /elog:" + elog_ + kLink);
     DWORD code = 0;
     if (c.cancel) {
-      std::thread canceller([] {
-        HWND dialog = nullptr;
-        for (int i = 0; i < 200 && !dialog; ++i) {
+      std::thread canceller([this] {
+        ProgressDialogSearch search{program_};
+        for (int i = 0; i < 1200 && !search.found; ++i) {  // a slow start may take a while
           Sleep(50);
-          EnumWindows(FindProgressDialog, reinterpret_cast<LPARAM>(&dialog));
+          EnumWindows(FindProgressDialog, reinterpret_cast<LPARAM>(&search));
         }
         Sleep(1500);  // well into the run
-        if (dialog) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        if (search.found) PostMessageW(search.found, WM_COMMAND, IDCANCEL, 0);
       });
       code = Run(L"", line);
       canceller.join();

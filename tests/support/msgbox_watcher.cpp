@@ -285,7 +285,9 @@ std::optional<MessageBoxRecord> AnswerBoxOf(std::string_view captionPart, int bu
     }
 }
 
-std::wstring ProgramOf(DWORD processId)
+}  // namespace
+
+std::wstring ProgramOfProcess(DWORD processId)
 {
     std::wstring path;
     if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId)) {
@@ -297,8 +299,6 @@ std::wstring ProgramOf(DWORD processId)
     }
     return path;
 }
-
-}  // namespace
 
 std::optional<MessageBoxRecord> AnswerForeignBox(std::string_view captionPart, int buttonId,
                                                  std::chrono::milliseconds timeout, DWORD processId)
@@ -315,7 +315,7 @@ std::optional<MessageBoxRecord> AnswerForeignBoxOfProgram(std::string_view capti
 {
     const DWORD self = GetCurrentProcessId();
     return AnswerBoxOf(captionPart, buttonId, timeout, [self, &programPath](DWORD owner) {
-        return owner != self && _wcsicmp(ProgramOf(owner).c_str(), programPath.c_str()) == 0;
+        return owner != self && _wcsicmp(ProgramOfProcess(owner).c_str(), programPath.c_str()) == 0;
     });
 }
 

@@ -83,6 +83,9 @@ private:
 std::optional<MessageBoxRecord> AnswerForeignBox(std::string_view captionPart, int buttonId,
                                                  std::chrono::milliseconds timeout,
                                                  DWORD processId = 0);
+// Full Windows path of the program process `processId` runs ("" when it cannot be read).
+std::wstring ProgramOfProcess(DWORD processId);
+
 // The same for a box of whichever process runs the program `programPath` (a full Windows
 // path, compared without regard to case): for a program started through another one.
 std::optional<MessageBoxRecord> AnswerForeignBoxOfProgram(std::string_view captionPart, int buttonId,
