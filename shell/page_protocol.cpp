@@ -336,18 +336,25 @@ INT_PTR RunParamCommand(HWND page, const PageProtocol& protocol, const PageParam
   return 1;
 }
 
-int ReadCurrentParam(HWND page) {
-  if (WorkerStopRequested()) return kParamNotSent;
-  const int record = Request.CurrentParamIndex;
-  Request.OperationKind = ReadOperation;
-  Request.RequestFormat = static_cast<uint8_t>(ParamInfoTable[record].format);
-  Request.NameParamIndex = record;
-  if (BuildRequestFrame(page, record, ReadOperation) != FrameBuilt) {
+namespace {
+
+// One read or write of the current parameter with the tag and control in force.
+int TransferCurrentParam(HWND page, int kind) {
+  if (PrepareValueRequest(Request.CurrentParamIndex, Request.ChannelTag, kind, Request.ValueControl) !=
+      FrameBuilt) {
     ShowAsciiMessage(page, kFrameNotFormed);
     return kParamNotSent;
   }
-  const int result = RunTransaction(page);
-  ReadAttributeAfterRead(record);
+  return RunTransaction(page);
+}
+
+}  // namespace
+
+int ReadCurrentParam(HWND page) {
+  if (WorkerStopRequested()) return kParamNotSent;
+  const int record = Request.CurrentParamIndex;
+  const int result = TransferCurrentParam(page, ReadOperation);
+  if (result != kParamNotSent) ReadAttributeAfterRead(record);
   return result;
 }
 
@@ -365,14 +372,7 @@ int WriteCurrentParam(HWND page, const PageProtocol& protocol) {
 
   if (param && RefuseOutOfRange(page, *param)) return kParamNotSent;
 
-  Request.OperationKind = WriteOperation;
-  Request.RequestFormat = static_cast<uint8_t>(ParamInfoTable[record].format);
-  Request.NameParamIndex = record;
-  if (BuildRequestFrame(page, record, WriteOperation) != FrameBuilt) {
-    ShowAsciiMessage(page, kFrameNotFormed);
-    return kParamNotSent;
-  }
-  return RunTransaction(page);
+  return TransferCurrentParam(page, WriteOperation);
 }
 
 bool RefuseOutOfRange(HWND page, const PageParam& param) {
