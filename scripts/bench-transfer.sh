@@ -5,13 +5,13 @@
 # 10 bits at the baud rate; pauses: 14 ms after every request), with their ratio.
 # Not a test: run it by hand after a build (scripts/build.sh or scripts/test.sh).
 #   scripts/bench-transfer.sh [baud ...]
-# Environment: BENCH_COM (default COM2) and BENCH_CONTROL (47302) for the simulator; do not run
+# Environment: BENCH_COM (default COM2) and BENCH_CONTROL (VKD_CONTROL_PORT_BASE + 2, 47302) for the simulator; do not run
 # it while the tests use that port.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 com=${BENCH_COM:-COM2}
-control=${BENCH_CONTROL:-47302}
+control=${BENCH_CONTROL:-$(( ${VKD_CONTROL_PORT_BASE:-47300} + 2 ))}
 driver=$VKD_WIN_BUILD/tests/bulk_transfer_test.exe
 bauds=("$@")
 [ ${#bauds[@]} -gt 0 ] || bauds=(9600 115200)

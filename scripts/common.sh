@@ -39,7 +39,8 @@ vkd_build_native() {
 
 vkd_build_win() {
   cmake -S "$VKD_REPO" -B "$VKD_WIN_BUILD" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$VKD_REPO/cmake/mingw-w64.cmake" >/dev/null
+        -DCMAKE_TOOLCHAIN_FILE="$VKD_REPO/cmake/mingw-w64.cmake" \
+        -DVKD_CONTROL_PORT_BASE="${VKD_CONTROL_PORT_BASE:-47300}" >/dev/null
   cmake --build "$VKD_WIN_BUILD" -j "$VKD_JOBS"
 }
 

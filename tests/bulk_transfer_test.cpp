@@ -33,7 +33,7 @@ using vkdtest::SimControl;
 
 namespace {
 
-constexpr unsigned short kControlPort = 47302;
+constexpr unsigned short kControlPort = VKD_CONTROL_PORT_BASE + 2;
 constexpr int kSimAddress = 16;
 
 // --- the bulk sequence as documented ---------------------------------------

@@ -29,7 +29,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr unsigned short kSimControlPort = 47301;
+constexpr unsigned short kSimControlPort = VKD_CONTROL_PORT_BASE + 1;
 constexpr wchar_t kModelFolder[] = L"VKD752v020025";
 constexpr wchar_t kLink[] = L" /Port:1 /bPS:115200 /RS485:off /ALen:8 /Addr:1";
 constexpr size_t kHeaderSize = 84, kRecordSize = 56, kValueOffset = 16;

@@ -20,7 +20,7 @@ using vkdtest::SimControl;
 
 namespace {
 
-constexpr unsigned short kControlPort = 47305;
+constexpr unsigned short kControlPort = VKD_CONTROL_PORT_BASE + 5;
 constexpr char kInfoCaption[] = "VKD752  Конфигуратор - Общие параметры прибора ";
 constexpr char kFamilyCaption[] = "VKD640, VKD7xx  Конфигуратор - Общие параметры прибора ";
 

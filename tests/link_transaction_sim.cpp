@@ -17,7 +17,7 @@ using vkdtest::SimControl;
 
 namespace {
 
-constexpr unsigned short kControlPort = 47303;
+constexpr unsigned short kControlPort = VKD_CONTROL_PORT_BASE + 3;
 constexpr char kPvRead[] = "#HGHGROTVRSIQ\r";
 constexpr char kPvReadIndex0[] = "#HGHIROTVGGGGLQKJ\r";
 

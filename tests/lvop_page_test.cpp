@@ -22,7 +22,7 @@ using vkdtest::SimControl;
 
 namespace {
 
-constexpr unsigned short kControlPort = 47308;
+constexpr unsigned short kControlPort = VKD_CONTROL_PORT_BASE + 8;
 constexpr int kSimAddress = 1;
 
 // The menu the page tracked for a click, and the item the "user" picks in it.

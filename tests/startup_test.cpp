@@ -28,7 +28,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr unsigned short kSimControlPort = 47306;
+constexpr unsigned short kSimControlPort = VKD_CONTROL_PORT_BASE + 6;
 constexpr int kSimComPort = 6;
 constexpr wchar_t kRegistryKey[] = L"Software\\Tervik\\VKD7xx\\VKD752v020025";
 constexpr wchar_t kModelFolder[] = L"VKD752v020025";
