@@ -246,6 +246,9 @@ struct RunState {
 };
 extern RunState Run;
 
+// An instrument is connected (the program runs in the connected mode).
+inline bool DeviceConnected() { return Run.DeviceDisconnected == 0; }
+
 bool IsWorkerRunning();
 bool IsRegistrationRunning();
 

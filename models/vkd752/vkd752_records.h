@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "link/link_model.h"
 
@@ -55,6 +56,11 @@ enum Record : int {
   kFirstGraphX = 181,
   kLastGraphY = 200,
 };
+
+// ChannelTag marks of the VKD752: no index; no index and the network address + 1 (input 2's
+// measured value answers there).
+constexpr uint16_t kNoIndexTag = '!';
+constexpr uint16_t kNextAddressTag = ',';
 
 // Records 0..201: mnemonic, format and control kind.
 extern const std::array<ParamSpec, kRecordCount> Records;
