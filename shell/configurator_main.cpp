@@ -98,7 +98,7 @@ void BindModel(const ConfiguratorModel& model) {
   BindLiveConfigHeader();
   UnsupportedFirmwareFlag = &LiveConfigHeader.unsupportedFirmware;
   FrameNotice = ShowFrameNotice;
-  SetActivePageTable(model.pages, model.pageCount);
+  BindPageSet(*model.pages);
   IdentifyHooks.takeBus = TakeBus;
   IdentifyHooks.releaseBus = GiveBackBus;
   IdentifyHooks.recreatePageTooltips = RecreateTooltipsOfCurrentPage;

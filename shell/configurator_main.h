@@ -17,8 +17,7 @@ struct ConfiguratorModel {
   void (*useLinkModel)();      // makes the model's link data active
   const ConfigModel* configFile;
   const IdentificationModel* identification;
-  const PageTableEntry* pages;
-  int pageCount;
+  const PageSet* pages;
   // Read buttons of the measured values on the first page: usable only while connected.
   const int* measuredValueButtons;
   int measuredValueButtonCount;

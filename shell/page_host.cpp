@@ -8,8 +8,16 @@
 #include "link/transaction.h"
 #include "link/window_utils.h"
 #include "mode_flags.h"
+#include "value_fields.h"
 #include "worker_slot.h"
 
+namespace {
+constexpr PageSet kNoPages{nullptr, 0, 0, {GrantEveryPage, NoPageHostAction, NoPageHostAction}, nullptr, 0};
+constexpr int kMaxPageTypes = 64;
+bool TabAbsent[kMaxPageTypes] = {};
+}  // namespace
+
+const PageSet* ActivePageSet = &kNoPages;
 const PageTableEntry* ActivePageTable = nullptr;
 int ActivePageCount = 0;
 
@@ -18,19 +26,16 @@ HWND TabControl = nullptr;
 HWND CurrentPage = nullptr;
 int CurrentPageType = 0;
 int HighlightedTab = 0;
-int Init2TabRemoved = 0;
-int GrafTabPresent = 1;
 
-uint8_t PageReadMask[3] = {};
-uint8_t AttributeReadMask[3] = {};
+uint8_t PageReadMask[kPageFlagBytes] = {};
+uint8_t AttributeReadMask[kPageFlagBytes] = {};
 HINSTANCE PageResourceInstance = nullptr;
-int ResyncRecord = 51;
-PageHostHooks HostHooks = {};
+
+bool GrantEveryPage(int) { return true; }
+void NoPageHostAction() {}
 
 namespace {
 
-constexpr int kInit2PageType = 2;
-constexpr int kGrafPageType = 6;
 constexpr int kAutoReadMenuItem = 271;
 
 const PageTableEntry* EntryOf(int pageType) {
@@ -52,7 +57,7 @@ void RestoreAutoReadFromMenu() {
 // of the instrument's name puts the link back in step. Nothing is shown.
 void ResynchroniseLink() {
   Report.ErrorReportsEnabled = 0;
-  if (PrepareValueRequest(ResyncRecord, Request.ChannelTag, ReadOperation, nullptr) != FrameBuilt)
+  if (PrepareValueRequest(ActivePageSet->resyncRecord, Request.ChannelTag, ReadOperation, nullptr) != FrameBuilt)
     ShowAsciiMessage(CurrentPage, L"Failed to form parcel to send.  ");
   else
     RunTransaction(CurrentPage);
@@ -64,7 +69,7 @@ void StopWorkerForSwitch() {
   if (IsRegistrationRunning() && BusFreeEvent) SetEvent(BusFreeEvent);
   StopWorker();
   RestoreAutoReadFromMenu();
-  if (HostHooks.afterWorkerStopped) HostHooks.afterWorkerStopped();
+  ActivePageSet->rules.afterWorkerStopped();
   TakeBus(kLongBusWait);
   ResynchroniseLink();
   GiveBackBus();
@@ -72,27 +77,36 @@ void StopWorkerForSwitch() {
 
 }  // namespace
 
-void SetActivePageTable(const PageTableEntry* table, int count) {
-  ActivePageTable = table;
-  ActivePageCount = table ? count : 0;
+void BindPageSet(const PageSet& set) {
+  ActivePageSet = &set;
+  ActivePageTable = set.pages;
+  ActivePageCount = set.pages ? set.count : 0;
+  SetTooltipSwapTable(set.tooltipSwaps, set.tooltipSwapCount);
+}
+
+bool PageTabPresent(int pageType) { return pageType < 0 || pageType >= kMaxPageTypes || !TabAbsent[pageType]; }
+
+void SetPageTabPresent(int pageType, bool present) {
+  if (pageType >= 0 && pageType < kMaxPageTypes) TabAbsent[pageType] = !present;
 }
 
 bool PageFlagsSet(const uint8_t* mask, int pageType) {
   const PageTableEntry* entry = EntryOf(pageType);
-  if (!entry || entry->readMaskByte < 0 || entry->readMaskByte > 2) return false;
+  if (!entry || entry->readMaskByte < 0 || entry->readMaskByte >= kPageFlagBytes) return false;
   return (mask[entry->readMaskByte] & entry->readMaskFlags) == entry->readMaskFlags;
 }
 
 void SetPageFlags(uint8_t* mask, int pageType) {
   const PageTableEntry* entry = EntryOf(pageType);
-  if (entry && entry->readMaskByte >= 0 && entry->readMaskByte <= 2) mask[entry->readMaskByte] |= entry->readMaskFlags;
+  if (entry && entry->readMaskByte >= 0 && entry->readMaskByte < kPageFlagBytes) mask[entry->readMaskByte] |= entry->readMaskFlags;
 }
 
+// The tab-th page whose tab is present.
 int PageTypeOfTab(int tab) {
-  int pageType = tab;
-  if (pageType > 1) pageType += Init2TabRemoved;
-  if (pageType > 5 && !GrafTabPresent) pageType += 1;
-  return pageType;
+  int pageType = 0;
+  for (int present = -1; pageType < ActivePageCount; ++pageType)
+    if (PageTabPresent(pageType) && ++present == tab) return pageType;
+  return tab;
 }
 
 void SwitchPage(HWND container, int pageType) {
@@ -130,7 +144,7 @@ void SwitchPage(HWND container, int pageType) {
   if (!WorkerSlotBusy()) {
     // A read thread applies the access level itself at its end.
     TakeBus(kShortBusWait);
-    if (HostHooks.applyAccessLevel) HostHooks.applyAccessLevel();
+    ActivePageSet->rules.applyAccessLevel();
     GiveBackBus();
   }
 }
@@ -145,7 +159,7 @@ LRESULT HandlePageTabNotify(const NMHDR* header) {
 
   const int previousType = CurrentPageType;
   CurrentPageType = PageTypeOfTab(static_cast<int>(SendMessageW(TabControl, TCM_GETCURSEL, 0, 0)));
-  if (HostHooks.grantPageAccess && !HostHooks.grantPageAccess(CurrentPageType)) {
+  if (!ActivePageSet->rules.grantPageAccess(CurrentPageType)) {
     SendMessageW(TabControl, TCM_SETCURSEL, static_cast<WPARAM>(HighlightedTab), 0);
     CurrentPageType = previousType;
     return 0;

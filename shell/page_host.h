@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct TooltipSwap;
+
 // One page of a model: its tab, template, dialog procedure and threads. The model owns the
 // table; the host reads it.
 struct PageTableEntry {
@@ -15,12 +17,41 @@ struct PageTableEntry {
   DLGPROC dialogProc;
   LPTHREAD_START_ROUTINE readThread;        // page read thread (worker operation 1)
   LPTHREAD_START_ROUTINE writeGroupThread;  // write-group thread (worker operation 2)
-  int readMaskByte;                         // 0 byte A, 1 byte B, 2 byte C of PageReadMask
+  int readMaskByte;                         // the byte of PageReadMask holding the page's flags
   uint8_t readMaskFlags;
 };
+
+// What the host leaves to other parts of the program. A model without access levels gives
+// GrantEveryPage and NoPageHostAction.
+struct PageHostRules {
+  // Asked at every tab change before the switch (the group password of the pages
+  // that have one); false keeps the page on show.
+  bool (*grantPageAccess)(int pageType);
+  // Applies the access level to the page on show.
+  void (*applyAccessLevel)();
+  // After SwitchPage stopped a worker: the flags the write-group threads keep.
+  void (*afterWorkerStopped)();
+};
+bool GrantEveryPage(int pageType);
+void NoPageHostAction();
+
+// A model's pages: the part of the model descriptor the page host works from.
+struct PageSet {
+  const PageTableEntry* pages;  // in PageType order; the tabs follow it, less the absent ones
+  int count;
+  // The record the host re-reads silently to resynchronise the link after it stopped a
+  // worker (the instrument's name).
+  int resyncRecord;
+  PageHostRules rules;
+  // Controls whose tooltip names the values the output kind allows.
+  const TooltipSwap* tooltipSwaps;
+  int tooltipSwapCount;
+};
+// The page set in force; an empty one until BindPageSet.
+extern const PageSet* ActivePageSet;
 extern const PageTableEntry* ActivePageTable;
 extern int ActivePageCount;
-void SetActivePageTable(const PageTableEntry* table, int count);
+void BindPageSet(const PageSet& set);
 
 // Page messages: sent to a page dialog with both parameters 0; the page returns 1.
 constexpr UINT LoadPageMsg = WM_GETICON;   // controls from WorkTable, painted by state
@@ -31,8 +62,11 @@ extern HWND TabControl;
 extern HWND CurrentPage;     // the page dialog on show
 extern int CurrentPageType;  // PageType of CurrentPage
 extern int HighlightedTab;   // tab selected before the current selection began to change
-extern int Init2TabRemoved;  // 1 while the second input's tab is absent
-extern int GrafTabPresent;   // 1 while the graph tab is present
+
+// Whether the tab of `pageType` is in the tab control (the model's rules take some out while
+// the instrument has no use for them). Every tab is present at start.
+bool PageTabPresent(int pageType);
+void SetPageTabPresent(int pageType, bool present);
 
 // Creates the tab control under the toolbar of `mainWindow` with the model's tabs.
 // Null when the window or a tab cannot be made. Also makes the state brushes
@@ -43,33 +77,18 @@ void SwitchPage(HWND container, int pageType);
 // Page type of tab index `tab`, counting the absent tabs.
 int PageTypeOfTab(int tab);
 
-// Flags of the pages read once: byte A one bit per page 0-5, 7, 8; byte B page 9;
-// byte C page 6 (the flags of each page are its PageTableEntry's). Only grow.
-extern uint8_t PageReadMask[3];
+// Flags of the pages read once, laid out by the model (each page's byte and bits are its
+// PageTableEntry's). Only grow.
+constexpr int kPageFlagBytes = 4;
+extern uint8_t PageReadMask[kPageFlagBytes];
 // Parallel flags: the page's edit attributes were read automatically.
-extern uint8_t AttributeReadMask[3];
+extern uint8_t AttributeReadMask[kPageFlagBytes];
 // True when every flag of page `pageType` is set in `mask`.
 bool PageFlagsSet(const uint8_t* mask, int pageType);
 void SetPageFlags(uint8_t* mask, int pageType);
 
 // Module holding the page templates and tooltip strings (null: the program itself).
 extern HINSTANCE PageResourceInstance;
-// The record the host re-reads silently to resynchronise the link after it
-// stopped a worker (the instrument's name, dev).
-extern int ResyncRecord;
-
-// What the host leaves to other parts of the program; null entries do nothing
-// (access is granted).
-struct PageHostHooks {
-  // Asked at every tab change before the switch (the group password of the pages
-  // that have one); false keeps the page on show.
-  bool (*grantPageAccess)(int pageType);
-  // Applies the access level to the page on show.
-  void (*applyAccessLevel)();
-  // After SwitchPage stopped a worker: the flags the write-group threads keep.
-  void (*afterWorkerStopped)();
-};
-extern PageHostHooks HostHooks;
 
 // The main window's WM_NOTIFY from TabControl (TCN_SELCHANGING, TCN_SELCHANGE).
 // Returns what the window procedure returns; other notifications give 0.

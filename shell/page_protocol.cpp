@@ -17,6 +17,7 @@
 #include "link/window_utils.h"
 #include "mode_flags.h"
 #include "page_host.h"
+#include "page_steps.h"
 #include "value_fields.h"
 #include "worker_slot.h"
 
@@ -38,16 +39,38 @@ constexpr wchar_t kReadItemText[] = L"Считать параметр";
 constexpr wchar_t kWriteItemText[] = L"Записать параметр";
 constexpr wchar_t kFrameNotFormed[] = L"Failed to form parcel to send.  ";
 
+// The choice of a parameter's menu, posted to the page once the click's command has
+// stored the control (wParam: 117 or 118).
+constexpr UINT ParamMenuChoiceMsg = WM_APP + 62;
+
 const PageProtocol* BoundProtocol = nullptr;
 HWND BoundPage = nullptr;
 // Set while the registration thread replays the parked command, so that a
 // repeated click is parked again instead of being taken for the replay.
 std::atomic<bool> ReplayingParkedCommand{false};
+ParamMenuTracker MenuTracker = TrackParamMenu;
+RegistrationPause Registration = NoRegistrationPause;
 
-void TrackMenuWin32(HMENU menu, int x, int y, HWND page) {
-  SetForegroundWindow(GetAncestor(page, GA_ROOT));
-  TrackPopupMenu(menu, TPM_CENTERALIGN | TPM_LEFTBUTTON, x, y, 0, page, nullptr);
-}
+// Who has the request context in hand (user-interface thread only).
+bool StepInHand = false;
+int UserCommandDepth = 0;
+struct MenuChoice {
+  HWND page = nullptr;  // null: no choice on its way
+  const PageParam* param = nullptr;
+  int command = 0;
+};
+MenuChoice PendingChoice;
+
+// A user's command (a click, a list's selection, an auto-write, a replay) for its length.
+class UserCommandScope {
+ public:
+  UserCommandScope() { ++UserCommandDepth; }
+  ~UserCommandScope() { --UserCommandDepth; }
+  UserCommandScope(const UserCommandScope&) = delete;
+  UserCommandScope& operator=(const UserCommandScope&) = delete;
+};
+
+void NoRegistrationToHold() {}
 
 bool Connected() { return Run.DeviceDisconnected == 0; }
 
@@ -88,24 +111,9 @@ const PageParam* FindParamByAttrList(const PageProtocol& protocol, int listId, b
   return nullptr;
 }
 
-void StoreFieldText(const PageParam& param, HWND field) {
-  char* value = WorkTable[param.record].value;
-  std::memset(value, 0, kClearedValueBytes);
-  wchar_t text[kStoredCharacters + 1] = L"";
-  GetWindowTextW(field, text, kStoredCharacters + 1);
-  char utf8[kStoredCharacters * 4 + 1] = "";
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
-  const std::string stored = Utf8ToCp1251(utf8);
-  std::memcpy(value, stored.c_str(), stored.size() < kStoredCharacters ? stored.size() : kStoredCharacters);
-  if (param.commaToPoint) ReplaceFirstComma(value, kClearedValueBytes);
-}
-
 void StoreListSelection(const PageParam& param, HWND list) {
-  char* value = WorkTable[param.record].value;
-  std::memset(value, 0, kClearedValueBytes);
-  const int selection = static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));
-  SetSavedSelection(param.record, selection);
-  std::snprintf(value, kClearedValueBytes, "%d", selection);
+  StoreListIndex(param, list);
+  SetSavedSelection(param.record, static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0)));
 }
 
 // "Записать параметр" is offered only for what the instrument will take.
@@ -114,14 +122,23 @@ bool WriteForbidden(int record) {
   return work.edit[0] == '0' || (work.owner[0] == '0' && Run.CurrentAccessLevel != FactoryLevel);
 }
 
-void ShowParamContextMenu(HWND page, const PageParam& param) {
+// The command chosen in the menu (0: none).
+int ShowParamContextMenu(HWND page, const PageParam& param) {
   if (!ParamContextMenu) CreateParamContextMenu();
   POINT cursor{};
   GetCursorPos(&cursor);
   const bool removeWrite = Connected() && WriteForbidden(param.record);
   if (removeWrite) RemoveMenu(ParamContextMenu, WriteParamCommand, MF_BYCOMMAND);
-  if (ProtocolHooks.trackMenu) ProtocolHooks.trackMenu(ParamContextMenu, cursor.x + kMenuOffsetX, cursor.y + kMenuOffsetY, page);
+  const int chosen = MenuTracker(ParamContextMenu, cursor.x + kMenuOffsetX, cursor.y + kMenuOffsetY, page);
   if (removeWrite) InsertMenuW(ParamContextMenu, 2, MF_BYPOSITION | MF_STRING, WriteParamCommand, kWriteItemText);
+  return chosen == ReadParamCommand || chosen == WriteParamCommand ? chosen : 0;
+}
+
+// The menu's choice reaches the page after the click's command; until then the request
+// context stays the menu's parameter's.
+void PostMenuChoice(HWND page, const PageParam& param, int command) {
+  PendingChoice = MenuChoice{page, &param, command};
+  if (!PostMessageW(page, ParamMenuChoiceMsg, static_cast<WPARAM>(command), 0)) PendingChoice = MenuChoice{};
 }
 
 // Step 1 of a parameter command while registration runs. true: parked, stop here.
@@ -130,10 +147,8 @@ bool ParkWhileRegistrationRuns(const PageParam& param, int origin, bool* suspend
   if (origin == ReadOrigin || param.neverParked || !IsRegistrationRunning()) return false;
   if (ReplayingParkedCommand && ParkedPageCommand.controlId == param.buttonId) {
     ParkedPageCommand = ParkedCommand{};
-    if (ProtocolHooks.suspendRegistration) {
-      ProtocolHooks.suspendRegistration();
-      *suspended = true;
-    }
+    Registration.suspend();
+    *suspended = true;
     return false;
   }
   ParkedPageCommand = ParkedCommand{param.buttonId, origin};
@@ -155,8 +170,50 @@ INT_PTR RunMeasuredValueCommand(HWND page, const PageParam& param, int origin) {
   return 1;
 }
 
-void FollowUp(HWND page, const PageProtocol& protocol, int record, int command) {
-  if (protocol.afterTransfer) protocol.afterTransfer(page, FindParamByRecord(protocol, record), record, command);
+// Command 117 or 118 on the current parameter, then the page's follow-up.
+void TransferCommand(HWND page, const PageProtocol& protocol, int command) {
+  const int record = Request.CurrentParamIndex;
+  const int sent = command == ReadParamCommand ? ReadCurrentParam(page) : WriteCurrentParam(page, protocol);
+  if (sent != kParamNotSent) protocol.afterTransfer(page, FindParamByRecord(protocol, record), record, command);
+}
+
+void PerformMenuChoice(HWND page, const PageProtocol& protocol, int command) {
+  const MenuChoice choice = PendingChoice;
+  PendingChoice = MenuChoice{};
+  if (choice.page != page || choice.command != command || !choice.param) return;
+  UserCommandScope user;
+  Request.ChannelTag = choice.param->channelTag;
+  Request.CurrentParamIndex = choice.param->record;
+  Request.ValueControl = GetDlgItem(page, choice.param->controlId);
+  ValueChanged = 0xFF;
+  TransferCommand(page, protocol, command);
+}
+
+StepOutcome PerformStep(HWND page, const PageProtocol& protocol, const PageStep& step, int origin) {
+  if (WorkerStopRequested()) return StepOutcome::Stopped;
+  if (StepInHand || UserCommandDepth > 0 || PendingChoice.page) return StepOutcome::Deferred;
+  StepInHand = true;
+  StepOutcome outcome = StepOutcome::Done;
+  switch (step.kind) {
+    case StepKind::Command:
+      if (const PageParam* param = FindParamByButton(protocol, step.id); param && step.condition()) {
+        ValueChanged = 0xFF;
+        RunParamCommand(page, protocol, *param, origin);
+        outcome = StepOutcome::CommandRan;
+      }
+      break;
+    case StepKind::RefreshKey:
+      if (step.id >= 0 && step.id < kRecordCount) KeyParamCache[step.id] = std::atoi(WorkTable[step.id].value);
+      break;
+    case StepKind::MarkRead:
+      SetPageFlags(PageReadMask, step.id);
+      break;
+    case StepKind::Call:
+      step.action();
+      break;
+  }
+  StepInHand = false;
+  return outcome;
 }
 
 void HandleAttributeListSelection(HWND page, const PageParam& param, HWND list, bool ownerList) {
@@ -194,17 +251,21 @@ INT_PTR ListColour(HDC dc, HWND control, const PageProtocol& protocol) {
 }
 
 bool HandleCommand(HWND page, const PageProtocol& protocol, WPARAM wParam, LPARAM lParam, INT_PTR* result) {
-  ValueChanged = 0xFF;
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
   *result = 1;
 
-  if (code == 0 && (id == ReadParamCommand || id == WriteParamCommand)) {
-    const int record = Request.CurrentParamIndex;
-    const int sent = id == ReadParamCommand ? ReadCurrentParam(page) : WriteCurrentParam(page, protocol);
-    if (sent != kParamNotSent) FollowUp(page, protocol, record, id);
+  // The commands a step's own command sends go on; any other command the protocol acts on
+  // would take the request context from the step in hand (a box of its transfer serves
+  // messages): refused.
+  const bool transfer = code == 0 && (id == ReadParamCommand || id == WriteParamCommand);
+  if (!transfer && StepInHand && (code == BN_CLICKED || code == CBN_SETFOCUS || code == CBN_SELENDOK)) return true;
+  ValueChanged = 0xFF;
+  if (transfer) {
+    TransferCommand(page, protocol, id);
     return true;
   }
+  UserCommandScope user;
   if (code == BN_CLICKED) {
     if (const PageParam* param = FindParamByButton(protocol, id)) {
       *result = RunParamCommand(page, protocol, *param, OriginOf(lParam));
@@ -220,7 +281,7 @@ bool HandleCommand(HWND page, const PageProtocol& protocol, WPARAM wParam, LPARA
   if (code != CBN_SELENDOK) return false;
   if (const PageParam* param = FindParamByControl(protocol, id); param && param->shape == ParamShape::List) {
     MarkChangedControl(control, param->record, ListCompare);
-    if (!protocol.afterListChange || protocol.afterListChange(page, *param)) AutoWriteParam(page, *param);
+    if (protocol.afterListChange(page, *param)) AutoWriteParam(page, *param);
     return true;
   }
   bool ownerList = false;
@@ -233,8 +294,20 @@ bool HandleCommand(HWND page, const PageProtocol& protocol, WPARAM wParam, LPARA
 
 }  // namespace
 
-PageProtocolHooks DefaultPageProtocolHooks() { return PageProtocolHooks{TrackMenuWin32, nullptr, nullptr}; }
-PageProtocolHooks ProtocolHooks = DefaultPageProtocolHooks();
+void NoFollowUp(HWND, const PageParam*, int, int) {}
+bool AutoWriteListChange(HWND, const PageParam&) { return true; }
+int KeepOrigin(HWND, const PageParam&, int origin) { return origin; }
+
+const RegistrationPause NoRegistrationPause{NoRegistrationToHold, NoRegistrationToHold};
+void SetRegistrationPause(const RegistrationPause& pause) { Registration = pause; }
+
+int TrackParamMenu(HMENU menu, int x, int y, HWND page) {
+  SetForegroundWindow(GetAncestor(page, GA_ROOT));
+  return static_cast<int>(
+      TrackPopupMenu(menu, TPM_CENTERALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0, page, nullptr));
+}
+
+void SetParamMenuTracker(ParamMenuTracker tracker) { MenuTracker = tracker; }
 
 const PageParam* FindParamByButton(const PageProtocol& protocol, int buttonId) {
   for (int i = 0; i < protocol.count; ++i)
@@ -260,6 +333,7 @@ void BindPageProtocol(HWND page, const PageProtocol* protocol) {
 }
 
 void UnbindPageProtocol(HWND page) {
+  if (PendingChoice.page == page) PendingChoice = MenuChoice{};
   if (BoundPage != page) return;
   BoundPage = nullptr;
   BoundProtocol = nullptr;
@@ -272,6 +346,15 @@ bool HandlePageMessage(HWND page, const PageProtocol& protocol, UINT message, WP
   switch (message) {
     case WM_COMMAND:
       return HandleCommand(page, protocol, wParam, lParam, result);
+    case ParamMenuChoiceMsg:
+      PerformMenuChoice(page, protocol, static_cast<int>(wParam));
+      *result = 1;
+      return true;
+    case PageStepMsg:
+      if (auto* request = reinterpret_cast<PageStepRequest*>(lParam))
+        request->outcome = PerformStep(page, protocol, *request->step, request->origin);
+      *result = 1;
+      return true;
     case WM_SETFOCUS: {
       HWND lost = reinterpret_cast<HWND>(wParam);
       const PageParam* param = lost && GetParent(lost) == page ? FindParamByControl(protocol, GetDlgCtrlID(lost)) : nullptr;
@@ -295,10 +378,8 @@ bool HandlePageMessage(HWND page, const PageProtocol& protocol, UINT message, WP
 }
 
 INT_PTR RunParamCommand(HWND page, const PageProtocol& protocol, const PageParam& param, int origin) {
-  if (protocol.beforeParamCommand) {
-    origin = protocol.beforeParamCommand(page, param, origin);
-    if (origin < 0) return 1;
-  }
+  origin = protocol.beforeParamCommand(page, param, origin);
+  if (origin < 0) return 1;
   if (param.shape == ParamShape::MeasuredValue) return RunMeasuredValueCommand(page, param, origin);
 
   bool suspended = false;
@@ -309,8 +390,9 @@ INT_PTR RunParamCommand(HWND page, const PageProtocol& protocol, const PageParam
   Request.CurrentParamIndex = param.record;
   Request.ValueControl = control;
 
+  int chosen = 0;
   if (origin == UserClickOrigin) {
-    ShowParamContextMenu(page, param);
+    chosen = ShowParamContextMenu(page, param);
     if (Connected()) {
       ParamInfoTable[param.record].valueColour = EditedColour;
       if (param.shape == ParamShape::Field) Paint(control, EditedColour);
@@ -332,8 +414,27 @@ INT_PTR RunParamCommand(HWND page, const PageProtocol& protocol, const PageParam
     else if (origin == WriteOrigin && ValueChanged != 0) SendMessageW(page, WM_COMMAND, WriteParamCommand, 0);
   }
 
-  if (suspended && ProtocolHooks.resumeRegistration) ProtocolHooks.resumeRegistration();
+  if (chosen) PostMenuChoice(page, param, chosen);
+  if (suspended) Registration.resume();
   return 1;
+}
+
+void StoreFieldText(const PageParam& param, HWND field) {
+  char* value = WorkTable[param.record].value;
+  std::memset(value, 0, kClearedValueBytes);
+  wchar_t text[kStoredCharacters + 1] = L"";
+  GetWindowTextW(field, text, kStoredCharacters + 1);
+  char utf8[kStoredCharacters * 4 + 1] = "";
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+  const std::string stored = Utf8ToCp1251(utf8);
+  std::memcpy(value, stored.c_str(), stored.size() < kStoredCharacters ? stored.size() : kStoredCharacters);
+  if (param.commaToPoint) ReplaceFirstComma(value, kClearedValueBytes);
+}
+
+void StoreListIndex(const PageParam& param, HWND list) {
+  char* value = WorkTable[param.record].value;
+  std::memset(value, 0, kClearedValueBytes);
+  std::snprintf(value, kClearedValueBytes, "%d", static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0)));
 }
 
 namespace {

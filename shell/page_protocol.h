@@ -6,12 +6,15 @@
 // the cursor.
 //
 // A page describes its parameters in a PageProtocol table and hands its
-// messages to HandlePageMessage; it keeps only what is its own (rules, special
-// parameters) in the protocol's hooks. Sketch of a page procedure:
+// messages to HandlePageMessage (page_form.h does so for a page described by
+// tables); it keeps only what is its own (rules, special parameters) in the
+// protocol's rules.
 //
-//   case WM_INITDIALOG: ... BindPageProtocol(page, &kMyProtocol); SendMessage(page, LoadPageMsg, 0, 0); ...
-//   case WM_DESTROY:    UnbindPageProtocol(page); ...
-//   default: { INT_PTR result; if (HandlePageMessage(page, kMyProtocol, msg, wp, lp, &result)) return result; }
+// The request context (ChannelTag, CurrentParamIndex, ValueControl) belongs to
+// one command at a time, always in the user-interface thread: a worker's step
+// (page_steps.h) waits while the user's command is in hand, from the click to
+// the end of the command chosen in its menu, and a user's command that arrives
+// while a step is in hand (a box of its transfer serving messages) is refused.
 #pragma once
 
 #include <windows.h>
@@ -54,18 +57,23 @@ struct PageParam {
   int32_t rangeHigh = 0;
 };
 
-// A page's parameters and what the page adds to the protocol. Every hook may be null.
+// The explicit "nothing of the page's own" of each rule below.
+void NoFollowUp(HWND page, const PageParam* param, int record, int command);
+bool AutoWriteListChange(HWND page, const PageParam& param);
+int KeepOrigin(HWND page, const PageParam& param, int origin);
+
+// A page's parameters and what the page adds to the protocol.
 struct PageProtocol {
   const PageParam* params;
   int count;
   // After the transaction of command 117 or 118 (also a failed one): the page's rules.
-  void (*afterTransfer)(HWND page, const PageParam* param, int record, int command);
+  void (*afterTransfer)(HWND page, const PageParam* param, int record, int command) = NoFollowUp;
   // After a value list's selection was confirmed and marked, before its auto-write.
   // false: the page has dealt with it, no auto-write.
-  bool (*afterListChange)(HWND page, const PageParam& param);
+  bool (*afterListChange)(HWND page, const PageParam& param) = AutoWriteListChange;
   // Before a parameter command is handled; returns the origin to go on with, or
   // -1 when the page has handled the command itself.
-  int (*beforeParamCommand)(HWND page, const PageParam& param, int origin);
+  int (*beforeParamCommand)(HWND page, const PageParam& param, int origin) = KeepOrigin;
 };
 
 const PageParam* FindParamByButton(const PageProtocol& protocol, int buttonId);
@@ -78,9 +86,9 @@ void BindPageProtocol(HWND page, const PageProtocol* protocol);
 void UnbindPageProtocol(HWND page);
 
 // The page's messages the protocol knows: WM_COMMAND (parameter commands, 117,
-// 118, value and attribute list notifications), WM_SETFOCUS, WM_SETCURSOR,
-// WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX. true when handled; *result is what the
-// dialog procedure returns.
+// 118, value and attribute list notifications), the menu's choice, a worker's
+// step, WM_SETFOCUS, WM_SETCURSOR, WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX. true
+// when handled; *result is what the dialog procedure returns.
 bool HandlePageMessage(HWND page, const PageProtocol& protocol, UINT message, WPARAM wParam, LPARAM lParam,
                        INT_PTR* result);
 
@@ -108,6 +116,14 @@ int ShowParamErrorHint(HWND control);
 // instrument is connected (the write of a list or a field that lost the focus).
 void AutoWriteParam(HWND page, const PageParam& param);
 
+// The field's text into the record's WorkTable value: at most 8 characters, in the
+// tables' single-byte code page, the first decimal comma a point where the
+// parameter says so.
+void StoreFieldText(const PageParam& param, HWND field);
+// The list's selected index into the record's WorkTable value as decimal text
+// ("-1" with no selection).
+void StoreListIndex(const PageParam& param, HWND list);
+
 // ---------------------------------------------------------------------------
 // Shared state
 
@@ -129,17 +145,22 @@ struct ParkedCommand {
 };
 extern ParkedCommand ParkedPageCommand;
 
-// What the protocol needs from outside, replaceable (registration, tests).
-struct PageProtocolHooks {
-  // Shows ParamContextMenu for `page` at (x, y) (screen); the chosen item reaches
-  // the page later as WM_COMMAND. Default: TrackPopupMenu.
-  void (*trackMenu)(HMENU menu, int x, int y, HWND page);
-  // Registration thread: held while a replayed command runs. Null: none (registration comes later).
-  void (*suspendRegistration)();
-  void (*resumeRegistration)();
+// Shows ParamContextMenu for `page` at (x, y) (screen) and answers the command
+// chosen, 0 for none. The page performs the choice after the click's command
+// has stored the control.
+using ParamMenuTracker = int (*)(HMENU menu, int x, int y, HWND page);
+// The system's popup menu, the tracker in force unless a test puts its own.
+int TrackParamMenu(HMENU menu, int x, int y, HWND page);
+void SetParamMenuTracker(ParamMenuTracker tracker);
+
+// The registration thread's part in a replayed command: held while it runs.
+struct RegistrationPause {
+  void (*suspend)();
+  void (*resume)();
 };
-extern PageProtocolHooks ProtocolHooks;
-PageProtocolHooks DefaultPageProtocolHooks();
+// Until registration binds its own: nothing to hold.
+extern const RegistrationPause NoRegistrationPause;
+void SetRegistrationPause(const RegistrationPause& pause);
 
 // Replays the parked command to CurrentPage (the registration thread, between samples).
 void ReplayParkedPageCommand();

@@ -127,12 +127,6 @@ bool StartWorker(LPTHREAD_START_ROUTINE routine, int operation) {
   return true;
 }
 
-bool WorkerPageCommand(HWND page, DLGPROC proc, int buttonId, int origin) {
-  if (WorkerStopRequested() || !proc) return false;
-  proc(page, WM_COMMAND, MAKEWPARAM(buttonId, 0), origin);
-  return true;
-}
-
 void TakeBus(DWORD timeout) {
   if (!IsRegistrationRunning() || !BusFreeEvent) return;
   WaitForSingleObject(BusFreeEvent, timeout);

@@ -43,11 +43,6 @@ void ReleaseWorkerSlot();
 void LockLink();
 void UnlockLink();
 
-// For a worker routine: calls `proc` with (page, WM_COMMAND, buttonId, origin)
-// as the page read and write-group threads do; false (nothing called) once a
-// stop has been asked.
-bool WorkerPageCommand(HWND page, DLGPROC proc, int buttonId, int origin);
-
 // Manual-reset event, signalled while no transfer runs on behalf of a thread
 // other than the registration thread. Made by the main window at start-up.
 extern HANDLE BusFreeEvent;

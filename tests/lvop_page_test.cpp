@@ -12,7 +12,9 @@
 #include "sim_requests.h"
 #include "vkd752_pages.h"
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,11 +38,29 @@ int RecordBox(HWND, const wchar_t* text, const wchar_t*, UINT)
 int AutotuneDialogsOpened = 0;
 void RecordAutotuneDialog(HWND) { ++AutotuneDialogsOpened; }
 int ChosenMenuItem = 0;
-void PickMenuItem(HMENU menu, int, int, HWND page)
+// While the menu is open the system's menu loop dispatches what arrives for the thread's
+// windows (sent and posted messages alike); > 0: this loop runs until the simulator has
+// received that many more requests or a second has gone by.
+int RequestsWhileMenuOpen = 0;
+std::function<size_t()> RequestCount;
+void ServeLikeTheMenuLoop()
+{
+    if (RequestsWhileMenuOpen <= 0)
+        return;
+    const size_t until = RequestCount() + static_cast<size_t>(RequestsWhileMenuOpen);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (RequestCount() < until && std::chrono::steady_clock::now() < end) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+int PickMenuItem(HMENU menu, int, int, HWND)
 {
     TrackedMenu = menu;
-    if (ChosenMenuItem)
-        PostMessageW(page, WM_COMMAND, MAKEWPARAM(ChosenMenuItem, 0), 0);
+    ServeLikeTheMenuLoop();
+    return ChosenMenuItem;
 }
 
 class LvopPageTest : public LinkTest {
@@ -49,14 +69,15 @@ protected:
     {
         LinkTest::SetUp();
         InstallPageColouring();
-        SetActivePageTable(vkd752::PageTable, vkd752::kPageCount);
+        BindPageSet(vkd752::Pages);
         ::Run.DeviceDisconnected = 0;
         AutoWriteMode = 0;
         PageReadMask[0] = PageReadMask[1] = PageReadMask[2] = 0;
-        ProtocolHooks = DefaultPageProtocolHooks();
-        ProtocolHooks.trackMenu = PickMenuItem;
+        SetParamMenuTracker(PickMenuItem);
         TrackedMenu = nullptr;
         ChosenMenuItem = 0;
+        RequestsWhileMenuOpen = 0;
+        RequestCount = [this] { return ReceivedRequests(*sim_).size(); };
         Ui.messageBox = RecordBox;
         BoxTexts.clear();
         vkd752::OpenAutotuneDialog = RecordAutotuneDialog;
@@ -91,8 +112,8 @@ protected:
         CurrentPage = nullptr;
         ::Run.CurrentPage = nullptr;
         DestroyWindow(container_);
-        ProtocolHooks = DefaultPageProtocolHooks();
-        vkd752::OpenAutotuneDialog = nullptr;
+        SetParamMenuTracker(TrackParamMenu);
+        vkd752::OpenAutotuneDialog = vkd752::AutotuneDialogNotBuilt;
         if (sim_)
             sim_->Fault("clear");
         LinkTest::TearDown();
@@ -281,6 +302,49 @@ TEST_F(LvopPageTest, ClickShowsTheMenuWhoseCommandsTheSinglePageHandles)
     EXPECT_EQ(Requests(), (Names{"Attr", "SP="}));
     EXPECT_EQ(sim_->Get("SP"), "18.5");
     EXPECT_EQ(ControlStatusColour(Item(IDC_LVOP_SP_FIELD)), WrittenColour);
+}
+
+// The user writes SP from its menu while the page read thread goes through the page: the
+// worker's steps wait while the menu and its write are in hand, and the write goes to SP only.
+TEST_F(LvopPageTest, MenuWriteDuringThePageReadWritesThatParameterAndNothingElse)
+{
+    CopyRecordText(WorkTable[vkd752::kOutputKind].value, "0");
+    sim_->Fault("delay 120");  // a slow instrument: the read thread lasts
+    sim_->Clear();
+    ASSERT_TRUE(StartWorker(vkd752::LvopPageReadThread, PageReadOperation));
+    const auto seen = [this](const std::string& name) {
+        const Names names = Requests();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    // SP has been read by the thread: what the user types now is what the write must send.
+    for (int i = 0; i < 1000 && !seen("r-S"); ++i) {
+        PumpMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    ASSERT_TRUE(seen("r-S"));
+    SetWindowTextW(Item(IDC_LVOP_SP_FIELD), L"36.5");
+
+    ChosenMenuItem = WriteParamCommand;
+    RequestsWhileMenuOpen = 2;
+    Command(IDC_LVOP_SP, UserClickOrigin);
+    RequestsWhileMenuOpen = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (WorkerSlotBusy() && std::chrono::steady_clock::now() < end) {
+        PumpMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    PumpMessages();
+    ASSERT_FALSE(WorkerSlotBusy());
+
+    Names writes;
+    for (const std::string& name : Requests())
+        if (!name.empty() && name.back() == '=')
+            writes.push_back(name);
+    EXPECT_EQ(writes, Names{"SP="});
+    EXPECT_EQ(sim_->Get("SP"), "36.5");
+    // The steps that waited were done all the same: the page counts as read.
+    EXPECT_TRUE(seen("r.oUt"));
+    EXPECT_TRUE(PageFlagsSet(PageReadMask, 0));
 }
 
 TEST_F(LvopPageTest, LeavingTheSetpointFieldWritesItOnlyUnderAutoWrite)

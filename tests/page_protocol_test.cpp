@@ -10,6 +10,7 @@
 #include "shell/mode_flags.h"
 #include "shell/page_host.h"
 #include "shell/page_protocol.h"
+#include "shell/page_steps.h"
 #include "shell/value_fields.h"
 #include "shell/worker_slot.h"
 
@@ -38,8 +39,8 @@ const PageParam kTestParams[] = {
 const PageParam kRangedParams[] = {
     {kSpButton, kSpField, vkd752::kSP, 33, ParamShape::Field, kSpEditAttrList, 0, true, false, true, 0, 100},
 };
-const PageProtocol kTestProtocol{kTestParams, 2, nullptr, nullptr, nullptr};
-const PageProtocol kRangedProtocol{kRangedParams, 1, nullptr, nullptr, nullptr};
+const PageProtocol kTestProtocol{kTestParams, 2};
+const PageProtocol kRangedProtocol{kRangedParams, 1};
 const PageProtocol* ActiveProtocol = &kTestProtocol;
 
 void FillList(HWND list, std::initializer_list<const wchar_t*> items) {
@@ -67,14 +68,14 @@ INT_PTR CALLBACK TestPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lPa
 std::atomic<int> ReadThreadRuns{0};
 DWORD WINAPI TestPageReadThread(void*) {
     ++ReadThreadRuns;
-    WorkerPageCommand(CurrentPage, TestPageProc, kSpButton, ReadOrigin);
+    WorkerPageCommand(CurrentPage, kSpButton, ReadOrigin);
     SetPageFlags(PageReadMask, 0);
     return 0;
 }
 
 // A read thread that keeps reading SP until it is asked to stop.
 DWORD WINAPI EndlessReadThread(void*) {
-    while (WorkerPageCommand(CurrentPage, TestPageProc, kSpButton, ReadOrigin))
+    while (WorkerPageCommand(CurrentPage, kSpButton, ReadOrigin))
         Sleep(5);
     return 0;
 }
@@ -83,18 +84,20 @@ const PageTableEntry kTestPages[] = {
     {L"LvoP  ", kTestPageTemplate, TestPageProc, TestPageReadThread, nullptr, 0, 0x01},
     {L"Init    1  ", kTestPageTemplate, TestPageProc, EndlessReadThread, nullptr, 0, 0x02},
 };
+const PageSet kTestPageSet{kTestPages, 2, vkd752::kDeviceName, {GrantEveryPage, NoPageHostAction, NoPageHostAction},
+                           nullptr, 0};
 
 // What the context menu offered and which item the "user" chose.
 std::vector<std::wstring> MenuItemsSeen;
 int MenuChoice = 0;
-void ChooseFromMenu(HMENU menu, int, int, HWND page) {
+int ChooseFromMenu(HMENU menu, int, int, HWND) {
     MenuItemsSeen.clear();
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
         wchar_t text[64] = L"";
         GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
         MenuItemsSeen.push_back(text);
     }
-    if (MenuChoice) PostMessageW(page, WM_COMMAND, static_cast<WPARAM>(MenuChoice), 0);
+    return MenuChoice;
 }
 
 void PumpMessages() {
@@ -123,8 +126,7 @@ protected:
         LinkTest::SetUp();
         Ui = DefaultLinkUi();
         InstallPageColouring();
-        ProtocolHooks = DefaultPageProtocolHooks();
-        ProtocolHooks.trackMenu = ChooseFromMenu;
+        SetParamMenuTracker(ChooseFromMenu);
         MenuItemsSeen.clear();
         MenuChoice = 0;
         ActiveProtocol = &kTestProtocol;
@@ -149,7 +151,7 @@ protected:
         int parts[] = {300, -1};
         SendMessageW(StatusBarWindow, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
         PageContainer = mainWindow_;
-        SetActivePageTable(kTestPages, 2);
+        BindPageSet(kTestPageSet);
         SwitchPage(PageContainer, 0);
         ASSERT_NE(CurrentPage, nullptr);
         field_ = GetDlgItem(CurrentPage, kSpField);
@@ -170,7 +172,7 @@ protected:
         if (CurrentPage) DestroyWindow(CurrentPage);
         CurrentPage = nullptr;
         ::Run.CurrentPage = nullptr;
-        ProtocolHooks = DefaultPageProtocolHooks();
+        SetParamMenuTracker(TrackParamMenu);
         DestroyWindow(mainWindow_);
         StatusBarWindow = nullptr;
         field_ = nullptr;  // destroyed with the page

@@ -23,8 +23,7 @@ const ConfiguratorModel kVkd752{
     vkd752::UseLinkModel,
     &vkd752::ConfigFileData,
     &vkd752::IdentificationData,
-    vkd752::PageTable,
-    vkd752::kPageCount,
+    &vkd752::Pages,
     kMeasuredValueButtons,
     static_cast<int>(std::size(kMeasuredValueButtons)),
 };

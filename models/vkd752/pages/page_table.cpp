@@ -1,5 +1,9 @@
+#include <iterator>
+
 #include "page_ids.h"
+#include "shell/value_fields.h"
 #include "vkd752_pages.h"
+#include "vkd752_records.h"
 
 namespace vkd752 {
 
@@ -17,8 +21,10 @@ const PageTableEntry PageTable[kPageCount] = {
     {L"SELF  ", IDD_SELF_PAGE, PlaceholderPageDlgProc, PlaceholderPageThread, PlaceholderPageThread, 1, 0x0a},
 };
 
+namespace {
+
 // Strings by output kind: key outputs, analog output 1.
-const TooltipSwap TooltipSwaps[] = {
+const TooltipSwap kTooltipSwaps[] = {
     {IDC_LVOP_ROUT, IDS_ROUT_KEY_OUTPUTS, IDS_ROUT_ANALOG_OUTPUT},  // r.oUt
     {1528, 1590, 1591},                                             // inP2
     {1425, 1524, 1525},                                             // mvEr
@@ -26,6 +32,15 @@ const TooltipSwap TooltipSwaps[] = {
     {1503, 1596, 1597},                                             // V.db
 };
 
-const int TooltipSwapCount = static_cast<int>(sizeof TooltipSwaps / sizeof TooltipSwaps[0]);
+}  // namespace
+
+// Byte 0 holds one flag per page 0-5, 7, 8; byte 1 the flags of SELF, byte 2 those of GrAF.
+// The instrument's name is the silent read that brings the link back in step.
+const PageSet Pages{PageTable,
+                    kPageCount,
+                    kDeviceName,
+                    {GrantEveryPage, NoPageHostAction, NoPageHostAction},
+                    kTooltipSwaps,
+                    static_cast<int>(std::size(kTooltipSwaps))};
 
 }  // namespace vkd752

@@ -1,0 +1,63 @@
+#include "page_attribute_lists.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "link/link_state.h"
+#include "page_form.h"
+
+namespace {
+
+const wchar_t* const kEditAttributeItems[] = {L"не редактируемый", L"редактируемый"};
+const wchar_t* const kOwnerAttributeItems[] = {L"завод", L"пользователь"};
+
+void FillAttributeList(HWND list, const wchar_t* const (&items)[2]) {
+  for (int i = 0; i < 2; ++i) {
+    const LRESULT index = SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items[i]));
+    SendMessageW(list, CB_SETITEMDATA, static_cast<WPARAM>(index), i);
+  }
+  ShowWindow(list, SW_HIDE);
+}
+
+template <size_t N>
+void StoreSelectedItemData(HWND list, char (&attribute)[N]) {
+  const LRESULT selection = SendMessageW(list, CB_GETCURSEL, 0, 0);
+  const long data = selection == CB_ERR ? -1 : static_cast<long>(SendMessageW(list, CB_GETITEMDATA, selection, 0));
+  char text[16];
+  std::snprintf(text, sizeof text, "%ld", data);
+  CopyRecordText(attribute, text);
+}
+
+}  // namespace
+
+void CreateAttributeLists(HWND page, const PageProtocol& protocol, int headingId) {
+  for (int i = 0; i < protocol.count; ++i) {
+    const PageParam& param = protocol.params[i];
+    if (param.editAttrListId) FillAttributeList(GetDlgItem(page, param.editAttrListId), kEditAttributeItems);
+    if (param.ownerAttrListId) FillAttributeList(GetDlgItem(page, param.ownerAttrListId), kOwnerAttributeItems);
+  }
+  ShowWindow(GetDlgItem(page, headingId), SW_HIDE);
+}
+
+void LoadAttributeLists(HWND page, const PageProtocol& protocol) {
+  for (int i = 0; i < protocol.count; ++i) {
+    const PageParam& param = protocol.params[i];
+    const ParamRecord& work = WorkTable[param.record];
+    Request.CurrentParamIndex = param.record;
+    if (param.editAttrListId) SelectItemOrNothing(GetDlgItem(page, param.editAttrListId), std::atoi(work.edit));
+    if (param.ownerAttrListId) SelectItemOrNothing(GetDlgItem(page, param.ownerAttrListId), std::atoi(work.owner));
+  }
+}
+
+void StoreAttributeLists(HWND page, const PageProtocol& protocol) {
+  for (int i = 0; i < protocol.count; ++i) {
+    const PageParam& param = protocol.params[i];
+    Request.CurrentParamIndex = param.record;
+    if (param.editAttrListId) StoreEditAttrFromCombo(GetDlgItem(page, param.editAttrListId));
+    if (param.ownerAttrListId) StoreOwnerAttrFromCombo(GetDlgItem(page, param.ownerAttrListId));
+  }
+}
+
+void StoreEditAttrFromCombo(HWND list) { StoreSelectedItemData(list, WorkTable[Request.CurrentParamIndex].edit); }
+
+void StoreOwnerAttrFromCombo(HWND list) { StoreSelectedItemData(list, WorkTable[Request.CurrentParamIndex].owner); }

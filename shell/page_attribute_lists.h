@@ -1,0 +1,22 @@
+// The attribute lists beside a page's parameters: an edit-attribute list for every parameter
+// that names one, and an owner-attribute list where it names one too. Each holds two items
+// whose item data is the attribute ("0", "1"); they are created hidden (the access level shows
+// them). The load and store routines use CurrentParamIndex as their cursor.
+#pragma once
+
+#include <windows.h>
+
+#include "page_protocol.h"
+
+// Adds the items of every list of `protocol` on `page`, then hides them and the heading.
+void CreateAttributeLists(HWND page, const PageProtocol& protocol, int headingId);
+// Every list := the item whose index is the number at the start of its attribute text;
+// nothing selected for a number that is no item.
+void LoadAttributeLists(HWND page, const PageProtocol& protocol);
+// Every list's selected item data into its attribute text.
+void StoreAttributeLists(HWND page, const PageProtocol& protocol);
+
+// WorkTable[CurrentParamIndex]'s edit (owner) attribute := the item data of the list's
+// selection in decimal ("-1" with no selection).
+void StoreEditAttrFromCombo(HWND list);
+void StoreOwnerAttrFromCombo(HWND list);

@@ -1,0 +1,71 @@
+// A parameter page described by tables: its parameters (page_protocol.h), its value lists,
+// the records it never shows from the tables, the keys it refreshes when loaded, and the few
+// rules of its own. Everything else every page does is here, once: creation (value lists,
+// attribute lists, field procedure, buttons that need the instrument, tooltips), the page
+// messages (load and store), the field procedure and the end of the page.
+//
+// A page file holds its tables, its rules and a dialog procedure of one line:
+//
+//   INT_PTR CALLBACK MyPageDlgProc(HWND page, UINT m, WPARAM w, LPARAM l) {
+//     return PageFormMessage(page, kMyForm, m, w, l);
+//   }
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+
+#include "page_protocol.h"
+
+// A constant table of a page: an array, or nothing.
+template <class T>
+struct TableRef {
+  const T* items = nullptr;
+  int count = 0;
+  constexpr TableRef() = default;
+  template <size_t N>
+  constexpr TableRef(const T (&array)[N]) : items(array), count(static_cast<int>(N)) {}
+  const T* begin() const { return items; }
+  const T* end() const { return items + count; }
+};
+
+// A value list: its items in order; item data = item index = the parameter's value.
+struct ValueListItems {
+  int listId;
+  TableRef<const wchar_t*> items;
+};
+
+// The explicit "no rule of the page's own".
+void NoPageRule(HWND page);
+void NoFieldCheck(HWND field, const PageParam& param);
+
+struct PageForm {
+  const PageProtocol& protocol;
+  TableRef<ValueListItems> valueLists;
+  // The static " Атрибут редактирования " over the attribute lists, hidden with them.
+  int attributeHeadingId;
+  // Records whose fields are emptied when the page is loaded: never shown from the tables
+  // (measured values are never shown from them in any case).
+  TableRef<int> recordsShownOnlyWhenRead;
+  // KeyParamCache entries refreshed from WorkTable first thing when the page is loaded.
+  TableRef<int> keysRefreshedOnLoad;
+  // The page's rules at the end of loading (before CurrentParamIndex goes back to 1).
+  void (*afterLoad)(HWND page) = NoPageRule;
+  // A key released in a value field of the page (value checks while typing).
+  void (*fieldKeyUp)(HWND field, const PageParam& param) = NoFieldCheck;
+};
+
+// The dialog procedure of a page described by `form`: WM_INITDIALOG, LoadPageMsg,
+// StorePageMsg, WM_DESTROY, and the page protocol for the rest.
+INT_PTR PageFormMessage(HWND page, const PageForm& form, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A control of `form`'s page while that page is the one that exists; null otherwise, which
+// every window call takes as nothing to do.
+HWND FormControl(const PageForm& form, int id);
+
+// Selects item `index`, or nothing when it is no item (Wine keeps the old selection on CB_ERR).
+void SelectItemOrNothing(HWND list, int index);
+
+// A dependent parameter "on": its button and value control usable, its edit-attribute list
+// as the access level and its owner attribute allow; "off": all unusable, the list hidden.
+void SwitchDependentParam(const PageForm& form, const PageParam& param, bool on);

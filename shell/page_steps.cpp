@@ -1,0 +1,48 @@
+#include "page_steps.h"
+
+#include "link/link_state.h"
+#include "link/link_ui.h"
+#include "link/serial_port.h"
+#include "page_host.h"
+#include "worker_slot.h"
+
+bool EveryTime() { return true; }
+void NoStepAction() {}
+
+void ApplyPageAccessLevel() { ActivePageSet->rules.applyAccessLevel(); }
+
+void ClearStatusText() {
+  if (Ui.setStatusText) Ui.setStatusText(0, L"");
+}
+
+StepOutcome SendPageStep(HWND page, const PageStep& step, int origin) {
+  for (;;) {
+    if (WorkerStopRequested()) return StepOutcome::Stopped;
+    PageStepRequest request{&step, origin, StepOutcome::NotTaken};
+    SendMessageW(page, PageStepMsg, 0, reinterpret_cast<LPARAM>(&request));
+    if (request.outcome != StepOutcome::Deferred) return request.outcome;
+    // The user's command (its menu, its transfer) is short: look again after a pause.
+    Sleep(kStepPauseMs);
+  }
+}
+
+bool WorkerPageCommand(HWND page, int buttonId, int origin) {
+  const PageStep step = CommandStep(buttonId);
+  const StepOutcome outcome = SendPageStep(page, step, origin);
+  return outcome != StepOutcome::Stopped && outcome != StepOutcome::NotTaken;
+}
+
+DWORD RunPageSteps(const PageRun& run, LPVOID workerOperation) {
+  TakeBus(kLongBusWait);
+  const int origin = *static_cast<volatile int*>(workerOperation);
+  // SwitchPage stops the worker before it destroys the page the run works on.
+  HWND page = CurrentPage;
+  for (int i = 0; i < run.count; ++i) {
+    const StepOutcome outcome = SendPageStep(page, run.steps[i], origin);
+    if (outcome == StepOutcome::Stopped || outcome == StepOutcome::NotTaken) break;
+    if (outcome == StepOutcome::CommandRan) Sleep(run.pauseMs);
+  }
+  GiveBackBus();
+  ReleasePortAfterTransfer(true);
+  return 0;
+}

@@ -1,0 +1,84 @@
+// The page read and write-group runs: a page's steps as data, and the worker that goes
+// through them. The worker never touches the page or the request context itself: it sends
+// each step to the page on show, the user-interface thread prepares and performs it (the
+// parameter command with its transfer, as if the button had been pressed), and the worker
+// pauses between steps. A step that finds a user's command in hand is sent again until it is
+// taken; a stop asked for ends the run before its next step.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// A condition on the instrument's key values (KeyParamCache), asked when the step is reached.
+using StepCondition = bool (*)();
+bool EveryTime();
+// An opening or closing step of a page's run, performed in the user-interface thread.
+using StepAction = void (*)();
+void NoStepAction();
+
+enum class StepKind : uint8_t {
+  Command,     // the parameter command of button `id`, when `condition` holds
+  RefreshKey,  // KeyParamCache[id] := the number at the start of WorkTable[id]'s value text
+  MarkRead,    // the PageReadMask flags of page type `id`
+  Call,        // `action`
+};
+
+struct PageStep {
+  StepKind kind;
+  int id;
+  StepCondition condition;
+  StepAction action;
+};
+constexpr PageStep CommandStep(int buttonId, StepCondition when = EveryTime) {
+  return {StepKind::Command, buttonId, when, NoStepAction};
+}
+constexpr PageStep RefreshKeyStep(int record) { return {StepKind::RefreshKey, record, EveryTime, NoStepAction}; }
+constexpr PageStep MarkReadStep(int pageType) { return {StepKind::MarkRead, pageType, EveryTime, NoStepAction}; }
+constexpr PageStep CallStep(StepAction action) { return {StepKind::Call, 0, EveryTime, action}; }
+
+// The pause after each command of a run.
+constexpr DWORD kStepPauseMs = 14;
+
+struct PageRun {
+  const PageStep* steps;
+  int count;
+  DWORD pauseMs = kStepPauseMs;
+};
+template <size_t N>
+constexpr PageRun RunOf(const PageStep (&steps)[N], DWORD pauseMs = kStepPauseMs) {
+  return {steps, static_cast<int>(N), pauseMs};
+}
+
+// The body of a page read or write-group thread: the bus taken while registration runs, the
+// origin from *workerOperation (1 read, 2 write), the steps against the page on show, the bus
+// given back and the port released in option-driven runs. Returns 0.
+DWORD RunPageSteps(const PageRun& run, LPVOID workerOperation);
+
+// Closing steps every page may name.
+void ApplyPageAccessLevel();  // the page set's access-level rule
+void ClearStatusText();       // status-bar part 0
+
+// ---------------------------------------------------------------------------
+// Between the worker and the page
+
+enum class StepOutcome : int {
+  NotTaken,    // the window is no page that takes steps
+  Done,        // performed, nothing that needs the pause
+  CommandRan,  // a parameter command was performed
+  Deferred,    // a user's command is in hand: send it again
+  Stopped,     // the worker has been asked to stop
+};
+// lParam of PageStepMsg.
+struct PageStepRequest {
+  const PageStep* step;
+  int origin;
+  StepOutcome outcome;
+};
+constexpr UINT PageStepMsg = WM_APP + 61;
+
+// From a worker: has the user-interface thread perform `step` on `page`, waiting (and asking
+// again) while a user's command is in hand. Stopped once a stop has been asked.
+StepOutcome SendPageStep(HWND page, const PageStep& step, int origin);
+// One parameter command as a step; false (nothing done) once a stop has been asked.
+bool WorkerPageCommand(HWND page, int buttonId, int origin);
