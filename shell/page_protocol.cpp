@@ -193,6 +193,7 @@ StepOutcome PerformStep(HWND page, const PageProtocol& protocol, const PageStep&
   if (WorkerStopRequested()) return StepOutcome::Stopped;
   if (StepInHand || UserCommandDepth > 0 || PendingChoice.page) return StepOutcome::Deferred;
   StepInHand = true;
+  ServingWorkerStep serving;
   StepOutcome outcome = StepOutcome::Done;
   switch (step.kind) {
     case StepKind::Command:

@@ -31,6 +31,7 @@ struct Worker {
 // Touched by the UI thread and by a worker replacing itself: atomic access only.
 std::shared_ptr<Worker> Slot;
 thread_local Worker* OwnWorker = nullptr;
+thread_local int ServedStepDepth = 0;
 
 DWORD WINAPI RunWorker(void* parameter) {
   auto* keep = static_cast<std::shared_ptr<Worker>*>(parameter);
@@ -62,6 +63,9 @@ HANDLE LinkMutex() {
 }
 
 }  // namespace
+
+ServingWorkerStep::ServingWorkerStep() { ++ServedStepDepth; }
+ServingWorkerStep::~ServingWorkerStep() { --ServedStepDepth; }
 
 void LockLink() {
   // An abandoned mutex (its thread ended inside a transaction) is owned now all the same.
@@ -104,8 +108,13 @@ void StopWorker() {
   std::shared_ptr<Worker> worker = std::atomic_load(&Slot);
   if (!worker) return;
   worker->stopRequested = true;
-  // A worker that stops itself (or starts its successor) cannot wait for its own end.
-  if (worker.get() != OwnWorker) WaitServingSentMessages(worker->thread);
+  // A worker that stops itself (or starts its successor) cannot wait for its own end, nor
+  // can the thread performing a step the worker waits for (the link given up in its box):
+  // the worker sees the stop when the step returns to it, and leaves the slot at its end.
+  if (worker.get() != OwnWorker) {
+    if (ServedStepDepth > 0) return;
+    WaitServingSentMessages(worker->thread);
+  }
   std::shared_ptr<Worker> expected = worker;  // a successor it started keeps the slot
   std::atomic_compare_exchange_strong(&Slot, &expected, std::shared_ptr<Worker>());
 }

@@ -23,8 +23,19 @@ extern volatile int WorkerOperation;
 // &WorkerOperation as its parameter. false when the thread cannot be made.
 bool StartWorker(LPTHREAD_START_ROUTINE routine, int operation);
 // Asks the worker to stop and waits for its end. Safe without a worker, and
-// from the worker itself (it then only asks).
+// from the worker itself or from within a step it waits for (it then only asks,
+// and the worker ends when the step returns to it).
 void StopWorker();
+
+// Held by the user-interface thread while it performs a step the worker sent it
+// and waits for (page_steps.h).
+class ServingWorkerStep {
+ public:
+  ServingWorkerStep();
+  ~ServingWorkerStep();
+  ServingWorkerStep(const ServingWorkerStep&) = delete;
+  ServingWorkerStep& operator=(const ServingWorkerStep&) = delete;
+};
 // True while a worker occupies the slot (bound to the link's Run.workerRunningQuery).
 bool WorkerSlotBusy();
 // Checked by the worker (and by the transfers it triggers) before each transfer.

@@ -30,10 +30,15 @@ constexpr int kSimAddress = 1;
 // The menu the page tracked for a click, and the item the "user" picks in it.
 HMENU TrackedMenu = nullptr;
 std::vector<std::wstring> BoxTexts;
+// What the user does while a box is open (a box serves the thread's messages).
+std::function<void()> WhileBoxOpen;
+int BoxAnswer = IDOK;
 int RecordBox(HWND, const wchar_t* text, const wchar_t*, UINT)
 {
     BoxTexts.push_back(text);
-    return IDOK;
+    if (WhileBoxOpen)
+        WhileBoxOpen();
+    return BoxAnswer;
 }
 int AutotuneDialogsOpened = 0;
 void RecordAutotuneDialog(HWND) { ++AutotuneDialogsOpened; }
@@ -80,6 +85,8 @@ protected:
         RequestCount = [this] { return ReceivedRequests(*sim_).size(); };
         Ui.messageBox = RecordBox;
         BoxTexts.clear();
+        WhileBoxOpen = nullptr;
+        BoxAnswer = IDOK;
         vkd752::OpenAutotuneDialog = RecordAutotuneDialog;
         AutotuneDialogsOpened = 0;
         Network().port = 8;
@@ -444,6 +451,46 @@ TEST_F(LvopPageTest, GroupWriteSkipsAutotuningWhileStoppedAndReadsROutUnderInstr
     EXPECT_EQ(sim_->Get("SP"), "33.5");
     EXPECT_EQ(sim_->Get("At"), "0");
     EXPECT_NE(sim_->Get("r.oUt"), "0.5");
+}
+
+// Under auto-write the r.oUt step of a group write shows its refusal box; a click on SP that
+// comes through the box is refused, not mixed into the step.
+TEST_F(LvopPageTest, ClickThroughABoxOfAGroupWriteStepIsRefused)
+{
+    AutoWriteMode = 1;
+    SetWindowTextW(Item(IDC_LVOP_SP_FIELD), L"33.5");
+    SendMessageW(Item(IDC_LVOP_RS_LIST), CB_SETCURSEL, 0, 0);
+    SendMessageW(Item(IDC_LVOP_RL_LIST), CB_SETCURSEL, 0, 0);
+    SetWindowTextW(Item(IDC_LVOP_ROUT_FIELD), L"0.5");
+    ParamInfoTable[vkd752::kRemoteOutput].valueColour = ChangedColour;
+    ChosenMenuItem = WriteParamCommand;
+    WhileBoxOpen = [this] {
+        Command(IDC_LVOP_SP, UserClickOrigin);
+        PumpMessages();
+    };
+
+    RunWorker(vkd752::LvopWriteGroupThread, GroupWriteOperation);
+    EXPECT_EQ(BoxTexts, (std::vector<std::wstring>{L"В режиме 'Управление от прибора' запись параметра r.oUt невозможна. "}));
+    EXPECT_EQ(TrackedMenu, nullptr);
+    EXPECT_EQ(Requests(), (Names{"Attr", "SP=", "Attr", "r-S=", "r-L=", "r-L", "r.oUt"}));
+}
+
+// A silent instrument during the page read: "No" to the link-failure question, asked inside
+// a step the worker waits for, ends the read there.
+TEST_F(LvopPageTest, GivingUpTheLinkDuringThePageReadEndsTheRead)
+{
+    CopyRecordText(WorkTable[vkd752::kOutputKind].value, "0");
+    sim_->Fault("silent");
+    BoxAnswer = IDNO;
+    RunWorker(vkd752::LvopPageReadThread, PageReadOperation);
+    EXPECT_EQ(BoxTexts, (std::vector<std::wstring>{L"Программа не получила ответной квитанции от прибора,  \n"
+                                                   L"возможно отсутствует связь. Продолжить?  "}));
+    // Five attempts of each of the first five steps, the question, and nothing more.
+    Names expected;
+    for (const char* name : {"PV", "PV@2", "LuPV", "SEt.P", "SP"})
+        expected.insert(expected.end(), 5, name);
+    EXPECT_EQ(Requests(), expected);
+    EXPECT_FALSE(PageFlagsSet(PageReadMask, 0));
 }
 
 TEST_F(LvopPageTest, TheOtherPagesAreCreatedFromTheirTemplatesAndAnswerThePageMessages)
