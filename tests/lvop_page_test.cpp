@@ -43,6 +43,25 @@ int RecordBox(HWND, const wchar_t* text, const wchar_t*, UINT)
 int AutotuneDialogsOpened = 0;
 void RecordAutotuneDialog(HWND) { ++AutotuneDialogsOpened; }
 int ChosenMenuItem = 0;
+
+void PumpMessages()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+// Serves the thread's messages, as a modal loop does, until `done` or `limit` has gone by.
+void ServeMessagesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        PumpMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
 // While the menu is open the system's menu loop dispatches what arrives for the thread's
 // windows (sent and posted messages alike); > 0: this loop runs until the simulator has
 // received that many more requests or a second has gone by.
@@ -53,13 +72,7 @@ void ServeLikeTheMenuLoop()
     if (RequestsWhileMenuOpen <= 0)
         return;
     const size_t until = RequestCount() + static_cast<size_t>(RequestsWhileMenuOpen);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (RequestCount() < until && std::chrono::steady_clock::now() < end) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&msg);
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
+    ServeMessagesUntil([until] { return RequestCount() >= until; }, std::chrono::seconds(1));
 }
 int PickMenuItem(HMENU menu, int, int, HWND)
 {
@@ -148,23 +161,15 @@ protected:
     {
         SendMessageW(page_, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), origin);
     }
-    void PumpMessages()
-    {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
     // Runs a page worker as the host does and serves the page until it ends.
     void RunWorker(LPTHREAD_START_ROUTINE routine, int operation)
     {
         ASSERT_TRUE(StartWorker(routine, operation));
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (WorkerSlotBusy() && std::chrono::steady_clock::now() < end) {
-            PumpMessages();
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
+        ServeUntilTheWorkerEnds();
+    }
+    void ServeUntilTheWorkerEnds()
+    {
+        ServeMessagesUntil([] { return !WorkerSlotBusy(); }, std::chrono::seconds(30));
         PumpMessages();
         ASSERT_FALSE(WorkerSlotBusy()) << "worker still running";
     }
@@ -240,6 +245,16 @@ TEST_F(LvopPageTest, LoadFillsFromWorkTableAndStoreTakesTheControlsBack)
     EXPECT_STREQ(WorkTable[vkd752::kSP].edit, "1");
     EXPECT_STREQ(WorkTable[vkd752::kAutotune].edit, "-1");  // a blank list stores "-1"
     EXPECT_EQ(Request.CurrentParamIndex, 1);
+}
+
+// The page stores its fields as every page does: the decimal comma of SP and r.oUt a point.
+TEST_F(LvopPageTest, StoreTakesTheDecimalCommaOfTheSetpointAndTheRemoteOutputAsAPoint)
+{
+    SetWindowTextW(Item(IDC_LVOP_SP_FIELD), L"12,5");
+    SetWindowTextW(Item(IDC_LVOP_ROUT_FIELD), L"0,75");
+    EXPECT_EQ(SendMessageW(page_, StorePageMsg, 0, 0), 1);
+    EXPECT_STREQ(WorkTable[vkd752::kSP].value, "12.5");
+    EXPECT_STREQ(WorkTable[vkd752::kRemoteOutput].value, "0.75");
 }
 
 // One parameter's single transfers: the instrument's value, and the value the page writes.
@@ -324,10 +339,7 @@ TEST_F(LvopPageTest, MenuWriteDuringThePageReadWritesThatParameterAndNothingElse
         return std::find(names.begin(), names.end(), name) != names.end();
     };
     // SP has been read by the thread: what the user types now is what the write must send.
-    for (int i = 0; i < 1000 && !seen("r-S"); ++i) {
-        PumpMessages();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
+    ServeMessagesUntil([&] { return seen("r-S"); }, std::chrono::seconds(10));
     ASSERT_TRUE(seen("r-S"));
     SetWindowTextW(Item(IDC_LVOP_SP_FIELD), L"36.5");
 
@@ -335,13 +347,7 @@ TEST_F(LvopPageTest, MenuWriteDuringThePageReadWritesThatParameterAndNothingElse
     RequestsWhileMenuOpen = 2;
     Command(IDC_LVOP_SP, UserClickOrigin);
     RequestsWhileMenuOpen = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (WorkerSlotBusy() && std::chrono::steady_clock::now() < end) {
-        PumpMessages();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    PumpMessages();
-    ASSERT_FALSE(WorkerSlotBusy());
+    ServeUntilTheWorkerEnds();
 
     Names writes;
     for (const std::string& name : Requests())
