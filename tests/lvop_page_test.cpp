@@ -499,6 +499,31 @@ TEST_F(LvopPageTest, GivingUpTheLinkDuringThePageReadEndsTheRead)
     EXPECT_FALSE(PageFlagsSet(PageReadMask, 0));
 }
 
+// The tabs follow the page types, less the absent ones (Init 2 without input 2, GrAF).
+TEST_F(LvopPageTest, TabsMapToPageTypesPassingOverTheAbsentOnes)
+{
+    const struct {
+        bool init2Present;
+        bool grafPresent;
+        std::vector<int> pageTypeOfTab;
+    } cases[] = {
+        {true, true, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {false, true, {0, 1, 3, 4, 5, 6, 7, 8, 9}},
+        {true, false, {0, 1, 2, 3, 4, 5, 7, 8, 9}},
+        {false, false, {0, 1, 3, 4, 5, 7, 8, 9}},
+    };
+    for (const auto& c : cases) {
+        SetPageTabPresent(2, c.init2Present);
+        SetPageTabPresent(6, c.grafPresent);
+        std::vector<int> seen;
+        for (size_t tab = 0; tab < c.pageTypeOfTab.size(); ++tab)
+            seen.push_back(PageTypeOfTab(static_cast<int>(tab)));
+        EXPECT_EQ(seen, c.pageTypeOfTab) << c.init2Present << c.grafPresent;
+    }
+    SetPageTabPresent(2, true);
+    SetPageTabPresent(6, true);
+}
+
 TEST_F(LvopPageTest, TheOtherPagesAreCreatedFromTheirTemplatesAndAnswerThePageMessages)
 {
     for (int type = 1; type < vkd752::kPageCount; ++type) {
