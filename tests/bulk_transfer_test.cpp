@@ -275,7 +275,7 @@ protected:
         CurrentPage = nullptr;
         CurrentPageType = 0;
         PageReadMask[0] = PageReadMask[1] = PageReadMask[2] = 0;
-        vkd752::InstallBulkTransfers();
+        SetBulkModel(vkd752::BulkTransfers);
 
         wchar_t folder[MAX_PATH] = L"";
         GetTempPathW(MAX_PATH, folder);
