@@ -16,7 +16,7 @@
 // How a row names itself in the caption and the log lines.
 enum class RowLabel : uint8_t {
   Unnumbered,  // "... параметра %s \n"  (mnemonic, blank, line break)
-  Numbered,    // "... параметра %s N\n" with N = channelTag + 1 (input or channel, graph point)
+  Numbered,    // "... параметра %s N\n" with N the row's number (input or channel, graph point)
   Comm,        // "... параметра %s\n"   (network and secrecy rows)
 };
 
@@ -25,6 +25,7 @@ struct BulkRow {
   int record;           // CurrentParamIndex and NameParamIndex
   uint16_t channelTag;  // the model's no-index mark, or the input / channel / point
   RowLabel label;
+  uint8_t number = 0;   // Numbered rows: the N they show
 };
 
 // Blocks of rows that the runs place or leave out as a whole. Read all walks

@@ -66,15 +66,11 @@ const wchar_t* FailurePrefix(Failure failure) {
   }
 }
 
-RowLabel LabelOfTag(uint16_t channelTag) {
-  return channelTag == Model().noIndexTag ? RowLabel::Unnumbered : RowLabel::Numbered;
-}
-
 std::wstring Mnemonic(int record) { return Utf8ToWide(ParamMnemonic(record)); }
 
-// " N" on numbered rows (N = tag + 1: the input or the graph point).
+// " N" on numbered rows.
 std::wstring RowNumber(const BulkRow& row) {
-  return row.label == RowLabel::Numbered ? L" " + std::to_wstring(row.channelTag + 1) : std::wstring();
+  return row.label == RowLabel::Numbered ? L" " + std::to_wstring(row.number) : std::wstring();
 }
 
 void SendText(HWND window, const std::wstring& text) {
@@ -212,11 +208,11 @@ int TransferRowStep(const BulkRow& row, DWORD pause) {
   return result;
 }
 
-int SilentRead(int record) { return SilentRead(record, Model().noIndexTag); }
+int SilentRead(int record) { return SilentRead(BulkRow{record, Model().noIndexTag, RowLabel::Unnumbered}); }
 
-int SilentRead(int record, uint16_t channelTag) {
+int SilentRead(const BulkRow& row) {
   if (BulkRunStopped()) return kStepStopped;
-  const BulkRow row{record, channelTag, LabelOfTag(channelTag)};
+  const int record = row.record;
   FillRequest(row);
   const uint32_t colour = ParamInfoTable[record].valueColour;
   if (BuildRequestFrame(nullptr, record, ReadOperation) != FrameBuilt) LogFailure(Failure::Frame, row);

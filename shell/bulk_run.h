@@ -1,8 +1,8 @@
 // The frame every bulk transfer (read all, write all, write changed) runs in:
-// the start of the run inside its worker, the one-row step that the model's
-// sequence tables repeat, the silent read, the attribute step, the pauses, and
-// the shared closing sequence. The sequences themselves describe their rows as
-// data and call one routine per row; the progress dialog is shell/progress_dialog.h.
+// the start of the run inside its worker, the one-row step that the runs of
+// shell/bulk_walk.h repeat over the model's rows, the silent read, the
+// attribute step, the pauses, and the shared closing sequence. The progress
+// dialog is shell/progress_dialog.h.
 //
 // Everything here runs in the worker. Windows are never touched directly:
 // captions, bar steps, log texts and button texts are sent to the dialog,
@@ -41,9 +41,9 @@ int TransferRowStep(const BulkRow& row, DWORD pause = kStepPause);
 
 // A read that leaves no trace: no failure line (an unbuildable frame is
 // still logged), caption, bar step or colour; 14 ms pause after it. Returns
-// the transaction's result, or kStepStopped. Without a tag: no index.
+// the transaction's result, or kStepStopped. A record alone: no index.
+int SilentRead(const BulkRow& row);
 int SilentRead(int record);
-int SilentRead(int record, uint16_t channelTag);
 
 // The attribute routine of the run (ReadParamAttribute, WriteParamAttribute,
 // WriteChangedParamAttribute) for the row's record and tag, without a list

@@ -47,11 +47,12 @@ constexpr BulkSequenceRow Row(int record, C condition, bool attribute, R role = 
   return Make({record, kNoIndexTag, RowLabel::Unnumbered}, condition, attribute, S::Main, role, refresh);
 }
 constexpr BulkSequenceRow Input(int record, uint16_t input, C condition, R role = R::Plain, K refresh = K::None) {
-  return Make({record, input, RowLabel::Numbered}, condition, true, S::Main, role, refresh);
+  return Make({record, input, RowLabel::Numbered, static_cast<uint8_t>(input + 1)}, condition, true, S::Main, role,
+              refresh);
 }
 constexpr BulkSequenceRow Point(int record, int point) {
-  return Make({record, static_cast<uint16_t>(point - 1), RowLabel::Numbered}, C::GraphPoint, point == 1, S::Main,
-              R::Plain, K::None);
+  return Make({record, static_cast<uint16_t>(point - 1), RowLabel::Numbered, static_cast<uint8_t>(point)},
+              C::GraphPoint, point == 1, S::Main, R::Plain, K::None);
 }
 constexpr BulkSequenceRow Link(int record, S section) {
   return Make({record, kNoIndexTag, RowLabel::Comm}, C::Always, true, section, R::Plain, K::None);

@@ -27,7 +27,7 @@ bool PowerEditFollows() {
 // The regulator may refuse to change state: the rows after it follow the instrument.
 bool WriteRunState(const BulkSequenceRow& row, BulkWalk& walk) {
   const bool ran = WriteRow(row, walk);
-  if (ran) SilentRead(row.transfer.record);
+  if (ran) SilentRead(row.transfer);
   return ran;
 }
 
