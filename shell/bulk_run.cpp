@@ -7,6 +7,7 @@
 
 #include "link/attribute_transfers.h"
 #include "link/frame_codec.h"
+#include "link/link_model.h"
 #include "link/link_state.h"
 #include "link/serial_port.h"
 #include "link/text_codepage.h"
@@ -14,6 +15,7 @@
 #include "link/transaction_state.h"
 #include "main_window_ids.h"
 #include "shell/bulk_run_internal.h"
+#include "shell/bulk_walk.h"
 #include "shell/command_line.h"
 #include "shell/config_names.h"
 #include "shell/config_file.h"
@@ -24,8 +26,6 @@
 #include "shell/transfer_error_log.h"
 #include "shell/worker_slot.h"
 
-BulkRunHooks BulkHooks;
-
 namespace {
 
 // What each run shows and does at its end.
@@ -35,15 +35,19 @@ struct ClosingKind {
   const wchar_t* line;
   int toolbarButton;
   bool clearsStatusBar;
-  bool withInput1TypeRule;
+  bool readsEverything;  // marks every page read; a "/read" run saves into the caller's file
   bool honoursCloseAfterRun;
+  BulkRules BulkModel::*rules;
 };
 constexpr ClosingKind kClosingKinds[] = {
-    {ReadAllOperation, L"Чтение завершено", L"ЧТЕНИЕ ВСЕХ ПАРАМЕТРОВ ЗАВЕРШЕНО", CMD_READ_ALL, true, true, true},
-    {WriteAllOperation, L"Запись завершена", L"ЗАПИСЬ ВСЕХ ПАРАМЕТРОВ ЗАВЕРШЕНА", CMD_WRITE_ALL, true, false, true},
+    {ReadAllOperation, L"Чтение завершено", L"ЧТЕНИЕ ВСЕХ ПАРАМЕТРОВ ЗАВЕРШЕНО", CMD_READ_ALL, true, true, true,
+     &BulkModel::readAllRules},
+    {WriteAllOperation, L"Запись завершена", L"ЗАПИСЬ ВСЕХ ПАРАМЕТРОВ ЗАВЕРШЕНА", CMD_WRITE_ALL, true, false, true,
+     &BulkModel::writeAllRules},
     {WriteChangedOperation, L"Запись завершена", L"ЗАПИСЬ ИЗМЕНЕННЫХ ПАРАМЕТРОВ ЗАВЕРШЕНА", CMD_WRITE_ALL, false,
-     false, false},
+     false, false, &BulkModel::writeChangedRules},
 };
+constexpr int kReadRunExitState = 2;  // a "/read" run
 
 const ClosingKind* ClosingOf(int operation) {
   for (const ClosingKind& kind : kClosingKinds)
@@ -62,15 +66,11 @@ const wchar_t* FailurePrefix(Failure failure) {
   }
 }
 
-RowLabel LabelOfTag(uint16_t channelTag) {
-  return channelTag == kNoIndexTag ? RowLabel::Unnumbered : RowLabel::Numbered;
-}
-
 std::wstring Mnemonic(int record) { return Utf8ToWide(ParamMnemonic(record)); }
 
-// " N" on numbered rows (N = tag + 1: the input or the graph point).
+// " N" on numbered rows.
 std::wstring RowNumber(const BulkRow& row) {
-  return row.label == RowLabel::Numbered ? L" " + std::to_wstring(row.channelTag + 1) : std::wstring();
+  return row.label == RowLabel::Numbered ? L" " + std::to_wstring(row.number) : std::wstring();
 }
 
 void SendText(HWND window, const std::wstring& text) {
@@ -113,11 +113,22 @@ void StepForAttribute() {
 }
 
 // The rules change page controls: they run on the dialog's thread.
-void ApplyRulesWithInput1Type(void*) {
-  if (BulkHooks.applyParameterRules) BulkHooks.applyParameterRules(true);
+void RunRules(void* rules) {
+  const BulkRules& list = *static_cast<const BulkRules*>(rules);
+  for (int i = 0; i < list.count; ++i) list.rules[i]();
 }
-void ApplyRulesFromAlarmType(void*) {
-  if (BulkHooks.applyParameterRules) BulkHooks.applyParameterRules(false);
+
+void MarkEveryPageRead() {
+  PageReadMask[0] = AttributeReadMask[0] = 0xFF;
+  for (int page = 0; page < ActivePageCount; ++page) {
+    SetPageFlags(PageReadMask, page);
+    SetPageFlags(AttributeReadMask, page);
+  }
+}
+
+void SaveIntoCallersFile() {
+  if (Run.ExitState == kReadRunExitState && !ConfigNames.CallerConfigPath.empty())
+    SaveConfigFile(nullptr, ConfigNames.CallerConfigPath.c_str());
 }
 
 void SendToPage(UINT message) {
@@ -197,9 +208,11 @@ int TransferRowStep(const BulkRow& row, DWORD pause) {
   return result;
 }
 
-int SilentRead(int record, uint16_t channelTag) {
+int SilentRead(int record) { return SilentRead(BulkRow{record, Model().noIndexTag, RowLabel::Unnumbered}); }
+
+int SilentRead(const BulkRow& row) {
   if (BulkRunStopped()) return kStepStopped;
-  const BulkRow row{record, channelTag, LabelOfTag(channelTag)};
+  const int record = row.record;
   FillRequest(row);
   const uint32_t colour = ParamInfoTable[record].valueColour;
   if (BuildRequestFrame(nullptr, record, ReadOperation) != FrameBuilt) LogFailure(Failure::Frame, row);
@@ -227,29 +240,30 @@ bool CheckNetworkAddressBeforeWrites() {
   return false;
 }
 
-void FinishBulkRun(int operation, const BulkClosingExtras& extras) {
+void FinishBulkRun(int operation, int changedItemsLeft) {
   const ClosingKind* kind = ClosingOf(operation);
   if (!kind || BulkRunStopped()) return;
 
   if (kind->clearsStatusBar && StatusBar) SendMessageW(StatusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L""));
   SaveConfigFile(nullptr, ConfigNames.CurrentConfigPath.c_str());
   SendToPage(LoadPageMsg);
-  if (extras.afterPageLoad) extras.afterPageLoad();
+  if (kind->readsEverything) MarkEveryPageRead();
 
   SetBulkCaption(kind->caption);
   TransferErrorLog.AppendClosing(WideToCp1251(kind->line));
   ShowLog();
   MarkProgressClosable();
-  if (extras.changedItemsLeft > 0) {  // a full bar even when counted differences were not written
+  if (changedItemsLeft > 0) {  // a full bar even when counted differences were not written
     SetBulkProgressRange(1);
     StepBulkProgress(2);
   }
   ReleaseToolbarButton(kind->toolbarButton);
   SaveConfigFile(CurrentPage, ConfigNames.CurrentConfigPath.c_str());
-  RunOnDialogThread(kind->withInput1TypeRule ? ApplyRulesWithInput1Type : ApplyRulesFromAlarmType, nullptr);
+  BulkRules rules = ActiveBulkModel().*kind->rules;
+  RunOnDialogThread(RunRules, &rules);
 
   GiveBackBus();
-  if (extras.afterBusFree) extras.afterBusFree();
+  if (kind->readsEverything) SaveIntoCallersFile();
   if (BulkRunStopped()) return;  // stopped during the closing: the rest is Cancel's
   BulkRunEnded = true;
   ReleaseWorkerSlot();
@@ -264,6 +278,10 @@ void FinishBulkRun(int operation, const BulkClosingExtras& extras) {
 }
 
 INT_PTR OpenProgressDialog(HWND owner, int operation) {
+  return RunProgressDialog(owner, operation, BulkRunWorker(operation));
+}
+
+INT_PTR RunProgressDialog(HWND owner, int operation, LPTHREAD_START_ROUTINE worker) {
   static const bool controlsReady = [] {
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
     InitCommonControlsEx(&classes);
@@ -273,8 +291,9 @@ INT_PTR OpenProgressDialog(HWND owner, int operation) {
 
   BindBulkRunHooks();
   WorkerOperation = operation;
+  ProgressRun run{operation, worker};
   return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PROGRESS), owner, ProgressDlgProc,
-                         operation);
+                         reinterpret_cast<LPARAM>(&run));
 }
 
 void BindBulkRunHooks() {

@@ -1,8 +1,8 @@
 // The frame every bulk transfer (read all, write all, write changed) runs in:
-// the start of the run inside its worker, the one-row step that the model's
-// sequence tables repeat, the silent read, the attribute step, the pauses, and
-// the shared closing sequence. The sequences themselves describe their rows as
-// data and call one routine per row; the progress dialog is shell/progress_dialog.h.
+// the start of the run inside its worker, the one-row step that the runs of
+// shell/bulk_walk.h repeat over the model's rows, the silent read, the
+// attribute step, the pauses, and the shared closing sequence. The progress
+// dialog is shell/progress_dialog.h.
 //
 // Everything here runs in the worker. Windows are never touched directly:
 // captions, bar steps, log texts and button texts are sent to the dialog,
@@ -17,28 +17,13 @@
 
 #include <cstdint>
 
+#include "shell/bulk_model.h"
+
 // Pauses the instrument needs between requests of a run.
 constexpr DWORD kStepPause = 14;             // after every request
 constexpr DWORD kCommStepPause = 56;         // after the Comm rows of the writes (and before APLY)
 constexpr DWORD kInputTypeWritePause = 960;  // after an in.t write of write changed
 constexpr DWORD kCloseAfterRunDelay = 960;   // "/close": between the closing line and the Exit
-
-constexpr uint16_t kNoIndexTag = 33;
-
-// How a row names itself in the caption and the log lines.
-enum class RowLabel : uint8_t {
-  Unnumbered,  // "... параметра %s \n"  (mnemonic, blank, line break)
-  Numbered,    // "... параметра %s N\n" with N = channelTag + 1 (input 1/2, graph point 1..10)
-  Comm,        // "... параметра %s\n"   (Comm and SECr rows)
-};
-
-// One row of a bulk sequence as far as the transfer goes; the sequence adds
-// its own condition and attribute columns.
-struct BulkRow {
-  int record;           // CurrentParamIndex and NameParamIndex
-  uint16_t channelTag;  // 33 unnumbered, 0/1 input, k - 1 graph point k
-  RowLabel label;
-};
 
 // Returned by the steps when nothing was sent because the worker must stop.
 constexpr int kStepStopped = -1;
@@ -56,8 +41,9 @@ int TransferRowStep(const BulkRow& row, DWORD pause = kStepPause);
 
 // A read that leaves no trace: no failure line (an unbuildable frame is
 // still logged), caption, bar step or colour; 14 ms pause after it. Returns
-// the transaction's result, or kStepStopped.
-int SilentRead(int record, uint16_t channelTag = kNoIndexTag);
+// the transaction's result, or kStepStopped. A record alone: no index.
+int SilentRead(const BulkRow& row);
+int SilentRead(int record);
 
 // The attribute routine of the run (ReadParamAttribute, WriteParamAttribute,
 // WriteChangedParamAttribute) for the row's record and tag, without a list
@@ -81,37 +67,21 @@ void SetBulkProgressRange(int maximum);
 // pressed, which stops this worker; the caller then returns without writing.
 bool CheckNetworkAddressBeforeWrites();
 
-// What a run adds to the shared closing sequence.
-struct BulkClosingExtras {
-  void (*afterPageLoad)() = nullptr;  // read all: every page and attribute read flag set
-  void (*afterBusFree)() = nullptr;   // read all: the caller's configuration file saved
-  int changedItemsLeft = 0;           // write changed: above 0 fills the bar after the closing line
-};
 // The shared closing sequence of the run `operation` (11, 22, 44): status
-// bar (not for 44), save, LoadPageMsg, closing caption and line, "Закрыть",
-// toolbar button released, second save, the parameter rules, the bus, the
-// slot, the port of option-driven runs, and for 11 and 22 with CloseAfterRun
-// the 960 ms wait, Close and Exit. Does nothing after a stop.
-void FinishBulkRun(int operation, const BulkClosingExtras& extras = {});
-
-// What the model plugs into the closing sequence and Cancel.
-struct BulkRunHooks {
-  // The parameter rules after a run; `withInput1Type` for read all.
-  void (*applyParameterRules)(bool withInput1Type) = nullptr;
-  // After Cancel stopped a worker: AutoReadMode from menu item 271 is done
-  // here; the page flags a stopped page worker may have left are the model's.
-  void (*resetPageWorkerFlags)() = nullptr;
-  // The run's worker routines by operation (the model's sequences).
-  LPTHREAD_START_ROUTINE readAll = nullptr;
-  LPTHREAD_START_ROUTINE writeAll = nullptr;
-  LPTHREAD_START_ROUTINE writeChanged = nullptr;
-};
-extern BulkRunHooks BulkHooks;
+// bar (not for 44), save, LoadPageMsg, every page marked read (11), closing
+// caption and line, "Закрыть", a full bar when write changed left
+// `changedItemsLeft` above 0, toolbar button released, second save, the
+// model's page rules of the run, the bus, the caller's file of a "/read" run
+// (11), the slot, the port of option-driven runs, and for 11 and 22 with
+// CloseAfterRun the 960 ms wait, Close and Exit. Does nothing after a stop.
+void FinishBulkRun(int operation, int changedItemsLeft = 0);
 
 // Runs the progress dialog (template 159) modally over `owner` for operation
 // 11, 22 or 44; returns when the dialog has ended. Used by commands 117, 119,
 // 270 and by the start-up for "/read" (11) and "/write" (22).
 INT_PTR OpenProgressDialog(HWND owner, int operation);
+// The same with `worker` as the run (a run of one's own: tests).
+INT_PTR RunProgressDialog(HWND owner, int operation, LPTHREAD_START_ROUTINE worker);
 // The hooks OpenProgressDialog binds: the worker slot and the link lock, the
 // attribute routines' log and bar step, the link's stop of a worker and
 // "Закрыть". For a run without the dialog (tests).

@@ -12,6 +12,7 @@
 #include "link/identification.h"
 #include "link/link_state.h"
 #include "main_window_ids.h"
+#include "shell/baud_rates.h"
 #include "shell/config_file.h"
 #include "shell/mode_flags.h"
 #include "shell/toolbar_status.h"
@@ -27,9 +28,6 @@ namespace {
 namespace Option = CommandLineOption;
 
 bool ReadRunSeen = false;
-
-// The baud rates of the `bPS` list, in list order.
-constexpr int kBaudRates[] = {2400, 4800, 9600, 14400, 19200, 28800, 38400, 57600, 115200};
 
 // "/RS485:" and "/autoread:" look only this far from the option's start.
 constexpr size_t kConverterWindow = 11;
@@ -242,11 +240,6 @@ std::optional<int> ConverterOptionOf(const std::wstring& line) {
   if (window.find(L"off") != std::wstring::npos) converter = AutoConverter;
   if (window.find(L"on") != std::wstring::npos) converter = Ql5Converter;
   return converter;
-}
-
-int BaudRateListIndex(int baudRate) {
-  const auto found = std::find(std::begin(kBaudRates), std::end(kBaudRates), baudRate);
-  return found == std::end(kBaudRates) ? -1 : static_cast<int>(found - std::begin(kBaudRates));
 }
 
 bool ReadRunRequested() { return ReadRunSeen; }

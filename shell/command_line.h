@@ -113,7 +113,5 @@ std::wstring EventNameAfterOption(const std::wstring& line, const wchar_t* optio
 // "/RS485:": 1 (QL5) for "auto" or "on", 0 for "off", the last match in the 11 characters from
 // the option on winning; nullopt when the option is absent or names none of them.
 std::optional<int> ConverterOptionOf(const std::wstring& line);
-// List index of `bPS` for a baud rate: 2400 -> 0 ... 115200 -> 8; -1 for any other rate.
-int BaudRateListIndex(int baudRate);
 
 constexpr size_t kMaxEventNameLength = 32;

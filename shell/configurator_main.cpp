@@ -12,6 +12,7 @@
 #include "link/window_utils.h"
 #include "main_window_ids.h"
 #include "shell/app_registry.h"
+#include "shell/bulk_model.h"
 #include "shell/bulk_run.h"
 #include "shell/command_line.h"
 #include "shell/config_file.h"
@@ -99,6 +100,7 @@ void BindModel(const ConfiguratorModel& model) {
   UnsupportedFirmwareFlag = &LiveConfigHeader.unsupportedFirmware;
   FrameNotice = ShowFrameNotice;
   BindPageSet(*model.pages);
+  SetBulkModel(*model.bulk);
   IdentifyHooks.takeBus = TakeBus;
   IdentifyHooks.releaseBus = GiveBackBus;
   IdentifyHooks.recreatePageTooltips = RecreateTooltipsOfCurrentPage;

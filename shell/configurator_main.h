@@ -7,6 +7,7 @@
 #include "shell/config_names.h"
 #include "shell/page_host.h"
 
+struct BulkModel;
 struct IdentificationModel;
 
 struct ConfiguratorModel {
@@ -21,6 +22,7 @@ struct ConfiguratorModel {
   // Read buttons of the measured values on the first page: usable only while connected.
   const int* measuredValueButtons;
   int measuredValueButtonCount;
+  const BulkModel* bulk;  // read all, write all, write changed
 };
 
 // The model of the running program; set by RunConfigurator.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "link/link_state.h"
+#include "shell/bulk_model.h"
 #include "shell/config_names.h"
 #include "shell/page_host.h"
 #include "shell/value_fields.h"
@@ -19,8 +20,9 @@ unsigned long NumberIn(const char* text) { return std::strtoul(text, nullptr, 10
 }  // namespace
 
 int ValidateNetworkAddress(HWND owner) {
-  const unsigned long address = NumberIn(WorkTable[kAddressRecord].value);
-  const unsigned long length = NumberIn(WorkTable[kAddressLengthRecord].value);
+  const NetworkRecords& records = ActiveBulkModel().network;
+  const unsigned long address = NumberIn(WorkTable[records.address].value);
+  const unsigned long length = NumberIn(WorkTable[records.addressLength].value);
   if (address <= kMaxInstrumentAddress && (address <= kMax8BitAddress || length == 1)) return 1;
 
   const wchar_t* text = address > kMaxInstrumentAddress
@@ -29,8 +31,8 @@ int ValidateNetworkAddress(HWND owner) {
   if (CommAddressFieldId != 0 && CurrentPage) {
     if (HWND field = GetDlgItem(CurrentPage, CommAddressFieldId)) PaintStatusColour(field, ErrorColour);
   }
-  ParamInfoTable[kAddressRecord].valueColour = ErrorColour;
-  ParamStatusTable[kAddressRecord][ValueSide] = kAddressRefused;
+  ParamInfoTable[records.address].valueColour = ErrorColour;
+  ParamStatusTable[records.address][ValueSide] = kAddressRefused;
   MessageBoxW(owner, text, ErrorCaption().c_str(), MB_ICONWARNING);
   return 0;
 }

@@ -5,9 +5,14 @@
 
 #include <windows.h>
 
-// Records of the VKD752 checked here: Addr and A.LEn (list index, 1 = 11 bit).
-constexpr int kAddressRecord = 43;
-constexpr int kAddressLengthRecord = 44;
+// The records of a model's network settings (Addr, A.LEn: list index, 1 = 11
+// bit; bPS: list index of the baud rate).
+struct NetworkRecords {
+  int address;
+  int addressLength;
+  int baudRate;
+};
+
 constexpr unsigned kMaxInstrumentAddress = 2046;
 constexpr unsigned kMax8BitAddress = 255;
 
@@ -15,7 +20,8 @@ constexpr unsigned kMax8BitAddress = 255;
 // Looked up on CurrentPage, so nothing is painted while another page is on show.
 extern int CommAddressFieldId;
 
-// 1 when Addr and A.LEn of WorkTable go together; otherwise the field and the
-// record turn ErrorColour, the record's value error becomes 6, a warning box
-// owned by `owner` says why, and the result is 0.
+// 1 when Addr and A.LEn of WorkTable (the bulk model's network records) go
+// together; otherwise the field and the record turn ErrorColour, the record's
+// value error becomes 6, a warning box owned by `owner` says why, and the
+// result is 0.
 int ValidateNetworkAddress(HWND owner);

@@ -5,6 +5,7 @@
 
 #include "link/link_state.h"
 #include "main_window_ids.h"
+#include "shell/bulk_model.h"
 #include "shell/bulk_run.h"
 #include "shell/bulk_run_internal.h"
 #include "shell/command_line.h"
@@ -22,24 +23,10 @@ std::atomic<bool> BulkRunEnded{false};
 
 namespace {
 
-constexpr int kPageSelf = 9;
-constexpr int kReadAllRange = 99;
-constexpr int kWriteAllRange = 86;
-constexpr int kWriteAllRangeWithSelf = 96;
-
 struct DialogThreadCall {
   void (*action)(void*);
   void* argument;
 };
-
-LPTHREAD_START_ROUTINE RoutineOf(int operation) {
-  switch (operation) {
-    case ReadAllOperation: return BulkHooks.readAll;
-    case WriteAllOperation: return BulkHooks.writeAll;
-    case WriteChangedOperation: return BulkHooks.writeChanged;
-    default: return nullptr;
-  }
-}
 
 bool OptionRunInProgress() { return Run.ExitState == 1 || Run.ExitState == 2; }
 
@@ -47,10 +34,14 @@ void PostExit() {
   if (Run.MainWindow) PostMessageW(Run.MainWindow, WM_COMMAND, kExitCommand, 0);
 }
 
-BOOL StartRun(HWND dialog, int operation) {
-  const int range = operation != WriteAllOperation ? kReadAllRange
-                    : CurrentPageType == kPageSelf ? kWriteAllRangeWithSelf
-                                                   : kWriteAllRange;
+int BarRangeOf(int operation) {
+  const BulkModel& model = ActiveBulkModel();
+  if (operation != WriteAllOperation) return model.readAllRange;
+  return model.pageBoundRowsOnShow() ? model.writeAllWithPageRange : model.writeAllRange;
+}
+
+BOOL StartRun(HWND dialog, const ProgressRun& run) {
+  const int range = BarRangeOf(run.operation);
   ProgressDialogWindow = dialog;
   ProgressBarWindow = GetDlgItem(dialog, IDC_PROGRESS_BAR);
   ProgressLogField = GetDlgItem(dialog, IDC_PROGRESS_LOG);
@@ -62,7 +53,7 @@ BOOL StartRun(HWND dialog, int operation) {
   if (CurrentPage) SendMessageW(CurrentPage, StorePageMsg, 0, 0);
 
   BulkRunEnded = false;
-  if (LPTHREAD_START_ROUTINE routine = RoutineOf(operation)) StartWorker(routine, operation);
+  if (run.worker) StartWorker(run.worker, run.operation);
 
   // A "/read" or "/write" run without a size of its own: bring the dialog up
   // while the main window stays minimised.
@@ -81,7 +72,7 @@ void CancelOrClose(HWND dialog) {
     ReleaseOptionRunPort();
     const UINT autoRead = MainMenuBar ? GetMenuState(MainMenuBar, CMD_AUTO_READ, MF_BYCOMMAND) : UINT(-1);
     if (autoRead != UINT(-1)) AutoReadMode = (autoRead & MF_CHECKED) ? 1 : 0;
-    if (BulkHooks.resetPageWorkerFlags) BulkHooks.resetPageWorkerFlags();
+    ActiveBulkModel().resetPageWorkerFlags();
     if (OptionRunInProgress()) {
       if (CloseAfterRun) Run.ExitState = 205;
       PostExit();
@@ -116,7 +107,7 @@ void RunOnDialogThread(void (*action)(void*), void* argument) {
 INT_PTR CALLBACK ProgressDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      return StartRun(dialog, static_cast<int>(lParam));
+      return StartRun(dialog, *reinterpret_cast<const ProgressRun*>(lParam));
     case WM_COMMAND:
       if (LOWORD(wParam) != IDCANCEL) return FALSE;
       CancelOrClose(dialog);

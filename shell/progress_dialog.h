@@ -20,7 +20,12 @@ extern HWND ProgressCloseButton;
 // then only closes. A run stopped by the link is not ended.
 extern std::atomic<bool> BulkRunEnded;
 
-// lParam: the operation (11, 22, 44). See OpenProgressDialog (bulk_run.h).
+// What the dialog runs: the operation (11, 22, 44) and its worker routine.
+struct ProgressRun {
+  int operation;
+  LPTHREAD_START_ROUTINE worker;
+};
+// lParam: the ProgressRun. See OpenProgressDialog (bulk_run.h).
 INT_PTR CALLBACK ProgressDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The link's stop of a run: the button reads "Закрыть" (sent to the dialog).

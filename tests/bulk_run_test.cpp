@@ -10,6 +10,7 @@
 #include "msgbox_watcher.h"
 #include "shell/command_line.h"
 #include "shell/network_address.h"
+#include "vkd752_bulk.h"
 #include "shell/progress_dialog.h"
 #include "shell/transfer_error_log.h"
 #include "shell/worker_slot.h"
@@ -77,6 +78,9 @@ TEST(TransferErrorLog, KeepsWhatFitsAndSaysWhenItCutsNeverPassingItsSize) {
 
 // ---- ValidateNetworkAddress ----
 
+constexpr int kAddressRecord = 43;        // Addr
+constexpr int kAddressLengthRecord = 44;  // A.LEn
+
 TEST(NetworkAddress, AnAddressAbove255NeedsElevenBitsAndNoneMayPass2046) {
   constexpr char kInvalid[] = "Недействительный адрес.  ";
   constexpr char kNeeds11Bit[] = "Для значения адреса больше чем 255,  \nдолжен быть выбран тип адреса 11b.  ";
@@ -89,6 +93,7 @@ TEST(NetworkAddress, AnAddressAbove255NeedsElevenBitsAndNoneMayPass2046) {
       {"2046", "1", nullptr},     {"2047", "1", kInvalid},   {"-1", "1", kInvalid},
   };
   vkdtest::MessageBoxWatcher watcher(IDOK);
+  SetBulkModel(vkd752::BulkTransfers);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.address) + " / " + c.length);
     watcher.Clear();
@@ -142,7 +147,8 @@ std::atomic<bool> RunReturned{false};
 
 DWORD WINAPI FortyRowWriteRun(void*) {
   BeginBulkRun(WriteAllOperation);
-  for (int row = 0; row < 40; ++row) TransferRowStep({vkd752::kSP, kNoIndexTag, RowLabel::Unnumbered}, kInputTypeWritePause);
+  const BulkRow row{vkd752::kSP, vkd752::kNoIndexTag, RowLabel::Unnumbered};
+  for (int i = 0; i < 40; ++i) TransferRowStep(row, kInputTypeWritePause);
   FinishBulkRun(WriteAllOperation);
   RunReturned = true;
   return 0;
@@ -200,7 +206,7 @@ TEST_F(CountedLink, AStoppedRunSendsNothingMoreAndDoesNotClose) {
 DWORD WINAPI TwoHundredTransactions(void*) {
   for (int i = 0; i < 200; ++i) {
     // Both threads prepare the same request: the shared context stays valid.
-    EXPECT_EQ(PrepareValueRequest(vkd752::kSP, kNoIndexTag, WriteOperation, nullptr), FrameBuilt);
+    EXPECT_EQ(PrepareValueRequest(vkd752::kSP, vkd752::kNoIndexTag, WriteOperation, nullptr), FrameBuilt);
     RunTransaction(nullptr);
   }
   return 0;
@@ -266,7 +272,6 @@ TEST(ProgressDialog, CancelAndCloseLeaveTheExitStateAsTheRunRequires) {
   HWND main = CreateWindowW(L"BulkRunTestMain", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
   ASSERT_TRUE(main);
-  BulkHooks.readAll = PressButtonRun;
   for (const ButtonCase& c : cases) {
     SCOPED_TRACE(c.name);
     ResetLinkState();
@@ -275,7 +280,7 @@ TEST(ProgressDialog, CancelAndCloseLeaveTheExitStateAsTheRunRequires) {
     CloseAfterRun = c.closeAfterRun;
     EndRunFirst = c.runEnded;
     ExitCommands = 0;
-    EXPECT_EQ(OpenProgressDialog(nullptr, ReadAllOperation), IDCANCEL);
+    EXPECT_EQ(RunProgressDialog(nullptr, ReadAllOperation, PressButtonRun), IDCANCEL);
     MSG message;
     while (PeekMessageW(&message, main, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
     EXPECT_EQ(::Run.ExitState, c.expectedExitState);
@@ -283,7 +288,6 @@ TEST(ProgressDialog, CancelAndCloseLeaveTheExitStateAsTheRunRequires) {
     EXPECT_EQ(ProgressDialogWindow, nullptr);
     EXPECT_FALSE(WorkerSlotBusy());
   }
-  BulkHooks = BulkRunHooks{};
   CloseAfterRun = 0;
   DestroyWindow(main);
 }

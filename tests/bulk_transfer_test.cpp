@@ -20,9 +20,11 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -223,6 +225,7 @@ struct DialogWatch {
     bool ended = false;
     bool cancelled = false;
     ULONGLONG endedAt = 0;  // GetTickCount64 when the run was seen ended
+    std::vector<std::wstring> captions;  // the dialog's, in order
 };
 DialogWatch Watch;
 HHOOK BarHook = nullptr;
@@ -236,6 +239,9 @@ LRESULT CALLBACK CountBarMessages(int code, WPARAM wParam, LPARAM lParam)
             ++Watch.steps;
         else if (call->message == PBM_SETRANGE32)
             Watch.rangesSet.push_back(static_cast<int>(call->lParam));
+    } else if (code == HC_ACTION && call->hwnd && call->hwnd == ProgressDialogWindow &&
+               call->message == WM_SETTEXT) {
+        Watch.captions.emplace_back(reinterpret_cast<const wchar_t*>(call->lParam));
     }
     return CallNextHookEx(BarHook, code, wParam, lParam);
 }
@@ -275,7 +281,7 @@ protected:
         CurrentPage = nullptr;
         CurrentPageType = 0;
         PageReadMask[0] = PageReadMask[1] = PageReadMask[2] = 0;
-        vkd752::InstallBulkTransfers();
+        SetBulkModel(vkd752::BulkTransfers);
 
         wchar_t folder[MAX_PATH] = L"";
         GetTempPathW(MAX_PATH, folder);
@@ -437,6 +443,114 @@ TEST_F(BulkTransferTest, StoppedReadAllSendsNothingMoreAndDoesNotClose)
     EXPECT_EQ(TransferErrorLog.Wide().find(kReadAllDone), std::wstring::npos);
     EXPECT_FALSE(ConfigSaved());
     EXPECT_EQ(PageReadMask[0], 0);
+}
+
+// --- a bulk model of its own: the shell's runs serve any model ----------------
+
+namespace own {
+
+enum Condition : uint8_t { Present, AbsentStepped, AbsentUnstepped };
+
+std::vector<std::string> Calls;  // seeds, special rows and rules, in order
+std::vector<DWORD> RuleThreads;
+bool PageOnShow = false;
+
+RowVerdict Evaluate(const BulkSequenceRow& row)
+{
+    return {row.condition == Present, row.condition == AbsentUnstepped ? 0 : 1};
+}
+void Seed(int operation) { Calls.push_back("seed " + std::to_string(operation)); }
+void Refresh(const BulkSequenceRow&, bool, int) {}
+bool OnShow() { return PageOnShow; }
+
+bool SpecialWrite(const BulkSequenceRow& row, BulkWalk& walk)
+{
+    Calls.push_back("special");
+    return WriteRow(row, walk);
+}
+const BulkRowHandlers kSpecial{ReadRow, SpecialWrite, WriteChangedRow};
+
+void Rule(const char* name)
+{
+    Calls.push_back(name);
+    RuleThreads.push_back(GetCurrentThreadId());
+}
+void RuleA() { Rule("rule A"); }
+void RuleB() { Rule("rule B"); }
+void RuleC() { Rule("rule C"); }
+const BulkRule kReadRules[] = {RuleA, RuleB};
+const BulkRule kWriteRules[] = {RuleC};
+
+constexpr uint16_t kNone = vkd752::kNoIndexTag;
+// in.t of input 2 shows itself as 7 here: the number is the row's, not its tag's.
+const BulkSequenceRow kRows[] = {
+    {{3, kNone, RowLabel::Unnumbered}, true, BulkSection::Main, false, Present, 0, &kSpecial},        // SP
+    {{108, 1, RowLabel::Numbered, 7}, true, BulkSection::Main, false, Present, 0, &PlainBulkRow},     // in.t 2
+    {{9, 0, RowLabel::Numbered, 1}, true, BulkSection::Main, false, AbsentStepped, 0, &PlainBulkRow},  // dP
+    {{10, 0, RowLabel::Numbered, 1}, true, BulkSection::Main, false, AbsentUnstepped, 0, &PlainBulkRow},  // in.L
+    {{46, kNone, RowLabel::Comm}, true, BulkSection::Network, false, Present, 0, &PlainBulkRow},      // rSdL
+    {{60, kNone, RowLabel::Comm}, false, BulkSection::ReadOnly, false, Present, 0, &PlainBulkRow},    // oAPt
+    {{79, kNone, RowLabel::Unnumbered}, false, BulkSection::PageBound, false, Present, 0, &PlainBulkRow},  // Pv_1
+};
+constexpr RecordSpan kValues[] = {{3, 3}};
+constexpr RecordSpan kOwners[] = {{46, 46}};
+
+const BulkModel kModel{
+    kRows, static_cast<int>(std::size(kRows)), Seed, Evaluate, Refresh, 7, 4, 5, OnShow,
+    {43, 44, 45}, BulkNever, {SpansOf(kValues), kNoRecords, SpansOf(kOwners), kNoRecords},
+    RulesOf(kReadRules), RulesOf(kWriteRules), kNoBulkRules, BulkNothing,
+};
+
+}  // namespace own
+
+TEST_F(BulkTransferTest, AModelOfItsOwnRunsItsRowsThroughTheShell)
+{
+    SetStructure({0, 0, 0, 20, 16, 0, 0, 1, 0, 0});
+    SetBulkModel(own::kModel);
+    own::Calls.clear();
+    own::RuleThreads.clear();
+
+    SCOPED_TRACE("read all: every section, absent rows skipped, the read-all rules on the dialog's thread");
+    const std::vector<std::string> read = {"SP", "@SP", "in.t:1", "@in.t:1", "rSdL", "@rSdL", "oAPt", "Pv_1"};
+    EXPECT_EQ(RunDialog(ReadAllOperation), read);
+    EXPECT_TRUE(Watch.ended);
+    EXPECT_EQ(Watch.rangesSet, std::vector<int>{7});
+    EXPECT_EQ(Watch.steps, 6);
+    EXPECT_NE(std::find(Watch.captions.begin(), Watch.captions.end(), L"Чтение параметра in.t 7"),
+              Watch.captions.end());
+    EXPECT_EQ(own::Calls, (std::vector<std::string>{"seed 11", "rule A", "rule B"}));
+    EXPECT_EQ(own::RuleThreads, (std::vector<DWORD>{GetCurrentThreadId(), GetCurrentThreadId()}));
+    ConfirmWholeConfiguration();
+
+    SCOPED_TRACE("write all with the page of the PageBound rows on show: they go before the network rows");
+    own::Calls.clear();
+    own::PageOnShow = true;
+    const std::pair<int, const char*> network[] = {{43, "17"}, {44, "0"}, {45, "7"}};
+    for (const auto& [record, value] : network) {
+        CopyRecordText(WorkTable[record].value, value);
+        CopyRecordText(WorkTable[record].edit, "1");
+    }
+    const std::vector<std::string> written = {"=SP", "=@SP", "=in.t:1", "=@in.t:1", "=Pv_1", "=rSdL", "=@rSdL",
+                                              "=APLY"};
+    EXPECT_EQ(RunDialog(WriteAllOperation), written);
+    EXPECT_EQ(Watch.rangesSet, std::vector<int>{5});
+    EXPECT_EQ(own::Calls, (std::vector<std::string>{"seed 22", "special", "rule C"}));
+    // The model's network records, bPS by its list index (7: 57600).
+    EXPECT_EQ(Network().address, 17);
+    EXPECT_EQ(Network().baudRate, 57600);
+    Network().address = kSimAddress;
+    Network().baudRate = 115200;
+    ASSERT_EQ(ReopenComPort(nullptr), 1);
+
+    SCOPED_TRACE("write changed: an owner attribute counts at factory level but is not written");
+    own::Calls.clear();
+    own::PageOnShow = false;
+    ConfirmWholeConfiguration();
+    CopyRecordText(WorkTable[3].value, "12.5");  // SP
+    CopyRecordText(WorkTable[46].owner, WorkTable[46].owner[0] == '1' ? "0" : "1");  // rSdL
+    EXPECT_EQ(RunDialog(WriteChangedOperation), std::vector<std::string>{"=SP"});
+    EXPECT_EQ(Watch.rangesSet, (std::vector<int>{7, 2, 1}));
+    EXPECT_EQ(own::Calls, std::vector<std::string>{"seed 44"});
 }
 
 // Not a test: the driver of scripts/bench-transfer.sh. Times one read all of the instrument

@@ -26,11 +26,11 @@ const ConfiguratorModel kVkd752{
     &vkd752::Pages,
     kMeasuredValueButtons,
     static_cast<int>(std::size(kMeasuredValueButtons)),
+    &vkd752::BulkTransfers,
 };
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCommand) {
-  vkd752::InstallBulkTransfers();
   return RunConfigurator(instance, commandLine, showCommand, kVkd752);
 }

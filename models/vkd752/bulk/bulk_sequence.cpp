@@ -4,36 +4,61 @@
 #include <iterator>
 
 #include "link/link_state.h"
+#include "shell/bulk_run.h"
+#include "shell/worker_slot.h"
 #include "vkd752_records.h"
 
 namespace vkd752 {
+
+SequenceKeys RunKeys;
+
 namespace {
 
 using C = RowCondition;
-using S = RowSection;
-using R = RowRole;
+using S = BulkSection;
 using K = KeyRefresh;
+
+// Rows the writes treat in their own way.
+enum class R : uint8_t {
+  Plain,
+  RunState,      // r-S
+  Autotune,      // At
+  RemoteOutput,  // r.oUt
+  InputType,     // in.t: write changed waits for the instrument after it
+};
 
 constexpr uint16_t kInput1 = 0;
 constexpr uint16_t kInput2 = 1;
 
-constexpr SequenceRow Row(int record, C condition, bool attribute, R role = R::Plain,
-                          K refresh = K::None) {
-  return {{record, kNoIndexTag, RowLabel::Unnumbered}, condition, attribute, S::Main, role, refresh};
+constexpr const BulkRowHandlers* HandlersOf(R role) {
+  switch (role) {
+    case R::RunState: return &RunStateRow;
+    case R::Autotune: return &AutotuneRow;
+    case R::RemoteOutput: return &RemoteOutputRow;
+    default: return &PlainBulkRow;
+  }
 }
-constexpr SequenceRow Input(int record, uint16_t input, C condition, R role = R::Plain,
-                            K refresh = K::None) {
-  return {{record, input, RowLabel::Numbered}, condition, true, S::Main, role, refresh};
+
+constexpr BulkSequenceRow Make(BulkRow transfer, C condition, bool attribute, S section, R role, K refresh) {
+  return {transfer, attribute, section, role == R::InputType, static_cast<uint8_t>(condition),
+          static_cast<uint8_t>(refresh), HandlersOf(role)};
 }
-constexpr SequenceRow Point(int record, int point) {
-  return {{record, static_cast<uint16_t>(point - 1), RowLabel::Numbered}, C::GraphPoint, point == 1,
-          S::Main, R::Plain, K::None};
+constexpr BulkSequenceRow Row(int record, C condition, bool attribute, R role = R::Plain, K refresh = K::None) {
+  return Make({record, kNoIndexTag, RowLabel::Unnumbered}, condition, attribute, S::Main, role, refresh);
 }
-constexpr SequenceRow Link(int record, S section) {
-  return {{record, kNoIndexTag, RowLabel::Comm}, C::Always, true, section, R::Plain, K::None};
+constexpr BulkSequenceRow Input(int record, uint16_t input, C condition, R role = R::Plain, K refresh = K::None) {
+  return Make({record, input, RowLabel::Numbered, static_cast<uint8_t>(input + 1)}, condition, true, S::Main, role,
+              refresh);
 }
-constexpr SequenceRow Self(int record) {
-  return {{record, kNoIndexTag, RowLabel::Unnumbered}, C::Always, true, S::Self, R::Plain, K::None};
+constexpr BulkSequenceRow Point(int record, int point) {
+  return Make({record, static_cast<uint16_t>(point - 1), RowLabel::Numbered, static_cast<uint8_t>(point)},
+              C::GraphPoint, point == 1, S::Main, R::Plain, K::None);
+}
+constexpr BulkSequenceRow Link(int record, S section) {
+  return Make({record, kNoIndexTag, RowLabel::Comm}, C::Always, true, section, R::Plain, K::None);
+}
+constexpr BulkSequenceRow Self(int record) {
+  return Make({record, kNoIndexTag, RowLabel::Unnumbered}, C::Always, true, S::PageBound, R::Plain, K::None);
 }
 
 constexpr int kSecond = kSecondBlockOffset;
@@ -42,7 +67,7 @@ constexpr int kGraphY = 190;
 
 }  // namespace
 
-const SequenceRow BulkSequence[] = {
+const BulkSequenceRow BulkSequence[] = {
     Row(3, C::Always, true),                                     // SP
     Row(4, C::Always, true, R::RunState, K::WhenRun),            // r-S
     Row(5, C::RegulatorRunning, true, R::Autotune),              // At
@@ -114,13 +139,13 @@ const SequenceRow BulkSequence[] = {
     Point(kGraphX + 8, 8),  Point(kGraphY + 8, 8),
     Point(kGraphX + 9, 9),  Point(kGraphY + 9, 9),
     Point(kGraphX + 10, 10), Point(kGraphY + 10, 10),
-    Link(43, S::Comm),     // Addr
-    Link(44, S::Comm),     // A.LEn
-    Link(45, S::Comm),     // bPS
-    Link(46, S::Comm),     // rSdL
-    Link(59, S::Secrecy),  // EdPt
-    Link(60, S::Secrecy),  // oAPt
-    Link(61, S::Secrecy),  // wtPt
+    Link(43, S::Network),   // Addr
+    Link(44, S::Network),   // A.LEn
+    Link(45, S::Network),   // bPS
+    Link(46, S::Network),   // rSdL
+    Link(59, S::ReadOnly),  // EdPt
+    Link(60, S::ReadOnly),  // oAPt
+    Link(61, S::ReadOnly),  // wtPt
     Self(79), Self(80), Self(81), Self(82), Self(83),  // Pv_1 Pv_2 tA_1 tA_2 mv_1
     Self(84), Self(85), Self(87), Self(89), Self(90),  // mv_2 vSP_ koF inF_ Fb_
 };
@@ -157,15 +182,38 @@ int* KeyOf(int record, SequenceKeys& keys) {
   }
 }
 
+SequenceKeys KeysFromCache() {
+  SequenceKeys keys;
+  keys.inputFunction = KeyParamCache[kInput2Function];
+  keys.formula = KeyParamCache[kFormula];
+  keys.runState = KeyParamCache[kRunStop];
+  keys.inputType[0] = KeyParamCache[kInputType];
+  keys.inputType[1] = KeyParamCache[kInputType2];
+  keys.loopBreakTime = KeyParamCache[kLoopBreakTime];
+  keys.alarmType = KeyParamCache[kComparatorLogic];
+  keys.pointCount = KeyParamCache[kGraphPointCount];
+  keys.outputKind = KeyParamCache[kOutputKind];
+  keys.controlMode = KeyParamCache[kControlMode];
+  return keys;
+}
+
+// A failed read keeps the value in use.
+void SilentKeyRead(int record, int& key) {
+  if (SilentRead(record) == 0) key = std::atoi(WorkTable[record].value);
+  KeyParamCache[record] = key;
+}
+
 }  // namespace
 
-RowVerdict Evaluate(const SequenceRow& row, const SequenceKeys& k) {
+RowVerdict Evaluate(const BulkSequenceRow& row) {
+  const SequenceKeys& k = RunKeys;
   const bool input2 = k.inputFunction == 1;
   const bool curve = input2 && k.formula == 3;
   const bool knownOutputKind = InRange(k.outputKind, 0, 1);
   // The output limits and the loop break exist with analog outputs or when input 2 drives them.
   const bool outputDriven = k.outputKind != 0 || k.inputFunction == 3 || k.inputFunction == 4;
-  switch (row.condition) {
+  const auto condition = static_cast<C>(row.condition);
+  switch (condition) {
     case C::Always: return Runs(true);
     case C::RegulatorRunning: return Runs(k.runState == 1);
     case C::RegulatorStopped: return Runs(k.runState == 0);
@@ -181,10 +229,10 @@ RowVerdict Evaluate(const SequenceRow& row, const SequenceKeys& k) {
     case C::AnalogRegulated:
     case C::LoopBreakBand:
       if (k.controlMode != 0) {
-        const bool head = row.condition == C::PowerLimitsHead;
+        const bool head = condition == C::PowerLimitsHead;
         return {false, k.controlMode == 1 && head ? kControlBlockStepsWhenManual : 0};
       }
-      switch (row.condition) {
+      switch (condition) {
         case C::Regulated: return Runs(true);
         case C::AnalogRegulated: return RunsIfKnown(k.outputKind == 1, knownOutputKind);
         case C::LoopBreakBand:
@@ -208,31 +256,28 @@ RowVerdict Evaluate(const SequenceRow& row, const SequenceKeys& k) {
   return Runs(false);
 }
 
-void RefreshKeysAfterRow(const SequenceRow& row, bool ran, const RefreshPolicy& policy,
-                         SequenceKeys& keys) {
-  if (row.refresh == K::None || (row.refresh == K::WhenRun && !ran)) return;
+void RefreshKeysAfterRow(const BulkSequenceRow& row, bool ran, int operation) {
+  const auto refresh = static_cast<K>(row.refresh);
+  if (refresh == K::None || (refresh == K::WhenRun && !ran)) return;
   const int record = row.transfer.record;
-  if ((record == kInputType || record == kInputType2) && !policy.inputTypes) return;
-  if (record == kComparatorLogic && !policy.alarmType) return;
-  int* key = KeyOf(record, keys);
+  // Only read all takes the input types from its rows; write changed keeps ALt as the pages left it.
+  if ((record == kInputType || record == kInputType2) && operation != ReadAllOperation) return;
+  if (record == kComparatorLogic && operation == WriteChangedOperation) return;
+  int* key = KeyOf(record, RunKeys);
   if (!key) return;
   *key = std::atoi(WorkTable[record].value);
   KeyParamCache[record] = *key;
 }
 
-SequenceKeys KeysFromCache() {
-  SequenceKeys keys;
-  keys.inputFunction = KeyParamCache[kInput2Function];
-  keys.formula = KeyParamCache[kFormula];
-  keys.runState = KeyParamCache[kRunStop];
-  keys.inputType[0] = KeyParamCache[kInputType];
-  keys.inputType[1] = KeyParamCache[kInputType2];
-  keys.loopBreakTime = KeyParamCache[kLoopBreakTime];
-  keys.alarmType = KeyParamCache[kComparatorLogic];
-  keys.pointCount = KeyParamCache[kGraphPointCount];
-  keys.outputKind = KeyParamCache[kOutputKind];
-  keys.controlMode = KeyParamCache[kControlMode];
-  return keys;
+void SeedKeys(int operation) {
+  SequenceKeys& keys = RunKeys;
+  keys = KeysFromCache();
+  if (operation == ReadAllOperation) {
+    SilentKeyRead(kInput2Function, keys.inputFunction);
+    SilentKeyRead(kFormula, keys.formula);
+  } else if (operation == WriteChangedOperation) {
+    keys.runState = std::atoi(WorkTable[kRunStop].value);
+  }
 }
 
 }  // namespace vkd752

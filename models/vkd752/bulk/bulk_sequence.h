@@ -1,13 +1,13 @@
 // The VKD752 bulk sequence: every parameter that read all, write all and write
 // changed transfer, in the instrument's order, with the condition under which
 // a row exists in the instrument's present structure. The three runs walk the
-// same rows; what differs between them is told by RunShape and by the few
-// rows with a role of their own.
+// same rows (shell/bulk_walk.h); the few rows with a role of their own have
+// their handlers in bulk_special_rows.cpp.
 #pragma once
 
 #include <cstdint>
 
-#include "shell/bulk_run.h"
+#include "shell/bulk_model.h"
 
 namespace vkd752 {
 
@@ -24,6 +24,8 @@ struct SequenceKeys {
   int outputKind = 0;     // tdev: 0 key outputs, 1 analog
   int controlMode = 0;    // CntL
 };
+// The keys of the run in hand (one bulk worker runs at a time).
+extern SequenceKeys RunKeys;
 
 // When a row exists. The names say what the row belongs to; Evaluate() holds
 // the predicates.
@@ -52,23 +54,6 @@ enum class RowCondition : uint8_t {
   GraphPoint,         // as GraphCurve, and point <= nOdE <= 10
 };
 
-// Blocks of rows that the runs place or leave out as a whole.
-enum class RowSection : uint8_t {
-  Main,     // rows 1..81
-  Comm,     // Addr .. rSdL
-  Secrecy,  // EdPt, oAPt, wtPt
-  Self,     // Pv_1 .. Fb_
-};
-
-// Rows the writes treat in their own way.
-enum class RowRole : uint8_t {
-  Plain,
-  RunState,      // r-S: read back after it is written
-  Autotune,      // At: its value is never written
-  RemoteOutput,  // r.oUt: written only under remote control while connected
-  InputType,     // in.t: write changed waits for the instrument after it
-};
-
 // Which key a row's value feeds once the row has passed.
 enum class KeyRefresh : uint8_t {
   None,
@@ -76,35 +61,22 @@ enum class KeyRefresh : uint8_t {
   Always,   // after the row, whether or not it ran (LBA)
 };
 
-struct SequenceRow {
-  BulkRow transfer;
-  RowCondition condition;
-  bool attribute;  // the edit attribute travels with the value
-  RowSection section;
-  RowRole role;
-  KeyRefresh refresh;
-};
+// Rows the writes treat in their own way (bulk_special_rows.cpp).
+extern const BulkRowHandlers RunStateRow;     // r-S: read back after it is written
+extern const BulkRowHandlers AutotuneRow;     // At: its value is never written
+extern const BulkRowHandlers RemoteOutputRow; // r.oUt: written only under remote control while connected
 
-extern const SequenceRow BulkSequence[];
+extern const BulkSequenceRow BulkSequence[];
 extern const int BulkSequenceLength;
 
-// Whether a row runs, and how many bar steps it gives when it does not.
-struct RowVerdict {
-  bool runs;
-  int skipSteps;
-};
-RowVerdict Evaluate(const SequenceRow& row, const SequenceKeys& keys);
-
-// Stores the value the row just brought into the keys (and KeyParamCache),
-// when the row is one the keys follow and `refreshable` allows it.
-struct RefreshPolicy {
-  bool inputTypes;  // in.t of both inputs
-  bool alarmType;   // ALt
-};
-void RefreshKeysAfterRow(const SequenceRow& row, bool ran, const RefreshPolicy& policy,
-                         SequenceKeys& keys);
-
-// The keys as KeyParamCache holds them now.
-SequenceKeys KeysFromCache();
+// The start of a run's walk: the keys as KeyParamCache holds them; read all
+// first reads inP2 and CALC silently (they decide rows before their own rows
+// come), write changed takes r-S from WorkTable.
+void SeedKeys(int operation);
+// Whether a row runs under RunKeys, and how many bar steps it gives when not.
+RowVerdict Evaluate(const BulkSequenceRow& row);
+// Stores the value the row just brought into RunKeys (and KeyParamCache),
+// when the row is one the keys follow and the run refreshes that key.
+void RefreshKeysAfterRow(const BulkSequenceRow& row, bool ran, int operation);
 
 }  // namespace vkd752

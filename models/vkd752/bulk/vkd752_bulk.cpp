@@ -1,0 +1,46 @@
+#include "vkd752_bulk.h"
+
+#include "bulk_sequence.h"
+#include "shell/page_host.h"
+
+namespace vkd752 {
+namespace {
+
+constexpr int kSelfPageType = 9;
+constexpr int kAddress = 43, kAddressLength = 44, kBaudRate = 45;
+
+// The SELF results are written only while that page is on show.
+bool SelfPageOnShow() { return CurrentPageType == kSelfPageType; }
+
+constexpr RecordSpan kCountedValues[] = {{3, 46}, {108, 121}, {63, 68}, {75, 78}, {181, 200}};
+constexpr RecordSpan kCountedEdits[] = {{3, 46}, {108, 121}, {63, 68}, {75, 78}, {181, 181}, {191, 191}};
+constexpr RecordSpan kCountedAtAnyLevel[] = {{88, 88}, {86, 86}};  // ramP, Pv0: value and edit attribute
+
+// The page rules a run ends with, in this order: in.t 1 (read all only), ALt,
+// inP2, LBA, tdev, r-S, the structure, CALC, the graph's point count. They
+// join these lists as their pages are built; none runs at a run's end yet.
+constexpr BulkRules kReadAllRules = kNoBulkRules;
+constexpr BulkRules kWriteRules = kNoBulkRules;
+
+}  // namespace
+
+const BulkModel BulkTransfers{
+    BulkSequence,
+    BulkSequenceLength,
+    SeedKeys,
+    Evaluate,
+    RefreshKeysAfterRow,
+    99,  // read all, write changed
+    86,  // write all
+    96,  // write all with SELF on show
+    SelfPageOnShow,
+    {kAddress, kAddressLength, kBaudRate},
+    BulkNever,  // the Comm page has no group write yet
+    {SpansOf(kCountedValues), SpansOf(kCountedEdits), kNoRecords, SpansOf(kCountedAtAnyLevel)},
+    kReadAllRules,
+    kWriteRules,
+    kWriteRules,
+    BulkNothing,  // the page threads leave no flags behind a stop
+};
+
+}  // namespace vkd752
