@@ -17,11 +17,8 @@ enum class AttributeTransfer { Read, Write, WriteChanged };
 
 bool Connected() { return Run.DeviceDisconnected == 0; }
 
-std::wstring Mnemonic(int record) {
-  std::wstring name = Utf8ToWide(ParamMnemonic(record));
-  while (!name.empty() && name.back() == L' ') name.pop_back();
-  return name;
-}
+// As stored, blanks included: the log's value lines name the parameter the same way.
+std::wstring Mnemonic(int record) { return Utf8ToWide(ParamMnemonic(record)); }
 
 void KeepListSelection(HWND list, int record) {
   if (list) SetSavedAttributeSelection(record, static_cast<int32_t>(SendMessageW(list, CB_GETCURSEL, 0, 0)));

@@ -1,5 +1,6 @@
 #include "reply_checks.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -67,9 +68,10 @@ void ShowValue(int record, const char* text) {
     if (IsList(record)) Ui.selectListItem(Request.ValueControl, std::atoi(text));
     else Ui.setControlText(Request.ValueControl, Cp1251ToWide(text).c_str());
   } else {
+    // The table keeps nine characters of the text.
     char* value = WorkTable[record].value;
     std::memset(value, 0, 10);
-    std::strncpy(value, text, 9);
+    std::memcpy(value, text, std::min<size_t>(std::strlen(text), 9));
   }
   SetReferenceValue(record, text);
 }
@@ -91,6 +93,21 @@ bool ReplyAddressMatches(const unsigned char* reply) {
   }
 }
 
+bool IsForeignValueReply(const uint8_t* reply) {
+  const LinkModel& m = Model();
+  if (m.applyReplyUnchecked && Request.CurrentParamIndex == m.applyRecord) return false;
+  // Replies that fail these checks end the transaction with their own result.
+  if (!CrcMatches(reply) || !ReplyAddressMatches(reply) || IsErrorReply(reply)) return false;
+
+  const uint8_t* request = RequestBytes();
+  if (reply[2] != request[2] || reply[3] != request[3]) return true;
+  if (!TagHasIndex(Request.ChannelTag)) return false;
+  const int n = DataLength(reply);
+  if (n < 2) return true;
+  const uint8_t* index = reply + kFrameHeadBytes + n - 2;
+  return (index[0] << 8 | index[1]) != Request.ChannelTag;
+}
+
 int CheckValueReply(HWND owner) {
   const LinkModel& m = Model();
   const int record = Request.CurrentParamIndex;
@@ -106,7 +123,7 @@ int CheckValueReply(HWND owner) {
     }
     info.valueColour = ErrorColour;
     RestoreList(record);
-    ReportDeviceError(owner, ReplyCrcError);
+    ReportDeviceError(owner, ErrorNumber(ReplyCrcError));
     return ReplyCrcError;
   }
 
@@ -121,7 +138,7 @@ int CheckValueReply(HWND owner) {
     info.valueColour = ErrorColour;
     if (!IsList(record)) PaintValueControl(ErrorColour);
     RestoreList(record);
-    ReportDeviceError(owner, ReplyAddressError);
+    ReportDeviceError(owner, ErrorNumber(ReplyAddressError));
     return ReplyAddressError;
   }
 
@@ -170,7 +187,7 @@ int CheckAttributeReply(HWND owner) {
     if (list) Ui.setStatusText(1, L"CRC ошибка");
     colour = ErrorColour;
     restore();
-    ReportDeviceError(owner, ReplyCrcError);
+    ReportDeviceError(owner, ErrorNumber(ReplyCrcError));
     return ReplyCrcError;
   }
 
@@ -181,7 +198,7 @@ int CheckAttributeReply(HWND owner) {
     Ui.setStatusText(1, L"Addr ошибка");
     info.editColour = ErrorColour;
     restore();
-    ReportDeviceError(owner, ReplyAddressError);
+    ReportDeviceError(owner, ErrorNumber(ReplyAddressError));
     return ReplyAddressError;
   }
 
@@ -198,7 +215,7 @@ int CheckAttributeReply(HWND owner) {
     if (list) Ui.setStatusText(1, L"Ошибка размера ответа Attr/Mstr");
     colour = ErrorColour;
     restore();
-    if (m.sizeErrorAlwaysReported || protectionOn) ReportDeviceError(owner, ReplyAttributeSizeError);
+    if (m.sizeErrorAlwaysReported || protectionOn) ReportDeviceError(owner, ErrorNumber(ReplyAttributeSizeError));
     return ReplyAttributeSizeError;
   }
 
@@ -210,7 +227,7 @@ int CheckAttributeReply(HWND owner) {
     if (list) Ui.setStatusText(1, L"Ошибка hash ответа Attr/Mstr");
     colour = ErrorColour;
     restore();
-    if (protectionOn) ReportDeviceError(owner, ReplyAttributeHashError);
+    if (protectionOn) ReportDeviceError(owner, ErrorNumber(ReplyAttributeHashError));
     return ReplyAttributeHashError;
   }
 
@@ -246,6 +263,6 @@ int RejectNonIntegerValue() {
   ParamInfoTable[record].valueColour = ErrorColour;
   PaintValueControl(ErrorColour);
   Report.ErrorSlot = ValueSide;
-  ReportDeviceError(Run.CurrentPage, kNonIntegerError);
+  ReportDeviceError(Run.CurrentPage, ErrorNumber(RefusedFraction));
   return kFractionalValueRefused;
 }

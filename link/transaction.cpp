@@ -211,6 +211,10 @@ int AttemptTransfer(HWND owner, Transfer transfer) {
     return TransportReplyGarbled;
   }
   Reply.ReplyByteCount = dataLength + 6;
+  if (transfer == Transfer::Value && IsForeignValueReply(Reply.ReplyBytes)) {
+    RecoverPort(owner);
+    return TransportForeignReply;
+  }
   return 0;
 }
 
@@ -233,7 +237,7 @@ int CheckValueWrite(HWND owner) {
   else if (tag == 1)
     input = 1;
   if (input >= 0 && DecimalPointOf(input) == 0 && RejectNonIntegerValue())
-    return TransportWriteFailed;
+    return RefusedFraction;
 
   for (int i = 0; i < model.rangeLimitCount; ++i) {
     const RangeLimit& limit = model.rangeLimits[i];
@@ -245,8 +249,8 @@ int CheckValueWrite(HWND owner) {
       ParamInfoTable[record].valueColour = ErrorColour;
       if (Request.ValueControl && Ui.paintControl)
         Ui.paintControl(Request.ValueControl, ErrorColour);
-      ReportDeviceError(owner, kRangeRefused);
-      return kRangeRefused;
+      ReportDeviceError(owner, ErrorNumber(RefusedOutOfRange));
+      return RefusedOutOfRange;
     }
   }
 
@@ -259,7 +263,7 @@ int CheckAttributeWrite() {
   const uint16_t tag = Request.ChannelTag;
   const int input = tag == 0 ? 0 : tag == 1 ? 1 : -1;
   if (input >= 0 && DecimalPointOf(input) == 0 && RejectNonIntegerValue())
-    return TransportWriteFailed;
+    return RefusedFraction;
   return 0;
 }
 

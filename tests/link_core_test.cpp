@@ -218,7 +218,7 @@ TEST_F(LinkCoreTest, FailedValueRepliesAreColouredStoredAndReported) {
     else if (name == "error reply by echo") Answer(0x1234, {8, uint8_t(kSpHash >> 8), uint8_t(kSpHash)});
     else Answer(kErrorReplyHash, {0x80, 0, 0});
 
-    EXPECT_EQ(CheckValueReply(kOwner), c.result);
+    EXPECT_EQ(ErrorNumber(CheckValueReply(kOwner)), c.result);
     EXPECT_EQ(ParamInfoTable[kSP].valueColour, ErrorColour);
     EXPECT_EQ(ParamStatusTable[kSP][ValueSide], c.result);
     ASSERT_FALSE(Seen.paints.empty());
@@ -321,7 +321,7 @@ TEST_F(LinkCoreTest, FailedAttributeReplies) {
     else if (name == "checksum") Answer(0x749F, {1, uint8_t(kSpHash >> 8), uint8_t(kSpHash)}, 16, 0, false);
     else Answer(kErrorReplyHash, {uint8_t(c.result), 0x74, 0x9F});
 
-    EXPECT_EQ(CheckAttributeReply(kOwner), c.result);
+    EXPECT_EQ(ErrorNumber(CheckAttributeReply(kOwner)), c.result);
     EXPECT_EQ(ParamInfoTable[kSP].editColour, ErrorColour);
     EXPECT_EQ(ParamInfoTable[kSP].valueColour, PlainColour) << "attributes never touch the value colour";
     EXPECT_EQ(Seen.selections, std::vector<int>{0});

@@ -2,6 +2,7 @@
 // attempt fails at the write), and a pipe standing in for the line where the
 // replies must be exact.
 #include "link_transaction_helpers.h"
+#include "link/attribute_transfers.h"
 #include "msgbox_watcher.h"
 #include "utf8.h"
 
@@ -174,6 +175,27 @@ TEST_F(OfflineTransaction, UnansweredRequestOfAnOptionRunGoesToTheErrorLog)
     Write(vkd752::kApply, "1");
     EXPECT_EQ(::Run.ExitState, 1);
     EXPECT_TRUE(ErrorLog.text.empty());
+}
+
+TEST_F(OfflineTransaction, FailedAttributeTransfersOfAWorkerLogTheMnemonicAsStored)
+{
+    static std::vector<std::wstring> lines;
+    lines.clear();
+    AttributeHooks.logTransferError = [](const std::wstring& line) { lines.push_back(line); };
+    ::Run.workerRunningQuery = [] { return true; };
+    ::Run.CurrentAccessLevel = UserLevel;
+    ::Run.DeviceDisconnected = 0;
+    CopyRecordText(WorkTable[vkd752::kSP].owner, "1");
+    CopyRecordText(WorkTable[vkd752::kSP].edit, "1");
+
+    Request.CurrentParamIndex = vkd752::kSP;
+    Request.ChannelTag = '!';
+    EXPECT_EQ(ReadParamAttribute(nullptr), 1);
+    Request.CurrentParamIndex = vkd752::kSP;
+    EXPECT_EQ(WriteParamAttribute(nullptr), 1);
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"ошибка при чтении атрибута параметра SP  \n",
+                                                L"ошибка при записи атрибута параметра SP  \n"}));
+    AttributeHooks = AttributeTransferHooks{};
 }
 
 TEST_F(OfflineTransaction, AttributeFailureShowsItsTextAlwaysAndColoursTheEditAttribute)
