@@ -5,7 +5,7 @@
 #include "error_log.h"
 #include "link_model.h"
 #include "link_state.h"
-#include "link_ui.h"
+#include "link_host.h"
 #include "text_codepage.h"
 
 const DeviceErrorText DeviceErrorTable[] = {
@@ -118,12 +118,12 @@ int ReportDeviceError(HWND owner, int code) {
 
   bool known = true;
   std::wstring message = DeviceErrorMessage(code, &known);
-  if (!known && Request.ValueControl) Ui.setControlText(Request.ValueControl, message.c_str());
+  if (!known && Request.ValueControl) Host().SetControlText(Request.ValueControl, message.c_str());
 
   const Code71Box* box = code == kCombinationRefused ? Code71BoxFor(record) : nullptr;
   if (box && !IsWorkerRunning() && Report.ErrorHintMode == 0) {
-    if (box->resetsListToFirstItem && Ui.resetAutotuneList) Ui.resetAutotuneList();
-    Ui.messageBox(Run.CurrentPage, Utf8ToWide(box->text).c_str(), Utf8ToWide(box->caption).c_str(),
+    if (box->resetsListToFirstItem) Host().ResetAutotuneList();
+    Host().ShowBox(Run.CurrentPage, Utf8ToWide(box->text).c_str(), Utf8ToWide(box->caption).c_str(),
                   MB_OK | MB_ICONWARNING);
   }
 
@@ -131,7 +131,7 @@ int ReportDeviceError(HWND owner, int code) {
 
   if (!GeneralBoxSuppressed(record, code, slot)) {
     const std::wstring caption = Utf8ToWide(Model().name) + L"  Ошибка";
-    Ui.messageBox(owner, message.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
+    Host().ShowBox(owner, message.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
   }
 
   Report.LastErrorText = message;

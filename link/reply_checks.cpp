@@ -9,7 +9,7 @@
 #include "frame_codec.h"
 #include "link_model.h"
 #include "link_state.h"
-#include "link_ui.h"
+#include "link_host.h"
 #include "text_codepage.h"
 #include "value_codec.h"
 
@@ -50,7 +50,7 @@ int SuccessColour() {
 bool IsList(int record) { return ParamInfoTable[record].controlKind == ListControl; }
 
 void PaintValueControl(uint32_t colour) {
-  if (Request.ValueControl) Ui.paintControl(Request.ValueControl, colour);
+  if (Request.ValueControl) Host().PaintControl(Request.ValueControl, colour);
 }
 
 void RestoreList(int record) {
@@ -65,8 +65,8 @@ bool TextOfReplyWithoutValue() { return Request.LastFrameKind == WriteOperation;
 
 void ShowValue(int record, const char* text) {
   if (Request.ValueControl) {
-    if (IsList(record)) Ui.selectListItem(Request.ValueControl, std::atoi(text));
-    else Ui.setControlText(Request.ValueControl, Cp1251ToWide(text).c_str());
+    if (IsList(record)) Host().SelectListItem(Request.ValueControl, std::atoi(text));
+    else Host().SetControlText(Request.ValueControl, Cp1251ToWide(text).c_str());
   } else {
     // The table keeps nine characters of the text.
     char* value = WorkTable[record].value;
@@ -118,7 +118,7 @@ int CheckValueReply(HWND owner) {
 
   if (!CrcMatches(reply)) {
     if (Request.ValueControl) {
-      Ui.setStatusText(1, L"CRC ошибка");
+      Host().ShowStatus(1, L"CRC ошибка");
       PaintValueControl(ErrorColour);
     }
     info.valueColour = ErrorColour;
@@ -134,7 +134,7 @@ int CheckValueReply(HWND owner) {
   }
 
   if (!ReplyAddressMatches(reply)) {
-    Ui.setStatusText(1, L"Addr ошибка");
+    Host().ShowStatus(1, L"Addr ошибка");
     info.valueColour = ErrorColour;
     if (!IsList(record)) PaintValueControl(ErrorColour);
     RestoreList(record);
@@ -180,11 +180,11 @@ int CheckAttributeReply(HWND owner) {
   const bool protectionOn = WorkTableNumber(m.edPtRecord) != 0;
   HWND list = Request.ValueControl;
   auto restore = [&] {
-    if (list) Ui.selectListItem(list, SavedAttributeSelection(record));
+    if (list) Host().SelectListItem(list, SavedAttributeSelection(record));
   };
 
   if (!CrcMatches(reply)) {
-    if (list) Ui.setStatusText(1, L"CRC ошибка");
+    if (list) Host().ShowStatus(1, L"CRC ошибка");
     colour = ErrorColour;
     restore();
     ReportDeviceError(owner, ErrorNumber(ReplyCrcError));
@@ -195,7 +195,7 @@ int CheckAttributeReply(HWND owner) {
   if (success >= 0) colour = static_cast<uint32_t>(success);
 
   if (!ReplyAddressMatches(reply)) {
-    Ui.setStatusText(1, L"Addr ошибка");
+    Host().ShowStatus(1, L"Addr ошибка");
     info.editColour = ErrorColour;
     restore();
     ReportDeviceError(owner, ErrorNumber(ReplyAddressError));
@@ -212,7 +212,7 @@ int CheckAttributeReply(HWND owner) {
 
   const int n = DataLength(reply);
   if (n < 2 || n > 5) {
-    if (list) Ui.setStatusText(1, L"Ошибка размера ответа Attr/Mstr");
+    if (list) Host().ShowStatus(1, L"Ошибка размера ответа Attr/Mstr");
     colour = ErrorColour;
     restore();
     if (m.sizeErrorAlwaysReported || protectionOn) ReportDeviceError(owner, ErrorNumber(ReplyAttributeSizeError));
@@ -224,7 +224,7 @@ int CheckAttributeReply(HWND owner) {
   const uint8_t* replyHash = reply + kFrameHeadBytes + n - 2;
   const uint8_t* requestHash = request + kFrameHeadBytes + requestLength - 2;
   if (requestLength < 2 || replyHash[0] != requestHash[0] || replyHash[1] != requestHash[1]) {
-    if (list) Ui.setStatusText(1, L"Ошибка hash ответа Attr/Mstr");
+    if (list) Host().ShowStatus(1, L"Ошибка hash ответа Attr/Mstr");
     colour = ErrorColour;
     restore();
     if (protectionOn) ReportDeviceError(owner, ErrorNumber(ReplyAttributeHashError));
@@ -247,7 +247,7 @@ int CheckAttributeReply(HWND owner) {
     CopyRecordText(WorkTable[record].edit, text);
     SetReferenceEdit(record, text);
   }
-  if (list) Ui.selectListItem(list, value);
+  if (list) Host().SelectListItem(list, value);
   return ReplyAccepted;
 }
 

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "link_result.h"
 
 // The hint's number of a value the range check refused.
@@ -19,3 +21,27 @@ int RunTransaction(HWND owner);
 // The same for a frame built by BuildAttributeFrame; the reply goes to
 // CheckAttributeReply (which adds the attribute hash and size errors).
 int RunAttributeTransaction(HWND owner);
+
+// One value request as its caller means it.
+struct ValueRequest {
+  int record;          // sent and hashed
+  uint16_t tag;        // ChannelTag
+  int kind;            // ReadOperation or WriteOperation
+  HWND control;        // shows the value; null: WorkTable takes it
+};
+// What became of it: the FrameBuildResult of its frame and the LinkResult of its transaction.
+struct ValueTransfer {
+  int frame;
+  int result;
+};
+// Whether a request whose frame could not be built still goes through its transaction (which
+// then sends nothing usable and fails, as the reads of the identification and the bulk runs
+// expect) or is not sent at all.
+enum class UnbuiltFrame { NotSent, SentAnyway };
+
+// Fills the request context, builds the frame, transfers it and decodes the reply as one unit
+// under the link lock, so that no other thread's request can take the shared context between
+// preparation and transfer. A request not sent has result LinkAccepted. The caller reports an
+// unbuilt frame its own way.
+ValueTransfer TransferValue(HWND owner, const ValueRequest& request,
+                            UnbuiltFrame unbuilt = UnbuiltFrame::NotSent);

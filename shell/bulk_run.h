@@ -15,6 +15,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include <cstdint>
 
 // Pauses the instrument needs between requests of a run.
@@ -62,8 +64,11 @@ int SilentRead(int record, uint16_t channelTag = kNoIndexTag);
 // The attribute routine of the run (ReadParamAttribute, WriteParamAttribute,
 // WriteChangedParamAttribute) for the row's record and tag, without a list
 // control. Returns the routine's result, or kStepStopped.
-using AttributeRoutine = int (*)(HWND list);
+using AttributeRoutine = int (*)(int record, uint16_t tag, HWND list);
 int TransferRowAttribute(const BulkRow& row, AttributeRoutine routine);
+
+// A line of the run's transfer error log, shown in the dialog at once.
+void AppendBulkLogLine(const std::wstring& line);
 
 // Bar steps for rows that were skipped but count (and for At of the writes).
 void StepBulkProgress(int steps = 1);
@@ -112,7 +117,6 @@ extern BulkRunHooks BulkHooks;
 // 11, 22 or 44; returns when the dialog has ended. Used by commands 117, 119,
 // 270 and by the start-up for "/read" (11) and "/write" (22).
 INT_PTR OpenProgressDialog(HWND owner, int operation);
-// The hooks OpenProgressDialog binds: the worker slot and the link lock, the
-// attribute routines' log and bar step, the link's stop of a worker and
-// "Закрыть". For a run without the dialog (tests).
+// What OpenProgressDialog binds: the worker slot. For a run without the
+// dialog (tests).
 void BindBulkRunHooks();

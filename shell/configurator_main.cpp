@@ -19,6 +19,7 @@
 #include "shell/mode_flags.h"
 #include "shell/page_host.h"
 #include "shell/page_protocol.h"
+#include "shell/shell_link_host.h"
 #include "shell/toolbar_status.h"
 #include "shell/transfer_error_log.h"
 #include "shell/value_fields.h"
@@ -86,10 +87,6 @@ void ShowFrameNotice(const char* text) {
   ShowAsciiMessage(MainWindow, Utf8ToWide(text).c_str());
 }
 
-void RecreateTooltipsOfCurrentPage() {
-  if (CurrentPage) RecreatePageTooltips(CurrentPage, AppInstance);
-}
-
 void BindModel(const ConfiguratorModel& model) {
   ActiveConfigurator = &model;
   model.useLinkModel();
@@ -99,9 +96,7 @@ void BindModel(const ConfiguratorModel& model) {
   UnsupportedFirmwareFlag = &LiveConfigHeader.unsupportedFirmware;
   FrameNotice = ShowFrameNotice;
   SetActivePageTable(model.pages, model.pageCount);
-  IdentifyHooks.takeBus = TakeBus;
-  IdentifyHooks.releaseBus = GiveBackBus;
-  IdentifyHooks.recreatePageTooltips = RecreateTooltipsOfCurrentPage;
+  BindLinkHost(ConfiguratorLinkHost());
   ConfigHooks.storeCurrentPage = StoreCurrentPage;
   BindWorkerSlot();
 }

@@ -29,19 +29,12 @@ void StopWorker();
 bool WorkerSlotBusy();
 // Checked by the worker (and by the transfers it triggers) before each transfer.
 bool WorkerStopRequested();
-// Binds WorkerSlotBusy, the transaction lock and the link's stop of a worker
-// into the link; done by StartWorker, call it at start-up too.
+// Binds WorkerSlotBusy into the link's run state; done by StartWorker, call it
+// at start-up too.
 void BindWorkerSlot();
 // For a worker ending itself normally: leaves the slot (if it still holds it)
 // without asking it to stop; its handle is closed with the last reference.
 void ReleaseWorkerSlot();
-
-// The link's lock: one transaction at a time, whichever thread runs it. While
-// waiting, messages sent to the waiting thread are served, so a worker that
-// holds the link and sends to the user-interface thread never deadlocks it.
-// Recursive for the owning thread.
-void LockLink();
-void UnlockLink();
 
 // For a worker routine: calls `proc` with (page, WM_COMMAND, buttonId, origin)
 // as the page read and write-group threads do; false (nothing called) once a

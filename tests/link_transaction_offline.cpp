@@ -87,6 +87,20 @@ std::vector<std::string> Actions;
 bool WorkerInSlot = false;
 bool RegistrationRuns = false;
 
+// The configurator's decisions after the question, with each thing it stops recorded.
+class StoppingHost : public RecordingHost {
+protected:
+    void StopWorkerInSlot() override { Actions.push_back("stop worker"); WorkerInSlot = false; }
+    void MarkProgressClosable() override { Actions.push_back("progress closable"); }
+    void StopRegistration() override { Actions.push_back("stop registration"); RegistrationRuns = false; }
+    void StopAutotunePoll() override { Actions.push_back("stop autotune poll"); }
+    void StartAutotunePoll() override { Actions.push_back("start autotune poll"); ::Run.AutotuneTimer = 101; }
+    void ShowAutotuneStopped() override { Actions.push_back("autotune stopped"); }
+
+public:
+    void ReleaseBus() override { Actions.push_back("release bus"); }
+};
+
 TEST_F(OfflineTransaction, AnswerToTheQuestionStopsWhatWouldKeepUsingTheLink)
 {
     const AnswerCase cases[] = {
@@ -97,13 +111,8 @@ TEST_F(OfflineTransaction, AnswerToTheQuestionStopsWhatWouldKeepUsingTheLink)
         {"no while autotuning", 0, false, false, true, IDNO, 0,
          {"stop autotune poll", "autotune stopped"}, false},
     };
-    LinkFailure.stopWorker = [] { Actions.push_back("stop worker"); WorkerInSlot = false; };
-    LinkFailure.markProgressClosable = [] { Actions.push_back("progress closable"); };
-    LinkFailure.releaseBus = [] { Actions.push_back("release bus"); };
-    LinkFailure.stopRegistration = [] { Actions.push_back("stop registration"); RegistrationRuns = false; };
-    LinkFailure.stopAutotunePoll = [] { Actions.push_back("stop autotune poll"); };
-    LinkFailure.startAutotunePoll = [] { Actions.push_back("start autotune poll"); ::Run.AutotuneTimer = 101; };
-    LinkFailure.showAutotuneStopped = [] { Actions.push_back("autotune stopped"); };
+    StoppingHost host;
+    BindLinkHost(host);
 
     HWND mainWindow = CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                       GetModuleHandleW(nullptr), nullptr);
@@ -181,21 +190,21 @@ TEST_F(OfflineTransaction, FailedAttributeTransfersOfAWorkerLogTheMnemonicAsStor
 {
     static std::vector<std::wstring> lines;
     lines.clear();
-    AttributeHooks.logTransferError = [](const std::wstring& line) { lines.push_back(line); };
+    struct LoggingHost : RecordingHost {
+        void LogTransferLine(const std::wstring& line) override { lines.push_back(line); }
+    } host;
+    BindLinkHost(host);
     ::Run.workerRunningQuery = [] { return true; };
     ::Run.CurrentAccessLevel = UserLevel;
     ::Run.DeviceDisconnected = 0;
     CopyRecordText(WorkTable[vkd752::kSP].owner, "1");
     CopyRecordText(WorkTable[vkd752::kSP].edit, "1");
 
-    Request.CurrentParamIndex = vkd752::kSP;
-    Request.ChannelTag = '!';
-    EXPECT_EQ(ReadParamAttribute(nullptr), 1);
-    Request.CurrentParamIndex = vkd752::kSP;
-    EXPECT_EQ(WriteParamAttribute(nullptr), 1);
+    EXPECT_EQ(ReadParamAttribute(vkd752::kSP, '!', nullptr), 1);
+    EXPECT_EQ(WriteParamAttribute(vkd752::kSP, '!', nullptr), 1);
     EXPECT_EQ(lines, (std::vector<std::wstring>{L"ошибка при чтении атрибута параметра SP  \n",
                                                 L"ошибка при записи атрибута параметра SP  \n"}));
-    AttributeHooks = AttributeTransferHooks{};
+    BindLinkHost(PlainHost);
 }
 
 TEST_F(OfflineTransaction, AttributeFailureShowsItsTextAlwaysAndColoursTheEditAttribute)

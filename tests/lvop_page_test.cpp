@@ -33,6 +33,15 @@ int RecordBox(HWND, const wchar_t* text, const wchar_t*, UINT)
     BoxTexts.push_back(text);
     return IDOK;
 }
+// The configurator's colouring; its boxes recorded.
+struct LvopHost : RecordingHost {
+    void PaintControl(HWND control, uint32_t colour) override { ShellLinkHost::PaintControl(control, colour); }
+    int ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) override
+    {
+        return RecordBox(owner, text, caption, type);
+    }
+};
+LvopHost Lvop;
 int AutotuneDialogsOpened = 0;
 void RecordAutotuneDialog(HWND) { ++AutotuneDialogsOpened; }
 int ChosenMenuItem = 0;
@@ -48,7 +57,7 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        InstallPageColouring();
+        BindLinkHost(Lvop);
         SetActivePageTable(vkd752::PageTable, vkd752::kPageCount);
         ::Run.DeviceDisconnected = 0;
         AutoWriteMode = 0;
@@ -57,7 +66,6 @@ protected:
         ProtocolHooks.trackMenu = PickMenuItem;
         TrackedMenu = nullptr;
         ChosenMenuItem = 0;
-        Ui.messageBox = RecordBox;
         BoxTexts.clear();
         vkd752::OpenAutotuneDialog = RecordAutotuneDialog;
         AutotuneDialogsOpened = 0;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "link/link_state.h"
-#include "link/link_ui.h"
+#include "link/link_host.h"
 #include "link/serial_port.h"
 #include "lvop_page_internal.h"
 #include "page_ids.h"
@@ -95,7 +95,7 @@ DWORD WINAPI LvopPageReadThread(LPVOID workerOperation) {
     if (HostHooks.applyAccessLevel) HostHooks.applyAccessLevel();
     ApplyRunStateRules();
     SetPageFlags(PageReadMask, kLvopPageType);
-    if (Ui.setStatusText) Ui.setStatusText(0, L"");
+    Host().ShowStatus(0, L"");
   }
   EndRun();
   return 0;

@@ -1,0 +1,100 @@
+#include "shell/shell_link_host.h"
+
+#include <commctrl.h>
+
+#include "link/link_state.h"
+#include "shell/bulk_run.h"
+#include "shell/main_window.h"
+#include "shell/page_host.h"
+#include "shell/progress_dialog.h"
+#include "shell/toolbar_status.h"
+#include "shell/value_fields.h"
+#include "shell/worker_slot.h"
+
+namespace {
+
+const wchar_t kLinkFailureQuestion[] =
+    L"Программа не получила ответной квитанции от прибора,  \n"
+    L"возможно отсутствует связь. Продолжить?  ";
+const wchar_t kLinkFailureCaption[] = L"  Конфигуратор - ошибка связи";
+
+// An option run whose transfer went unanswered ends as aborted when the user gives up.
+constexpr int kUnansweredExitState = 202;
+constexpr int kAbortedExitState = 205;
+
+}  // namespace
+
+void ShellLinkHost::ShowStatus(int part, const wchar_t* text) {
+  if (StatusBar) SendMessageW(StatusBar, SB_SETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
+}
+
+void ShellLinkHost::PaintControl(HWND control, uint32_t colour) { PaintStatusColour(control, colour); }
+
+void ShellLinkHost::LinkFailed(HWND owner) {
+  if (Run.AutotuneActive == 1) {
+    StopAutotunePoll();
+    Run.AutotuneStartedFromPage = 0;
+    Run.AutotuneTimer = 0;
+    Run.AutotuneResultsPass = 0;
+  }
+  const int answer = ShowBox(owner, kLinkFailureQuestion, kLinkFailureCaption, MB_ICONQUESTION | MB_YESNO | MB_TOPMOST);
+  if (answer == IDNO) AbandonLink();
+  if (Run.AutotuneActive == 1) {
+    StartAutotunePoll();
+    Run.AutotuneResultsPass = 0;
+  }
+}
+
+void ShellLinkHost::AbandonLink() {
+  if (Run.ExitState == kUnansweredExitState) {
+    Run.ExitState = kAbortedExitState;
+    if (IsRegistrationRunning()) ReleaseBus();
+    if (IsWorkerRunning()) StopWorkerInSlot();
+    if (Run.MainWindow) PostMessageW(Run.MainWindow, WM_COMMAND, kExitCommand, 0);
+  }
+  if (IsWorkerRunning()) {
+    MarkProgressClosable();
+    if (IsRegistrationRunning()) ReleaseBus();
+    StopWorkerInSlot();
+  }
+  if (IsRegistrationRunning()) StopRegistration();
+  if (Run.AutotuneActive == 1) {
+    ShowAutotuneStopped();
+    Run.AutotuneActive = 0;
+    Run.AutotuneResultsPass = 0;
+  }
+}
+
+void ShellLinkHost::LinkLostWhileAutotuning() {}
+
+void ShellLinkHost::LogTransferLine(const std::wstring& line) {
+  if (!BulkRunStopped()) AppendBulkLogLine(line);
+}
+
+void ShellLinkHost::StepProgress() {
+  if (!BulkRunStopped()) StepBulkProgress(1);
+}
+
+void ShellLinkHost::RecreatePageTooltips() {
+  if (CurrentPage) ::RecreatePageTooltips(CurrentPage, AppInstance);
+}
+
+bool ShellLinkHost::StopRequested() { return WorkerStopRequested(); }
+
+void ShellLinkHost::TakeBus(DWORD timeoutMs) { ::TakeBus(timeoutMs); }
+
+void ShellLinkHost::ReleaseBus() { GiveBackBus(); }
+
+void ShellLinkHost::StopWorkerInSlot() { StopWorker(); }
+
+void ShellLinkHost::MarkProgressClosable() { ::MarkProgressClosable(); }
+
+void ShellLinkHost::StopRegistration() {}
+void ShellLinkHost::StopAutotunePoll() {}
+void ShellLinkHost::StartAutotunePoll() {}
+void ShellLinkHost::ShowAutotuneStopped() {}
+
+ShellLinkHost& ConfiguratorLinkHost() {
+  static ShellLinkHost host;
+  return host;
+}
