@@ -32,7 +32,6 @@ bool ConnectedBefore = false;
 constexpr int kWriteRun = 1;
 constexpr int kReadRun = 2;
 constexpr int kSilentRun = 3;
-constexpr int kWrongDeviceExitState = 206;
 
 constexpr DWORD kBusWaitMs = 2000;
 constexpr DWORD kLongBusWaitMs = 28000;  // the registration may be inside a long sample
@@ -196,11 +195,6 @@ std::wstring IdentityText(const char* tail) {
 
 std::wstring ModelCaption(const char* suffix) { return Utf8ToWide(Model().name) + Utf8ToWide(suffix); }
 
-void EndOptionRun() {
-  Run.ExitState = kWrongDeviceExitState;
-  if (Run.MainWindow) PostMessageW(Run.MainWindow, WM_COMMAND, kExitCommand, 0);
-}
-
 }  // namespace
 
 int32_t* UnsupportedFirmwareFlag = &LinkUnsupportedFirmware;
@@ -223,12 +217,12 @@ int IdentifyDeviceSilently(HWND owner) {
 
   if (!ReadDeviceName(owner)) return NoDeviceNameReply;
   if (!DeviceNameMatchesModel() && IsOptionReadOrWriteRun()) {
-    EndOptionRun();
+    Host().WrongInstrumentForRun();
     return WrongDevice;
   }
   if (!ReadVersion(owner)) return NoVersionReply;
   if (!VersionAccepted() && IsOptionReadOrWriteRun()) {
-    EndOptionRun();
+    Host().WrongInstrumentForRun();
     return WrongDevice;
   }
   Request.CurrentParamIndex = 1;

@@ -39,8 +39,8 @@ enum KeyReadResult : int {
   DecimalPointNotRead = 7,
 };
 
-// Before "/write" and "/read": a wrong instrument or version ends those runs
-// (ExitState 206 and the Exit command); in other runs it is ignored.
+// Before "/write" and "/read": a wrong instrument or version is reported to the
+// host, which ends those runs; in other runs it is ignored.
 int IdentifyDeviceSilently(HWND owner);
 // Interactive connection with its boxes, then the key reads and the rules.
 int ConnectAndIdentifyDevice(HWND owner);

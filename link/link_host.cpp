@@ -55,6 +55,7 @@ void LinkHost::ResetAutotuneList() {
 }
 
 void LinkHost::LinkFailed(HWND) {}
+void LinkHost::WrongInstrumentForRun() {}
 void LinkHost::LinkLostWhileAutotuning() {}
 void LinkHost::LogTransferLine(const std::wstring&) {}
 void LinkHost::StepProgress() {}

@@ -39,6 +39,8 @@ class LinkHost {
   // at 0): the user decides whether to go on, the host what stops. May end the calling thread
   // when it is the worker that is stopped. The default does nothing.
   virtual void LinkFailed(HWND owner);
+  // A "/read" or "/write" run found another model or an unknown firmware version on the line.
+  virtual void WrongInstrumentForRun();
   // A value transaction failed while the autotuning polls.
   virtual void LinkLostWhileAutotuning();
   // A transfer of a worker run at the user level failed: one line of the run's transfer log.

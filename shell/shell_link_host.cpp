@@ -21,6 +21,11 @@ const wchar_t kLinkFailureCaption[] = L"  Конфигуратор - ошибк�
 // An option run whose transfer went unanswered ends as aborted when the user gives up.
 constexpr int kUnansweredExitState = 202;
 constexpr int kAbortedExitState = 205;
+constexpr int kWrongInstrumentExitState = 206;
+
+void PostExit() {
+  if (Run.MainWindow) PostMessageW(Run.MainWindow, WM_COMMAND, kExitCommand, 0);
+}
 
 }  // namespace
 
@@ -50,7 +55,7 @@ void ShellLinkHost::AbandonLink() {
     Run.ExitState = kAbortedExitState;
     if (IsRegistrationRunning()) ReleaseBus();
     if (IsWorkerRunning()) StopWorkerInSlot();
-    if (Run.MainWindow) PostMessageW(Run.MainWindow, WM_COMMAND, kExitCommand, 0);
+    PostExit();
   }
   if (IsWorkerRunning()) {
     MarkProgressClosable();
@@ -63,6 +68,11 @@ void ShellLinkHost::AbandonLink() {
     Run.AutotuneActive = 0;
     Run.AutotuneResultsPass = 0;
   }
+}
+
+void ShellLinkHost::WrongInstrumentForRun() {
+  Run.ExitState = kWrongInstrumentExitState;
+  PostExit();
 }
 
 void ShellLinkHost::LinkLostWhileAutotuning() {}

@@ -12,6 +12,8 @@ class ShellLinkHost : public LinkHost {
   // Asks whether to go on; on No ends what would keep using the link and, in an option run
   // that already failed for want of an answer, the run itself (exit state 205).
   void LinkFailed(HWND owner) override;
+  // Such a run ends with exit state 206.
+  void WrongInstrumentForRun() override;
   void LinkLostWhileAutotuning() override;
   void LogTransferLine(const std::wstring& line) override;
   void StepProgress() override;
