@@ -6,6 +6,7 @@
 #include "msgbox_watcher.h"
 #include "utf8.h"
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -239,6 +240,47 @@ TEST_F(OfflineTransaction, OptionRunThatCannotOpenItsPortShowsWhyAndFailsAtTheWr
     EXPECT_EQ(watcher.Count(), 1u) << "a failed attempt must not reopen the port of an option run";
     EXPECT_EQ(PortClosed, 1);
     EXPECT_EQ(ComPortHandle, nullptr);
+}
+
+// Two threads, each writing its own parameter: the request that reaches the last check
+// before the port is always the one its own thread asked for.
+std::atomic<int> CrossedRequests{0};
+thread_local int OwnRecord = 0;
+
+int CheckOwnRequest(HWND)
+{
+    if (Request.CurrentParamIndex != OwnRecord || Request.NameParamIndex != OwnRecord)
+        ++CrossedRequests;
+    Sleep(0);
+    return TransportWriteFailed;  // nothing reaches a port
+}
+
+DWORD WINAPI WriteOwnRecord(void* record)
+{
+    OwnRecord = static_cast<int>(reinterpret_cast<intptr_t>(record));
+    for (int i = 0; i < 300; ++i)
+        TransferValue(nullptr, {OwnRecord, '!', WriteOperation, nullptr});
+    return 0;
+}
+
+TEST_F(OfflineTransaction, ThreadsNeverSendARequestAnotherThreadPrepared)
+{
+    static LinkModel checked;
+    checked = vkd752::LinkData;
+    checked.transaction.beforeValueWrite = CheckOwnRequest;
+    SetActiveLinkModel(&checked);
+    CopyRecordText(WorkTable[vkd752::kSP].value, "1");
+    CopyRecordText(WorkTable[vkd752::kSlope].value, "1");
+    CrossedRequests = 0;
+
+    HANDLE threads[] = {
+        CreateThread(nullptr, 0, WriteOwnRecord, reinterpret_cast<void*>(intptr_t{vkd752::kSP}), 0, nullptr),
+        CreateThread(nullptr, 0, WriteOwnRecord, reinterpret_cast<void*>(intptr_t{vkd752::kSlope}), 0, nullptr),
+    };
+    ASSERT_EQ(WaitForMultipleObjects(2, threads, TRUE, 60000), WAIT_OBJECT_0);
+    for (HANDLE thread : threads)
+        CloseHandle(thread);
+    EXPECT_EQ(CrossedRequests, 0);
 }
 
 // --- a pipe as the line: replies exactly as written ---
