@@ -55,6 +55,11 @@ void LinkHost::ResetAutotuneList() {
 }
 
 void LinkHost::LinkFailed(HWND) {}
+void LinkHost::DeviceError(HWND owner, const DeviceErrorReport& report) {
+  ShowBox(owner, report.message.c_str(), report.caption.c_str(), MB_OK | MB_ICONWARNING);
+  Report.LastErrorText = report.message;
+}
+
 void LinkHost::WrongInstrumentForRun() {}
 void LinkHost::LinkLostWhileAutotuning() {}
 void LinkHost::LogTransferLine(const std::wstring&) {}

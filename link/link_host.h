@@ -9,6 +9,19 @@
 #include <cstdint>
 #include <string>
 
+#include "link_model.h"
+
+// An error reported for a parameter: the instrument's refusal or a failed check.
+struct DeviceErrorReport {
+  int record;            // the parameter the message names
+  int side;              // ErrorSide
+  int code;              // the number as reports show it
+  std::wstring message;  // with the parameter suffix
+  std::wstring caption;  // "<model>  Ошибка"
+  // The model's own explanation of code 71 on this record; null for any other.
+  const Code71Box* explanation;
+};
+
 class LinkHost {
  public:
   virtual ~LinkHost() = default;
@@ -39,6 +52,9 @@ class LinkHost {
   // at 0): the user decides whether to go on, the host what stops. May end the calling thread
   // when it is the worker that is stopped. The default does nothing.
   virtual void LinkFailed(HWND owner);
+  // An error for a parameter. The host decides which boxes show it, keeps its message as
+  // Report.LastErrorText and logs it in option-driven runs. The default shows the message.
+  virtual void DeviceError(HWND owner, const DeviceErrorReport& report);
   // A "/read" or "/write" run found another model or an unknown firmware version on the line.
   virtual void WrongInstrumentForRun();
   // A value transaction failed while the autotuning polls.

@@ -2,7 +2,10 @@
 
 #include <commctrl.h>
 
+#include "link/error_log.h"
+#include "link/link_model.h"
 #include "link/link_state.h"
+#include "link/text_codepage.h"
 #include "shell/bulk_run.h"
 #include "shell/main_window.h"
 #include "shell/page_host.h"
@@ -22,6 +25,17 @@ const wchar_t kLinkFailureCaption[] = L"  Конфигуратор - ошибк�
 constexpr int kUnansweredExitState = 202;
 constexpr int kAbortedExitState = 205;
 constexpr int kWrongInstrumentExitState = 206;
+constexpr int kDeviceErrorExitState = 204;
+constexpr int kOtherTaskRunning = 65;
+
+bool IsReadOrWriteRun() { return Run.ExitState == 1 || Run.ExitState == 2; }
+
+bool GeneralBoxSuppressed(const DeviceErrorReport& report) {
+  const LinkModel& m = Model();
+  return IsWorkerRunning() || Report.ErrorHintMode == 1 || Run.AutotuneTimer != 0 ||
+         m.silentBoxRecords.Contains(report.record) ||
+         (m.silentCode65OnAttributes && report.code == kOtherTaskRunning && report.side == AttributeSide);
+}
 
 void PostExit() {
   if (Run.MainWindow) PostMessageW(Run.MainWindow, WM_COMMAND, kExitCommand, 0);
@@ -48,6 +62,18 @@ void ShellLinkHost::LinkFailed(HWND owner) {
     StartAutotunePoll();
     Run.AutotuneResultsPass = 0;
   }
+}
+
+void ShellLinkHost::DeviceError(HWND owner, const DeviceErrorReport& report) {
+  if (const Code71Box* box = report.explanation; box && !IsWorkerRunning() && Report.ErrorHintMode == 0) {
+    if (box->resetsListToFirstItem) ResetAutotuneList();
+    ShowBox(Run.CurrentPage, Utf8ToWide(box->text).c_str(), Utf8ToWide(box->caption).c_str(), MB_OK | MB_ICONWARNING);
+  }
+  if (!GeneralBoxSuppressed(report)) ShowBox(owner, report.message.c_str(), report.caption.c_str(), MB_OK | MB_ICONWARNING);
+
+  Report.LastErrorText = report.message;
+  if (IsReadOrWriteRun()) Run.ExitState = kDeviceErrorExitState;
+  if (Run.ExitState != 0) AppendErrorLogLine(0);
 }
 
 void ShellLinkHost::AbandonLink() {

@@ -12,6 +12,10 @@ class ShellLinkHost : public LinkHost {
   // Asks whether to go on; on No ends what would keep using the link and, in an option run
   // that already failed for want of an answer, the run itself (exit state 205).
   void LinkFailed(HWND owner) override;
+  // A model's explanation of code 71 and the general error box, unless a worker, a hint, the
+  // autotuning poll or the model keeps it quiet; an option run logs the error, and a "/read"
+  // or "/write" run ends with 204 for it.
+  void DeviceError(HWND owner, const DeviceErrorReport& report) override;
   // Such a run ends with exit state 206.
   void WrongInstrumentForRun() override;
   void LinkLostWhileAutotuning() override;

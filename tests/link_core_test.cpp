@@ -18,6 +18,7 @@
 #include "link/reply_checks.h"
 #include "link/text_codepage.h"
 #include "msgbox_watcher.h"
+#include "shell/shell_link_host.h"
 #include "utf8.h"
 #include "vkd752_link_model.h"
 
@@ -40,7 +41,8 @@ struct UiLog {
 };
 UiLog Seen;
 
-class RecordingHost : public LinkHost {
+// The configurator's decisions; what they show recorded.
+class RecordingHost : public ShellLinkHost {
  public:
   void ShowStatus(int part, const wchar_t* text) override { Seen.status.push_back(std::to_wstring(part) + L":" + text); }
   void PaintControl(HWND, uint32_t colour) override { Seen.paints.push_back(colour); }
