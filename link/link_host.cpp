@@ -60,6 +60,7 @@ void LinkHost::DeviceError(HWND owner, const DeviceErrorReport& report) {
   Report.LastErrorText = report.message;
 }
 
+void LinkHost::TransferUnanswered(int) {}
 void LinkHost::WrongInstrumentForRun() {}
 void LinkHost::LinkLostWhileAutotuning() {}
 void LinkHost::LogTransferLine(const std::wstring&) {}

@@ -52,6 +52,9 @@ class LinkHost {
   // at 0): the user decides whether to go on, the host what stops. May end the calling thread
   // when it is the worker that is stopped. The default does nothing.
   virtual void LinkFailed(HWND owner);
+  // A value (ValueSide) or attribute (AttributeSide) transaction failed all its attempts; the
+  // apply command's never counts. The default does nothing.
+  virtual void TransferUnanswered(int side);
   // An error for a parameter. The host decides which boxes show it, keeps its message as
   // Report.LastErrorText and logs it in option-driven runs. The default shows the message.
   virtual void DeviceError(HWND owner, const DeviceErrorReport& report);

@@ -1,7 +1,6 @@
 #include "transaction.h"
 
 #include "device_errors.h"
-#include "error_log.h"
 #include "frame_codec.h"
 #include "link_model.h"
 #include "link_state.h"
@@ -270,13 +269,6 @@ int AttemptFiveTimes(HWND owner, Transfer transfer, bool* applyGivenUp = nullptr
   return result;
 }
 
-void LogUnansweredTransfer(int logCode) {
-  if (Run.ExitState == 0)
-    return;
-  Run.ExitState = 202;
-  AppendErrorLogLine(logCode);
-}
-
 }  // namespace
 
 int RunTransaction(HWND owner) {
@@ -310,7 +302,7 @@ int RunTransaction(HWND owner) {
   }
 
   if (Request.CurrentParamIndex != Model().applyRecord)
-    LogUnansweredTransfer(202);
+    Host().TransferUnanswered(ValueSide);
   if (++FailedTransactionCount >= kFailedTransactionsBeforeQuestion) {
     // Reset first: the host may stop the worker that runs this, which ends the thread here.
     FailedTransactionCount = 0;
@@ -346,7 +338,7 @@ int RunAttributeTransaction(HWND owner) {
     ReleasePortAfterTransfer(false);
     return result;
   }
-  LogUnansweredTransfer(1202);
+  Host().TransferUnanswered(AttributeSide);
   ReleasePortAfterTransfer(false);
   return result;
 }

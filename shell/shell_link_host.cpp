@@ -23,6 +23,9 @@ const wchar_t kLinkFailureCaption[] = L"  Конфигуратор - ошибк�
 
 // An option run whose transfer went unanswered ends as aborted when the user gives up.
 constexpr int kUnansweredExitState = 202;
+// Error-log codes of the no-answer lines.
+constexpr int kUnansweredValueLine = 202;
+constexpr int kUnansweredAttributeLine = 1202;
 constexpr int kAbortedExitState = 205;
 constexpr int kWrongInstrumentExitState = 206;
 constexpr int kDeviceErrorExitState = 204;
@@ -74,6 +77,12 @@ void ShellLinkHost::DeviceError(HWND owner, const DeviceErrorReport& report) {
   Report.LastErrorText = report.message;
   if (IsReadOrWriteRun()) Run.ExitState = kDeviceErrorExitState;
   if (Run.ExitState != 0) AppendErrorLogLine(0);
+}
+
+void ShellLinkHost::TransferUnanswered(int side) {
+  if (Run.ExitState == 0) return;
+  Run.ExitState = kUnansweredExitState;
+  AppendErrorLogLine(side == AttributeSide ? kUnansweredAttributeLine : kUnansweredValueLine);
 }
 
 void ShellLinkHost::AbandonLink() {

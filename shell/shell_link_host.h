@@ -16,6 +16,8 @@ class ShellLinkHost : public LinkHost {
   // autotuning poll or the model keeps it quiet; an option run logs the error, and a "/read"
   // or "/write" run ends with 204 for it.
   void DeviceError(HWND owner, const DeviceErrorReport& report) override;
+  // An option run fails with 202 and logs the no-answer line of the value or attribute side.
+  void TransferUnanswered(int side) override;
   // Such a run ends with exit state 206.
   void WrongInstrumentForRun() override;
   void LinkLostWhileAutotuning() override;
