@@ -21,14 +21,15 @@ const wchar_t kLinkFailureQuestion[] =
     L"возможно отсутствует связь. Продолжить?  ";
 const wchar_t kLinkFailureCaption[] = L"  Конфигуратор - ошибка связи";
 
-// An option run whose transfer went unanswered ends as aborted when the user gives up.
-constexpr int kUnansweredExitState = 202;
+// Exit states of option runs.
+constexpr int kUnansweredExitState = 202;       // a transfer went unanswered
+constexpr int kDeviceErrorExitState = 204;      // an error was reported ("/read", "/write")
+constexpr int kAbortedExitState = 205;          // unanswered, and the user gave the link up
+constexpr int kWrongInstrumentExitState = 206;  // another model or firmware on the line
 // Error-log codes of the no-answer lines.
 constexpr int kUnansweredValueLine = 202;
 constexpr int kUnansweredAttributeLine = 1202;
-constexpr int kAbortedExitState = 205;
-constexpr int kWrongInstrumentExitState = 206;
-constexpr int kDeviceErrorExitState = 204;
+// The instrument is busy with another task: attribute replies may say so quietly.
 constexpr int kOtherTaskRunning = 65;
 
 bool IsReadOrWriteRun() { return Run.ExitState == 1 || Run.ExitState == 2; }
