@@ -7,6 +7,7 @@ set(VKDLINK_PORTABLE_SOURCES
   ${VKDLINK_DIR}/error_log.cpp
   ${VKDLINK_DIR}/frame_codec.cpp
   ${VKDLINK_DIR}/link_model.cpp
+  ${VKDLINK_DIR}/link_result.cpp
   ${VKDLINK_DIR}/link_state.cpp
   ${VKDLINK_DIR}/text_codepage.cpp
   ${VKDLINK_DIR}/value_codec.cpp

@@ -1,13 +1,14 @@
 #include "attribute_transfers.h"
 
+#include <string>
+
 #include "frame_codec.h"
 #include "link_model.h"
 #include "link_state.h"
-#include "link_ui.h"
+#include "link_host.h"
+#include "link_lock.h"
 #include "text_codepage.h"
 #include "transaction.h"
-
-AttributeTransferHooks AttributeHooks;
 
 namespace {
 
@@ -15,55 +16,61 @@ constexpr DWORD kPauseAfterAttributeTransfer = 14;
 
 enum class AttributeTransfer { Read, Write, WriteChanged };
 
-bool Connected() { return Run.DeviceDisconnected == 0; }
-
-std::wstring Mnemonic(int record) {
-  std::wstring name = Utf8ToWide(ParamMnemonic(record));
-  while (!name.empty() && name.back() == L' ') name.pop_back();
-  return name;
-}
+// As stored, blanks included: the log's value lines name the parameter the same way.
+std::wstring Mnemonic(int record) { return Utf8ToWide(ParamMnemonic(record)); }
 
 void KeepListSelection(HWND list, int record) {
   if (list) SetSavedAttributeSelection(record, static_cast<int32_t>(SendMessageW(list, CB_GETCURSEL, 0, 0)));
 }
 
-// One attribute transfer of CurrentParamIndex; the skip rules are the caller's.
-int TransferAttribute(HWND list, AttributeTransfer transfer) {
-  const int record = Request.CurrentParamIndex;
-  const bool reading = transfer == AttributeTransfer::Read;
-  const int kind = reading ? ReadOperation : WriteOperation;
-  const int previousKind = Request.OperationKind;
+enum class Outcome { Transferred, Skipped, NoFrame };
 
+// One attribute transfer of `record` under the link lock; the skip rules are the caller's.
+Outcome TransferUnderLock(int record, uint16_t tag, HWND list, AttributeTransfer transfer, int* result) {
+  const LinkLock lock;
+  const int kind = transfer == AttributeTransfer::Read ? ReadOperation : WriteOperation;
+  const int previousKind = Request.OperationKind;
+  Request.CurrentParamIndex = record;
+  Request.ChannelTag = tag;
   Request.OperationKind = kind;
   Request.ValueControl = list;
   KeepListSelection(list, record);
   Request.NameParamIndex = Model().attrRecord;
   Request.RequestFormat = 3;
-  if (BuildAttributeFrame(Run.CurrentPage, Request.NameParamIndex, kind) != FrameBuilt) {
-    Request.ValueControl = nullptr;
-    Request.OperationKind = previousKind;
-    Ui.messageBox(Run.CurrentPage,
-                  reading ? L"Failed to form parcel to send (read Attr).  "
-                          : L"Failed to form parcel to send (write Attr).  ",
-                  L"ASCII string", MB_OK);
-    return 0;
-  }
+  Outcome outcome = Outcome::Transferred;
+  if (BuildAttributeFrame(Run.CurrentPage, Request.NameParamIndex, kind) != FrameBuilt)
+    outcome = Outcome::NoFrame;
   // Only a changed attribute is worth the line time.
-  if (transfer == AttributeTransfer::WriteChanged && ReferenceEditEquals(record, WorkTable[record].edit)) {
-    Request.ValueControl = nullptr;
-    Request.OperationKind = previousKind;
-    return 0;
-  }
-
-  const int result = RunAttributeTransaction(Run.CurrentPage);
+  else if (transfer == AttributeTransfer::WriteChanged && ReferenceEditEquals(record, WorkTable[record].edit))
+    outcome = Outcome::Skipped;
+  else
+    *result = RunAttributeTransaction(Run.CurrentPage);
   Request.ValueControl = nullptr;
   Request.OperationKind = previousKind;
+  return outcome;
+}
+
+int TransferAttribute(int record, uint16_t tag, HWND list, AttributeTransfer transfer) {
+  const bool reading = transfer == AttributeTransfer::Read;
+  int result = 0;
+  switch (TransferUnderLock(record, tag, list, transfer, &result)) {
+    case Outcome::NoFrame:
+      Host().ShowBox(Run.CurrentPage,
+                     reading ? L"Failed to form parcel to send (read Attr).  "
+                             : L"Failed to form parcel to send (write Attr).  ",
+                     L"ASCII string", MB_OK);
+      return 0;
+    case Outcome::Skipped:
+      return 0;
+    case Outcome::Transferred:
+      break;
+  }
   Sleep(kPauseAfterAttributeTransfer);
 
-  if (transfer == AttributeTransfer::WriteChanged && AttributeHooks.stepProgress) AttributeHooks.stepProgress();
-  if (result != 0 && IsWorkerRunning() && Run.CurrentAccessLevel == UserLevel && AttributeHooks.logTransferError) {
+  if (transfer == AttributeTransfer::WriteChanged) Host().StepProgress();
+  if (result != 0 && IsWorkerRunning() && Run.CurrentAccessLevel == UserLevel) {
     const wchar_t* what = reading ? L"ошибка при чтении атрибута параметра " : L"ошибка при записи атрибута параметра ";
-    AttributeHooks.logTransferError(what + Mnemonic(record) + L"\n");
+    Host().LogTransferLine(what + Mnemonic(record) + L"\n");
   }
   return 1;
 }
@@ -75,18 +82,17 @@ bool FactoryOwnedForUser(int record) {
 
 }  // namespace
 
-int ReadParamAttribute(HWND list) {
-  if (Model().attributeReadSkip.Contains(Request.CurrentParamIndex) || !Connected()) return 0;
-  return TransferAttribute(list, AttributeTransfer::Read);
+int ReadParamAttribute(int record, uint16_t tag, HWND list) {
+  if (Model().attributeReadSkip.Contains(record) || !DeviceConnected()) return 0;
+  return TransferAttribute(record, tag, list, AttributeTransfer::Read);
 }
 
-int WriteParamAttribute(HWND list) {
-  if (!Connected() || FactoryOwnedForUser(Request.CurrentParamIndex)) return 0;
-  return TransferAttribute(list, AttributeTransfer::Write);
+int WriteParamAttribute(int record, uint16_t tag, HWND list) {
+  if (!DeviceConnected() || FactoryOwnedForUser(record)) return 0;
+  return TransferAttribute(record, tag, list, AttributeTransfer::Write);
 }
 
-int WriteChangedParamAttribute(HWND list) {
-  if (!Connected() || Run.CurrentAccessLevel == OperatorLevel || FactoryOwnedForUser(Request.CurrentParamIndex))
-    return 0;
-  return TransferAttribute(list, AttributeTransfer::WriteChanged);
+int WriteChangedParamAttribute(int record, uint16_t tag, HWND list) {
+  if (!DeviceConnected() || Run.CurrentAccessLevel == OperatorLevel || FactoryOwnedForUser(record)) return 0;
+  return TransferAttribute(record, tag, list, AttributeTransfer::WriteChanged);
 }

@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-#include "error_log.h"
 #include "link_model.h"
 #include "link_state.h"
-#include "link_ui.h"
+#include "link_host.h"
 #include "text_codepage.h"
 
 const DeviceErrorText DeviceErrorTable[] = {
@@ -54,7 +53,6 @@ namespace {
 
 constexpr int kGroupAttributeRoot = 56;
 constexpr int kCombinationRefused = 71;
-constexpr int kOtherTaskRunning = 65;
 
 std::wstring HexCodeMessage(int code) {
   wchar_t text[32];
@@ -77,13 +75,6 @@ std::wstring ParameterSuffix(int record, int slot) {
   if (m.channelDigitInSuffix && !m.commonRecords.Contains(record))
     name += record > kSecondBlockOffset ? L'2' : L'1';
   return (slot == AttributeSide ? L"  Атрибут параметра - " : L"  Параметр - ") + name + L' ';
-}
-
-bool GeneralBoxSuppressed(int record, int code, int slot) {
-  const LinkModel& m = Model();
-  return IsWorkerRunning() || Report.ErrorHintMode == 1 || Run.AutotuneTimer != 0 ||
-         m.silentBoxRecords.Contains(record) ||
-         (m.silentCode65OnAttributes && code == kOtherTaskRunning && slot == AttributeSide);
 }
 
 }  // namespace
@@ -118,29 +109,11 @@ int ReportDeviceError(HWND owner, int code) {
 
   bool known = true;
   std::wstring message = DeviceErrorMessage(code, &known);
-  if (!known && Request.ValueControl) Ui.setControlText(Request.ValueControl, message.c_str());
+  if (!known && Request.ValueControl) Host().SetControlText(Request.ValueControl, message.c_str());
 
-  const Code71Box* box = code == kCombinationRefused ? Code71BoxFor(record) : nullptr;
-  if (box && !IsWorkerRunning() && Report.ErrorHintMode == 0) {
-    if (box->resetsListToFirstItem && Ui.resetAutotuneList) Ui.resetAutotuneList();
-    Ui.messageBox(Run.CurrentPage, Utf8ToWide(box->text).c_str(), Utf8ToWide(box->caption).c_str(),
-                  MB_OK | MB_ICONWARNING);
-  }
-
-  message += ParameterSuffix(record, slot);
-
-  if (!GeneralBoxSuppressed(record, code, slot)) {
-    const std::wstring caption = Utf8ToWide(Model().name) + L"  Ошибка";
-    Ui.messageBox(owner, message.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
-  }
-
-  Report.LastErrorText = message;
-
-  if (Run.ExitState == 1 || Run.ExitState == 2) {
-    Run.ExitState = 204;
-    AppendErrorLogLine(0);
-  } else if (Run.ExitState != 0) {
-    AppendErrorLogLine(0);
-  }
+  DeviceErrorReport report{record, slot, code, message + ParameterSuffix(record, slot),
+                           Utf8ToWide(Model().name) + L"  Ошибка",
+                           code == kCombinationRefused ? Code71BoxFor(record) : nullptr};
+  Host().DeviceError(owner, report);
   return code;
 }

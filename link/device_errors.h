@@ -20,7 +20,8 @@ extern const int DeviceErrorTableSize;
 std::wstring DeviceErrorMessage(int code, bool* known = nullptr);
 
 // Stores the code for the field's hint, builds the message with the
-// parameter's name, shows it when nobody else is busy, keeps it as
-// LastErrorText and feeds the error log of option-driven runs. The result
-// carries no meaning for the callers.
+// parameter's name and reports it to the host (which boxes, LastErrorText, the
+// error log and exit state of option-driven runs). `code` is the number as
+// reports show it (an instrument code, or ErrorNumber of a LinkResult). The
+// result carries no meaning for the callers.
 int ReportDeviceError(HWND owner, int code);

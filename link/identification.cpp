@@ -9,7 +9,8 @@
 #include "frame_codec.h"
 #include "link_model.h"
 #include "link_state.h"
-#include "link_ui.h"
+#include "link_host.h"
+#include "link_lock.h"
 #include "serial_port.h"
 #include "text_codepage.h"
 #include "transaction.h"
@@ -31,7 +32,6 @@ bool ConnectedBefore = false;
 constexpr int kWriteRun = 1;
 constexpr int kReadRun = 2;
 constexpr int kSilentRun = 3;
-constexpr int kWrongDeviceExitState = 206;
 
 constexpr DWORD kBusWaitMs = 2000;
 constexpr DWORD kLongBusWaitMs = 28000;  // the registration may be inside a long sample
@@ -56,11 +56,11 @@ class BusTurn {
  public:
   explicit BusTurn(DWORD timeoutMs) : taken_(IsRegistrationRunning()) {
     if (!taken_) return;
-    if (IdentifyHooks.takeBus) IdentifyHooks.takeBus(timeoutMs);
+    Host().TakeBus(timeoutMs);
     Sleep(kPauseAfterBusTaken);
   }
   ~BusTurn() {
-    if (taken_ && IdentifyHooks.releaseBus) IdentifyHooks.releaseBus();
+    if (taken_) Host().ReleaseBus();
   }
   BusTurn(const BusTurn&) = delete;
   BusTurn& operator=(const BusTurn&) = delete;
@@ -85,11 +85,11 @@ void SetRtsHoldDelayFromAnswerDelay() {
 // that cannot be built is reported and the transaction still runs: it then
 // sends nothing usable and ends as a failed read.
 bool ReadRecord(HWND owner, int record, uint16_t tag) {
-  if (PrepareValueRequest(record, tag, ReadOperation, nullptr) != FrameBuilt)
-    ShowAsciiMessage(owner, kFrameFailureText);
-  const int result = RunTransaction(owner);
+  const ValueTransfer transfer =
+      TransferValue(owner, {record, tag, ReadOperation, nullptr}, UnbuiltFrame::SentAnyway);
+  if (transfer.frame != FrameBuilt) ShowAsciiMessage(owner, kFrameFailureText);
   Sleep(kPauseAfterRequest);
-  return result == 0;
+  return transfer.result == 0;
 }
 
 // Reads `record` and puts its value colour back afterwards.
@@ -195,15 +195,9 @@ std::wstring IdentityText(const char* tail) {
 
 std::wstring ModelCaption(const char* suffix) { return Utf8ToWide(Model().name) + Utf8ToWide(suffix); }
 
-void EndOptionRun() {
-  Run.ExitState = kWrongDeviceExitState;
-  if (Run.MainWindow) PostMessageW(Run.MainWindow, WM_COMMAND, kExitCommand, 0);
-}
-
 }  // namespace
 
 int32_t* UnsupportedFirmwareFlag = &LinkUnsupportedFirmware;
-IdentificationHooks IdentifyHooks;
 
 void SetIdentificationModel(const IdentificationModel* model) { ActiveIdentificationModel = model; }
 
@@ -214,7 +208,6 @@ void ResetIdentificationState() {
   FirmwareVersionText.clear();
   LinkUnsupportedFirmware = 0;
   UnsupportedFirmwareFlag = &LinkUnsupportedFirmware;
-  IdentifyHooks = IdentificationHooks{};
   ConnectedBefore = false;
 }
 
@@ -224,12 +217,12 @@ int IdentifyDeviceSilently(HWND owner) {
 
   if (!ReadDeviceName(owner)) return NoDeviceNameReply;
   if (!DeviceNameMatchesModel() && IsOptionReadOrWriteRun()) {
-    EndOptionRun();
+    Host().WrongInstrumentForRun();
     return WrongDevice;
   }
   if (!ReadVersion(owner)) return NoVersionReply;
   if (!VersionAccepted() && IsOptionReadOrWriteRun()) {
-    EndOptionRun();
+    Host().WrongInstrumentForRun();
     return WrongDevice;
   }
   Request.CurrentParamIndex = 1;
@@ -243,7 +236,7 @@ int ConnectAndIdentifyDevice(HWND owner) {
 
   if (!ReadDeviceName(owner)) return NoDeviceNameReply;
   if (!DeviceNameMatchesModel()) {
-    Ui.messageBox(owner, Utf8ToWide(kWrongDeviceText).c_str(), ModelCaption("  ошибка").c_str(),
+    Host().ShowBox(owner, Utf8ToWide(kWrongDeviceText).c_str(), ModelCaption("  ошибка").c_str(),
                   MB_OK | MB_ICONERROR);
     return WrongDevice;
   }
@@ -252,7 +245,7 @@ int ConnectAndIdentifyDevice(HWND owner) {
   if (VersionAccepted()) {
     *UnsupportedFirmwareFlag = 0;
   } else {
-    const int answer = Ui.messageBox(owner, IdentityText(kUnsupportedVersionText).c_str(), kFamilyCaption,
+    const int answer = Host().ShowBox(owner, IdentityText(kUnsupportedVersionText).c_str(), kFamilyCaption,
                                      MB_YESNO | MB_ICONWARNING);
     if (answer != IDYES) return WrongDevice;
     *UnsupportedFirmwareFlag = 1;
@@ -261,13 +254,13 @@ int ConnectAndIdentifyDevice(HWND owner) {
   ReadOutputKindOrDefault(owner);
   if (*UnsupportedFirmwareFlag == 0) {
     const char* kindLine = m.outputKindTexts[OutputKind() == 1 ? 1 : 0];
-    Ui.messageBox(owner, IdentityText(kindLine).c_str(),
+    Host().ShowBox(owner, IdentityText(kindLine).c_str(),
                   ModelCaption("  Конфигуратор - Общие параметры прибора ").c_str(), MB_OK | MB_ICONINFORMATION);
   }
 
-  if (IdentifyHooks.recreatePageTooltips) IdentifyHooks.recreatePageTooltips();
+  Host().RecreatePageTooltips();
   if (Run.ExitState != kWriteRun && Run.ExitState != kSilentRun) ReadKeySettings(owner);
-  if (IdentifyHooks.applyRules) IdentifyHooks.applyRules(ConnectedBefore);
+  Host().ApplyRules(ConnectedBefore);
   ConnectedBefore = true;
 
   Request.CurrentParamIndex = 1;
@@ -301,6 +294,7 @@ int ReadOutputKindAndDecimalPoints(HWND owner) {
 }
 
 int SendApplyCommand(HWND owner) {
+  const LinkLock lock;
   if (Run.ParentLinkMode != 0 && PortClosed == 1) TakePortForTransfer(owner);
 
   const int apply = Model().applyRecord;

@@ -26,22 +26,6 @@ extern std::string FirmwareVersionText;
 // title reads.
 extern int32_t* UnsupportedFirmwareFlag;
 
-// What happens around the reads but belongs to the shell and the pages. A
-// null hook does nothing.
-struct IdentificationHooks {
-  // Only called while the registration thread exists: wait up to `timeoutMs`
-  // for the bus-free event, then reset it.
-  void (*takeBus)(DWORD timeoutMs) = nullptr;
-  // Sets the bus-free event again (every way out of a routine that took it).
-  void (*releaseBus)() = nullptr;
-  // Recreates the tooltips of the page on show after a connection.
-  void (*recreatePageTooltips)() = nullptr;
-  // Runs the page rules after a connection; `withAccessLevel` is false on
-  // the first connection of the run, when the access level is not applied.
-  void (*applyRules)(bool withAccessLevel) = nullptr;
-};
-extern IdentificationHooks IdentifyHooks;
-
 // Results.
 enum IdentifyResult : int {
   Identified = 0,
@@ -55,8 +39,8 @@ enum KeyReadResult : int {
   DecimalPointNotRead = 7,
 };
 
-// Before "/write" and "/read": a wrong instrument or version ends those runs
-// (ExitState 206 and the Exit command); in other runs it is ignored.
+// Before "/write" and "/read": a wrong instrument or version is reported to the
+// host, which ends those runs; in other runs it is ignored.
 int IdentifyDeviceSilently(HWND owner);
 // Interactive connection with its boxes, then the key reads and the rules.
 int ConnectAndIdentifyDevice(HWND owner);
@@ -67,6 +51,6 @@ int ReadOutputKindAndDecimalPoints(HWND owner);
 // The instrument's APLY command: 0 sent (whatever the reply), 1 no frame.
 int SendApplyCommand(HWND owner);
 
-// Back to the start state (tests, new run): texts, flag binding, hooks, the
+// Back to the start state (tests, new run): texts, flag binding, the
 // first-connection mark. Keeps the model.
 void ResetIdentificationState();

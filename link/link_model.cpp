@@ -7,6 +7,8 @@ bool EchoAddressEnabled = true;
 
 const LinkModel& Model() { return *ActiveLinkModel; }
 
+int SendValueWriteAsBuilt(ControlHandle) { return 0; }
+
 void InitParamInfoTable(const LinkModel& model) {
   for (int r = 0; r < kRecordCount; ++r) {
     ParamRecord& rec = ParamInfoTable[r];

@@ -81,6 +81,21 @@ struct ErrorTextOverride {
   const char* text;  // UTF-8; null removes the code from the table
 };
 
+// How the configurators of the family differ in their transactions.
+struct TransactionVariant {
+  // The integer pre-check of a value write also runs for the no-index tag
+  // and for graph points (dP of input 1); otherwise only for tags 0 and 1.
+  bool integerCheckWithoutIndex;
+  // A failed apply command counts as done after its first attempt.
+  bool failedApplyCountsAsDone;
+  // Model check before a value write is sent (a model may turn the write
+  // into a read here): 0 to go on, or the LinkResult that ends the
+  // transaction before anything is sent.
+  int (*beforeValueWrite)(ControlHandle owner);
+};
+// beforeValueWrite of the models without such a check.
+int SendValueWriteAsBuilt(ControlHandle owner);
+
 enum class EchoCheck {
   Always,            // 11-bit replies always compared with the address
   WhenEchoEnabled,   // only while EchoAddressEnabled (newer firmware)
@@ -159,6 +174,7 @@ struct LinkModel {
   bool attrErrorReplyNeedsEdPt;    // attribute error replies reported only when EdPt != 0
   bool applyReplyUnchecked;        // CheckValueReply accepts APLY replies unseen
   EchoCheck echoCheck;
+  TransactionVariant transaction;
 };
 
 // The model of this program; null until SetActiveLinkModel.

@@ -2,9 +2,9 @@
 // context of the one request in flight, the reply and value buffers, the
 // error-report state and the few run flags the link reads.
 //
-// The design keeps one request prepared and transferred at a time (one worker
-// slot, the bus-free event while registration runs), so this state is
-// process-wide and unlocked; callers serialise their transfers.
+// One request is prepared, transferred and decoded at a time, under the link
+// lock (link_lock.h; TransferValue and the attribute routines take it for the
+// whole unit), so this state is process-wide and has no lock of its own.
 //
 // Windows-free: the frame codec and the value packer compile natively too.
 #pragma once

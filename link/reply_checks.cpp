@@ -1,5 +1,6 @@
 #include "reply_checks.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -8,7 +9,7 @@
 #include "frame_codec.h"
 #include "link_model.h"
 #include "link_state.h"
-#include "link_ui.h"
+#include "link_host.h"
 #include "text_codepage.h"
 #include "value_codec.h"
 
@@ -49,7 +50,7 @@ int SuccessColour() {
 bool IsList(int record) { return ParamInfoTable[record].controlKind == ListControl; }
 
 void PaintValueControl(uint32_t colour) {
-  if (Request.ValueControl) Ui.paintControl(Request.ValueControl, colour);
+  if (Request.ValueControl) Host().PaintControl(Request.ValueControl, colour);
 }
 
 void RestoreList(int record) {
@@ -64,12 +65,13 @@ bool TextOfReplyWithoutValue() { return Request.LastFrameKind == WriteOperation;
 
 void ShowValue(int record, const char* text) {
   if (Request.ValueControl) {
-    if (IsList(record)) Ui.selectListItem(Request.ValueControl, std::atoi(text));
-    else Ui.setControlText(Request.ValueControl, Cp1251ToWide(text).c_str());
+    if (IsList(record)) Host().SelectListItem(Request.ValueControl, std::atoi(text));
+    else Host().SetControlText(Request.ValueControl, Cp1251ToWide(text).c_str());
   } else {
+    // The table keeps nine characters of the text.
     char* value = WorkTable[record].value;
     std::memset(value, 0, 10);
-    std::strncpy(value, text, 9);
+    std::memcpy(value, text, std::min<size_t>(std::strlen(text), 9));
   }
   SetReferenceValue(record, text);
 }
@@ -91,6 +93,21 @@ bool ReplyAddressMatches(const unsigned char* reply) {
   }
 }
 
+bool IsForeignValueReply(const uint8_t* reply) {
+  const LinkModel& m = Model();
+  if (m.applyReplyUnchecked && Request.CurrentParamIndex == m.applyRecord) return false;
+  // Replies that fail these checks end the transaction with their own result.
+  if (!CrcMatches(reply) || !ReplyAddressMatches(reply) || IsErrorReply(reply)) return false;
+
+  const uint8_t* request = RequestBytes();
+  if (reply[2] != request[2] || reply[3] != request[3]) return true;
+  if (!TagHasIndex(Request.ChannelTag)) return false;
+  const int n = DataLength(reply);
+  if (n < 2) return true;
+  const uint8_t* index = reply + kFrameHeadBytes + n - 2;
+  return (index[0] << 8 | index[1]) != Request.ChannelTag;
+}
+
 int CheckValueReply(HWND owner) {
   const LinkModel& m = Model();
   const int record = Request.CurrentParamIndex;
@@ -101,12 +118,12 @@ int CheckValueReply(HWND owner) {
 
   if (!CrcMatches(reply)) {
     if (Request.ValueControl) {
-      Ui.setStatusText(1, L"CRC ошибка");
+      Host().ShowStatus(1, L"CRC ошибка");
       PaintValueControl(ErrorColour);
     }
     info.valueColour = ErrorColour;
     RestoreList(record);
-    ReportDeviceError(owner, ReplyCrcError);
+    ReportDeviceError(owner, ErrorNumber(ReplyCrcError));
     return ReplyCrcError;
   }
 
@@ -117,11 +134,11 @@ int CheckValueReply(HWND owner) {
   }
 
   if (!ReplyAddressMatches(reply)) {
-    Ui.setStatusText(1, L"Addr ошибка");
+    Host().ShowStatus(1, L"Addr ошибка");
     info.valueColour = ErrorColour;
     if (!IsList(record)) PaintValueControl(ErrorColour);
     RestoreList(record);
-    ReportDeviceError(owner, ReplyAddressError);
+    ReportDeviceError(owner, ErrorNumber(ReplyAddressError));
     return ReplyAddressError;
   }
 
@@ -163,14 +180,14 @@ int CheckAttributeReply(HWND owner) {
   const bool protectionOn = WorkTableNumber(m.edPtRecord) != 0;
   HWND list = Request.ValueControl;
   auto restore = [&] {
-    if (list) Ui.selectListItem(list, SavedAttributeSelection(record));
+    if (list) Host().SelectListItem(list, SavedAttributeSelection(record));
   };
 
   if (!CrcMatches(reply)) {
-    if (list) Ui.setStatusText(1, L"CRC ошибка");
+    if (list) Host().ShowStatus(1, L"CRC ошибка");
     colour = ErrorColour;
     restore();
-    ReportDeviceError(owner, ReplyCrcError);
+    ReportDeviceError(owner, ErrorNumber(ReplyCrcError));
     return ReplyCrcError;
   }
 
@@ -178,10 +195,10 @@ int CheckAttributeReply(HWND owner) {
   if (success >= 0) colour = static_cast<uint32_t>(success);
 
   if (!ReplyAddressMatches(reply)) {
-    Ui.setStatusText(1, L"Addr ошибка");
+    Host().ShowStatus(1, L"Addr ошибка");
     info.editColour = ErrorColour;
     restore();
-    ReportDeviceError(owner, ReplyAddressError);
+    ReportDeviceError(owner, ErrorNumber(ReplyAddressError));
     return ReplyAddressError;
   }
 
@@ -195,10 +212,10 @@ int CheckAttributeReply(HWND owner) {
 
   const int n = DataLength(reply);
   if (n < 2 || n > 5) {
-    if (list) Ui.setStatusText(1, L"Ошибка размера ответа Attr/Mstr");
+    if (list) Host().ShowStatus(1, L"Ошибка размера ответа Attr/Mstr");
     colour = ErrorColour;
     restore();
-    if (m.sizeErrorAlwaysReported || protectionOn) ReportDeviceError(owner, ReplyAttributeSizeError);
+    if (m.sizeErrorAlwaysReported || protectionOn) ReportDeviceError(owner, ErrorNumber(ReplyAttributeSizeError));
     return ReplyAttributeSizeError;
   }
 
@@ -207,10 +224,10 @@ int CheckAttributeReply(HWND owner) {
   const uint8_t* replyHash = reply + kFrameHeadBytes + n - 2;
   const uint8_t* requestHash = request + kFrameHeadBytes + requestLength - 2;
   if (requestLength < 2 || replyHash[0] != requestHash[0] || replyHash[1] != requestHash[1]) {
-    if (list) Ui.setStatusText(1, L"Ошибка hash ответа Attr/Mstr");
+    if (list) Host().ShowStatus(1, L"Ошибка hash ответа Attr/Mstr");
     colour = ErrorColour;
     restore();
-    if (protectionOn) ReportDeviceError(owner, ReplyAttributeHashError);
+    if (protectionOn) ReportDeviceError(owner, ErrorNumber(ReplyAttributeHashError));
     return ReplyAttributeHashError;
   }
 
@@ -230,7 +247,7 @@ int CheckAttributeReply(HWND owner) {
     CopyRecordText(WorkTable[record].edit, text);
     SetReferenceEdit(record, text);
   }
-  if (list) Ui.selectListItem(list, value);
+  if (list) Host().SelectListItem(list, value);
   return ReplyAccepted;
 }
 
@@ -246,6 +263,6 @@ int RejectNonIntegerValue() {
   ParamInfoTable[record].valueColour = ErrorColour;
   PaintValueControl(ErrorColour);
   Report.ErrorSlot = ValueSide;
-  ReportDeviceError(Run.CurrentPage, kNonIntegerError);
+  ReportDeviceError(Run.CurrentPage, ErrorNumber(RefusedFraction));
   return kFractionalValueRefused;
 }

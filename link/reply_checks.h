@@ -4,24 +4,27 @@
 
 #include <windows.h>
 
-// TransactionResult codes of the checks.
-enum ReplyCheckResult : int {
-  ReplyAccepted = 0,
-  ReplyAddressError = 202,
-  ReplyAttributeHashError = 205,
-  ReplyCrcError = 206,
-  ReplyAttributeSizeError = 207,
-};
-constexpr int kFractionalValueRefused = 1;
-constexpr int kNonIntegerError = 204;
+#include <cstdint>
 
-// Value reply in Reply.ReplyBytes: 0 value taken (or a sentinel shown), 206,
-// 202, or the instrument's error code of an error reply. Shows, colours and
-// stores as the request context says; `owner` parents the error box.
+#include "link_result.h"
+
+constexpr int kFractionalValueRefused = 1;
+
+// Value reply in Reply.ReplyBytes: accepted (a value taken or a sentinel shown),
+// ReplyCrcError, ReplyAddressError, or the instrument's error code of an error
+// reply. Shows, colours and stores as the request context says; `owner`
+// parents the error box.
 int CheckValueReply(HWND owner);
 
-// Attribute reply in Reply.ReplyBytes: 0 attribute taken, 206, 202, the
-// instrument's error code, 207 size error, 205 parameter hash error.
+// A value reply that passes its checksum and address but answers another
+// request: neither an error reply nor one carrying the request's name hash and,
+// for an indexed request, its index. On a shared line such a reply is a late
+// answer or another master's; it is a failed attempt and is never stored.
+bool IsForeignValueReply(const uint8_t* reply);
+
+// Attribute reply in Reply.ReplyBytes: accepted, ReplyCrcError,
+// ReplyAddressError, the instrument's error code, ReplyAttributeSizeError or
+// ReplyAttributeHashError.
 int CheckAttributeReply(HWND owner);
 
 // 1 refused (error 204 reported on the page on show), 0 accepted. The caller

@@ -2,7 +2,7 @@
 
 #include "link_model.h"
 #include "link_state.h"
-#include "link_ui.h"
+#include "link_host.h"
 #include "port_trace.h"
 #include "text_codepage.h"
 
@@ -22,7 +22,7 @@ std::string DescribeResult(bool ok) {
 
 void ShowPortMessage(HWND owner, const wchar_t* text) {
   const std::wstring caption = Utf8ToWide(ActiveLinkModel ? ActiveLinkModel->name : "") + L"  Ошибка порта";
-  Ui.messageBox(owner, text, caption.c_str(), MB_ICONWARNING | MB_OK);
+  Host().ShowBox(owner, text, caption.c_str(), MB_ICONWARNING | MB_OK);
 }
 
 void ShowOpenFailure(HWND owner, DWORD error, unsigned long port) {

@@ -1,11 +1,11 @@
 #include "transaction.h"
 
 #include "device_errors.h"
-#include "error_log.h"
 #include "frame_codec.h"
 #include "link_model.h"
 #include "link_state.h"
-#include "link_ui.h"
+#include "link_host.h"
+#include "link_lock.h"
 #include "reply_checks.h"
 #include "serial_port.h"
 #include "text_codepage.h"
@@ -13,16 +13,10 @@
 
 int FailedTransactionCount = 0;
 int RtsHoldDelay = 20;
-TransactionVariant ActiveTransactionVariant;
-LinkFailureActions LinkFailure;
-TransactionGuardHooks TransactionGuard;
 
 void ResetTransactionState() {
   FailedTransactionCount = 0;
   RtsHoldDelay = 20;
-  ActiveTransactionVariant = TransactionVariant{};
-  LinkFailure = LinkFailureActions{};
-  TransactionGuard = TransactionGuardHooks{};
 }
 
 namespace {
@@ -33,15 +27,7 @@ constexpr DWORD kPauseAfterFailedAttempt = 14;
 constexpr DWORD kPauseAfterFailedWrite = 18;
 constexpr int kReplyHeadLength = 5;
 
-const wchar_t kLinkFailureQuestion[] =
-    L"Программа не получила ответной квитанции от прибора,  \n"
-    L"возможно отсутствует связь. Продолжить?  ";
-const wchar_t kLinkFailureCaption[] = L"  Конфигуратор - ошибка связи";
-
-void ShowStatus(int part, const wchar_t* text) {
-  if (Ui.setStatusText)
-    Ui.setStatusText(part, text);
-}
+void ShowStatus(int part, const wchar_t* text) { Host().ShowStatus(part, text); }
 
 void ShowMnemonicInStatus() {
   ShowStatus(0, Utf8ToWide(ParamMnemonic(Request.CurrentParamIndex)).c_str());
@@ -76,31 +62,17 @@ void ShowTransportFailure(Transfer transfer, const wchar_t* statusText) {
   if (transfer == Transfer::Value) {
     if (control) {
       ShowStatus(1, statusText);
-      if (Ui.paintControl)
-        Ui.paintControl(control, NoAnswerColour);
+      Host().PaintControl(control, NoAnswerColour);
     }
   } else {
     ShowStatus(1, statusText);
   }
   MarkNoAnswerColour(transfer);
-  if (control && (isList || transfer == Transfer::Attribute) && Ui.reselectCurrentItem)
-    Ui.reselectCurrentItem(control);
+  if (control && (isList || transfer == Transfer::Attribute))
+    Host().ReselectCurrentItem(control);
 }
 
-// Holds the transaction guard for one transaction.
-class GuardedTransaction {
- public:
-  GuardedTransaction() {
-    if (TransactionGuard.enter) TransactionGuard.enter();
-  }
-  ~GuardedTransaction() {
-    if (TransactionGuard.leave) TransactionGuard.leave();
-  }
-  GuardedTransaction(const GuardedTransaction&) = delete;
-  GuardedTransaction& operator=(const GuardedTransaction&) = delete;
-};
-
-bool StopRequested() { return TransactionGuard.stopRequested && TransactionGuard.stopRequested(); }
+bool StopRequested() { return Host().StopRequested(); }
 
 // After every failed attempt the line is purged and, in interactive runs,
 // the port reopened from the current settings.
@@ -211,6 +183,10 @@ int AttemptTransfer(HWND owner, Transfer transfer) {
     return TransportReplyGarbled;
   }
   Reply.ReplyByteCount = dataLength + 6;
+  if (transfer == Transfer::Value && IsForeignValueReply(Reply.ReplyBytes)) {
+    RecoverPort(owner);
+    return TransportForeignReply;
+  }
   return 0;
 }
 
@@ -227,13 +203,13 @@ int CheckValueWrite(HWND owner) {
   const uint16_t tag = Request.ChannelTag;
 
   int input = -1;
-  if (tag == 0 || (ActiveTransactionVariant.integerCheckWithoutIndex &&
+  if (tag == 0 || (model.transaction.integerCheckWithoutIndex &&
                    (tag == model.noIndexTag || IsGraphPoint(record))))
     input = 0;
   else if (tag == 1)
     input = 1;
   if (input >= 0 && DecimalPointOf(input) == 0 && RejectNonIntegerValue())
-    return TransportWriteFailed;
+    return RefusedFraction;
 
   for (int i = 0; i < model.rangeLimitCount; ++i) {
     const RangeLimit& limit = model.rangeLimits[i];
@@ -243,75 +219,22 @@ int CheckValueWrite(HWND owner) {
       continue;
     if (Values.PackedValue > limit.limit) {
       ParamInfoTable[record].valueColour = ErrorColour;
-      if (Request.ValueControl && Ui.paintControl)
-        Ui.paintControl(Request.ValueControl, ErrorColour);
-      ReportDeviceError(owner, kRangeRefused);
-      return kRangeRefused;
+      if (Request.ValueControl)
+        Host().PaintControl(Request.ValueControl, ErrorColour);
+      ReportDeviceError(owner, ErrorNumber(RefusedOutOfRange));
+      return RefusedOutOfRange;
     }
   }
 
-  if (ActiveTransactionVariant.beforeValueWrite)
-    return ActiveTransactionVariant.beforeValueWrite(owner);
-  return 0;
+  return model.transaction.beforeValueWrite(owner);
 }
 
 int CheckAttributeWrite() {
   const uint16_t tag = Request.ChannelTag;
   const int input = tag == 0 ? 0 : tag == 1 ? 1 : -1;
   if (input >= 0 && DecimalPointOf(input) == 0 && RejectNonIntegerValue())
-    return TransportWriteFailed;
+    return RefusedFraction;
   return 0;
-}
-
-// The user gave up on the link: end what would keep talking to it.
-void AbandonLink() {
-  if (Run.ExitState == 202) {
-    Run.ExitState = 205;
-    if (IsRegistrationRunning() && LinkFailure.releaseBus)
-      LinkFailure.releaseBus();
-    if (IsWorkerRunning() && LinkFailure.stopWorker)
-      LinkFailure.stopWorker();
-    if (Run.MainWindow)
-      PostMessageW(Run.MainWindow, WM_COMMAND, kExitCommand, 0);
-  }
-  if (IsWorkerRunning()) {
-    if (LinkFailure.markProgressClosable)
-      LinkFailure.markProgressClosable();
-    if (IsRegistrationRunning() && LinkFailure.releaseBus)
-      LinkFailure.releaseBus();
-    if (LinkFailure.stopWorker)
-      LinkFailure.stopWorker();
-  }
-  if (IsRegistrationRunning() && LinkFailure.stopRegistration)
-    LinkFailure.stopRegistration();
-  if (Run.AutotuneActive == 1) {
-    if (LinkFailure.showAutotuneStopped)
-      LinkFailure.showAutotuneStopped();
-    Run.AutotuneActive = 0;
-    Run.AutotuneResultsPass = 0;
-  }
-}
-
-void AskWhetherToContinue(HWND owner) {
-  if (Run.AutotuneActive == 1) {
-    if (LinkFailure.stopAutotunePoll)
-      LinkFailure.stopAutotunePoll();
-    Run.AutotuneStartedFromPage = 0;
-    Run.AutotuneTimer = 0;
-    Run.AutotuneResultsPass = 0;
-  }
-  const int answer = Ui.messageBox(owner, kLinkFailureQuestion, kLinkFailureCaption,
-                                   MB_ICONQUESTION | MB_YESNO | MB_TOPMOST);
-  // Reset before giving up: stopping a worker from inside that worker
-  // ends the calling thread, and the count must not survive it.
-  FailedTransactionCount = 0;
-  if (answer == IDNO)
-    AbandonLink();
-  if (Run.AutotuneActive == 1) {
-    if (LinkFailure.startAutotunePoll)
-      LinkFailure.startAutotunePoll();
-    Run.AutotuneResultsPass = 0;
-  }
 }
 
 // Five attempts of the current request; 0 with a decoded reply, otherwise
@@ -330,7 +253,7 @@ int AttemptFiveTimes(HWND owner, Transfer transfer, bool* applyGivenUp = nullptr
     Sleep(kPauseAfterFailedAttempt);
     if (transfer == Transfer::Value) {
       BuildRequestFrame(owner, Request.NameParamIndex, Request.LastFrameKind);
-      if (applyGivenUp && ActiveTransactionVariant.failedApplyCountsAsDone &&
+      if (applyGivenUp && Model().transaction.failedApplyCountsAsDone &&
           Request.CurrentParamIndex == Model().applyRecord) {
         *applyGivenUp = true;
         return 0;
@@ -346,17 +269,10 @@ int AttemptFiveTimes(HWND owner, Transfer transfer, bool* applyGivenUp = nullptr
   return result;
 }
 
-void LogUnansweredTransfer(int logCode) {
-  if (Run.ExitState == 0)
-    return;
-  Run.ExitState = 202;
-  AppendErrorLogLine(logCode);
-}
-
 }  // namespace
 
 int RunTransaction(HWND owner) {
-  const GuardedTransaction guard;
+  const LinkLock lock;
   if (StopRequested())
     return TransportWriteFailed;  // nothing sent
   Report.ErrorSlot = ValueSide;
@@ -386,17 +302,20 @@ int RunTransaction(HWND owner) {
   }
 
   if (Request.CurrentParamIndex != Model().applyRecord)
-    LogUnansweredTransfer(202);
-  if (++FailedTransactionCount >= kFailedTransactionsBeforeQuestion)
-    AskWhetherToContinue(owner);
-  if (Run.AutotuneTimer && LinkFailure.showAutotuneLinkLost)
-    LinkFailure.showAutotuneLinkLost();
+    Host().TransferUnanswered(ValueSide);
+  if (++FailedTransactionCount >= kFailedTransactionsBeforeQuestion) {
+    // Reset first: the host may stop the worker that runs this, which ends the thread here.
+    FailedTransactionCount = 0;
+    Host().LinkFailed(owner);
+  }
+  if (Run.AutotuneTimer)
+    Host().LinkLostWhileAutotuning();
   ReleasePortAfterTransfer(false);
   return result;
 }
 
 int RunAttributeTransaction(HWND owner) {
-  const GuardedTransaction guard;
+  const LinkLock lock;
   if (StopRequested())
     return TransportWriteFailed;  // nothing sent
   Report.ErrorSlot = AttributeSide;
@@ -419,7 +338,16 @@ int RunAttributeTransaction(HWND owner) {
     ReleasePortAfterTransfer(false);
     return result;
   }
-  LogUnansweredTransfer(1202);
+  Host().TransferUnanswered(AttributeSide);
   ReleasePortAfterTransfer(false);
   return result;
+}
+
+ValueTransfer TransferValue(HWND owner, const ValueRequest& request, UnbuiltFrame unbuilt) {
+  const LinkLock lock;
+  ValueTransfer transfer{PrepareValueRequest(request.record, request.tag, request.kind, request.control),
+                         LinkAccepted};
+  if (transfer.frame == FrameBuilt || unbuilt == UnbuiltFrame::SentAnyway)
+    transfer.result = RunTransaction(owner);
+  return transfer;
 }

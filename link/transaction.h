@@ -6,23 +6,42 @@
 
 #include <windows.h>
 
-// TransactionResult codes of the transport (retried).
-enum TransportResult : int {
-  TransportWriteFailed = 1,  // also: fractional value refused before sending
-  TransportWriteShort = 2,
-  TransportHeadReadFailed = 3,
-  TransportNoAnswer = 4,
-  TransportRestReadFailed = 5,
-  TransportReplyIncomplete = 6,  // also: value outside the range check, refused before sending
-  TransportReplyGarbled = 7,
-};
-constexpr int kRangeRefused = 6;
+#include <cstdint>
+
+#include "link_result.h"
+
+// The hint's number of a value the range check refused.
+constexpr int kRangeRefused = kRangeErrorNumber;
 
 // Value request of the current request context (the frame has been built by
-// BuildRequestFrame). 0 accepted; a transport code after five failed attempts
-// (the last one); an instrument error code; 202 or 206 from the reply check;
-// 1 or 6 for a write refused before sending. `owner` parents every box.
+// BuildRequestFrame). A LinkResult: accepted; the last transport failure after
+// five failed attempts; an instrument error code; an address or checksum error
+// from the reply check; a write refused before sending. `owner` parents every box.
 int RunTransaction(HWND owner);
 // The same for a frame built by BuildAttributeFrame; the reply goes to
-// CheckAttributeReply (which adds 205 and 207).
+// CheckAttributeReply (which adds the attribute hash and size errors).
 int RunAttributeTransaction(HWND owner);
+
+// One value request as its caller means it.
+struct ValueRequest {
+  int record;          // sent and hashed
+  uint16_t tag;        // ChannelTag
+  int kind;            // ReadOperation or WriteOperation
+  HWND control;        // shows the value; null: WorkTable takes it
+};
+// What became of it: the FrameBuildResult of its frame and the LinkResult of its transaction.
+struct ValueTransfer {
+  int frame;
+  int result;
+};
+// Whether a request whose frame could not be built still goes through its transaction (which
+// then sends nothing usable and fails, as the reads of the identification and the bulk runs
+// expect) or is not sent at all.
+enum class UnbuiltFrame { NotSent, SentAnyway };
+
+// Fills the request context, builds the frame, transfers it and decodes the reply as one unit
+// under the link lock, so that no other thread's request can take the shared context between
+// preparation and transfer. A request not sent has result LinkAccepted. The caller reports an
+// unbuilt frame its own way.
+ValueTransfer TransferValue(HWND owner, const ValueRequest& request,
+                            UnbuiltFrame unbuilt = UnbuiltFrame::NotSent);

@@ -12,7 +12,6 @@
 #include "link/serial_port.h"
 #include "link/text_codepage.h"
 #include "link/transaction.h"
-#include "link/transaction_state.h"
 #include "main_window_ids.h"
 #include "shell/bulk_run_internal.h"
 #include "shell/bulk_walk.h"
@@ -92,24 +91,14 @@ void LogFailure(Failure failure, const BulkRow& row) {
   ShowLog();
 }
 
-void FillRequest(const BulkRow& row) {
-  Request.ChannelTag = row.channelTag;
-  Request.CurrentParamIndex = row.record;
-  Request.NameParamIndex = row.record;
-  Request.RequestFormat = static_cast<uint8_t>(ParamInfoTable[row.record].format);
-}
-
 bool WritesRun() { return Request.OperationKind == WriteOperation; }
 
-// The attribute routines report through these while a worker runs.
-void LogAttributeFailure(const std::wstring& line) {
-  if (BulkRunStopped()) return;
-  TransferErrorLog.AppendWide(line);
-  ShowLog();
-}
-
-void StepForAttribute() {
-  if (!BulkRunStopped()) StepBulkProgress(1);
+// One request of a row; an unbuildable frame is logged and the transaction runs all the same.
+int TransferRow(const BulkRow& row, int kind) {
+  const ValueTransfer transfer =
+      TransferValue(nullptr, {row.record, row.channelTag, kind, nullptr}, UnbuiltFrame::SentAnyway);
+  if (transfer.frame != FrameBuilt) LogFailure(Failure::Frame, row);
+  return transfer.result;
 }
 
 // The rules change page controls: they run on the dialog's thread.
@@ -136,6 +125,11 @@ void SendToPage(UINT message) {
 }
 
 }  // namespace
+
+void AppendBulkLogLine(const std::wstring& line) {
+  TransferErrorLog.AppendWide(line);
+  ShowLog();
+}
 
 void ReleaseOptionRunPort() {
   if (Run.ParentLinkMode == 0 || IsRegistrationRunning() || Run.AutotuneActive != 0 || !ComPortHandle) return;
@@ -193,11 +187,8 @@ void BeginBulkRun(int operation) {
 
 int TransferRowStep(const BulkRow& row, DWORD pause) {
   if (BulkRunStopped()) return kStepStopped;
-  FillRequest(row);
   const bool write = WritesRun();
-  if (BuildRequestFrame(nullptr, row.record, write ? WriteOperation : ReadOperation) != FrameBuilt)
-    LogFailure(Failure::Frame, row);
-  const int result = RunTransaction(nullptr);
+  const int result = TransferRow(row, write ? WriteOperation : ReadOperation);
   // A transaction cut short by a stop is no failure of the instrument.
   if (BulkRunStopped()) return kStepStopped;
   if (result != 0) LogFailure(write ? Failure::Write : Failure::Read, row);
@@ -213,10 +204,10 @@ int SilentRead(int record) { return SilentRead(BulkRow{record, Model().noIndexTa
 int SilentRead(const BulkRow& row) {
   if (BulkRunStopped()) return kStepStopped;
   const int record = row.record;
-  FillRequest(row);
   const uint32_t colour = ParamInfoTable[record].valueColour;
-  if (BuildRequestFrame(nullptr, record, ReadOperation) != FrameBuilt) LogFailure(Failure::Frame, row);
-  const int result = RunTransaction(nullptr);
+  const int runKind = Request.OperationKind;
+  const int result = TransferRow(row, ReadOperation);
+  Request.OperationKind = runKind;  // the run's kind outlives its silent reads
   BulkPause(kStepPause);
   ParamInfoTable[record].valueColour = colour;
   return BulkRunStopped() ? kStepStopped : result;
@@ -224,10 +215,7 @@ int SilentRead(const BulkRow& row) {
 
 int TransferRowAttribute(const BulkRow& row, AttributeRoutine routine) {
   if (BulkRunStopped() || !routine) return kStepStopped;
-  Request.ChannelTag = row.channelTag;
-  Request.CurrentParamIndex = row.record;
-  Request.NameParamIndex = row.record;
-  const int result = routine(nullptr);
+  const int result = routine(row.record, row.channelTag, nullptr);
   return BulkRunStopped() ? kStepStopped : result;
 }
 
@@ -298,8 +286,4 @@ INT_PTR RunProgressDialog(HWND owner, int operation, LPTHREAD_START_ROUTINE work
 
 void BindBulkRunHooks() {
   BindWorkerSlot();
-  AttributeHooks.logTransferError = LogAttributeFailure;
-  AttributeHooks.stepProgress = StepForAttribute;
-  LinkFailure.markProgressClosable = MarkProgressClosable;
-  if (!LinkFailure.releaseBus) LinkFailure.releaseBus = GiveBackBus;
 }

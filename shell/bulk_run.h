@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "shell/bulk_model.h"
 
@@ -48,8 +49,11 @@ int SilentRead(int record);
 // The attribute routine of the run (ReadParamAttribute, WriteParamAttribute,
 // WriteChangedParamAttribute) for the row's record and tag, without a list
 // control. Returns the routine's result, or kStepStopped.
-using AttributeRoutine = int (*)(HWND list);
+using AttributeRoutine = int (*)(int record, uint16_t tag, HWND list);
 int TransferRowAttribute(const BulkRow& row, AttributeRoutine routine);
+
+// A line of the run's transfer error log, shown in the dialog at once.
+void AppendBulkLogLine(const std::wstring& line);
 
 // Bar steps for rows that were skipped but count (and for At of the writes).
 void StepBulkProgress(int steps = 1);
@@ -82,7 +86,6 @@ void FinishBulkRun(int operation, int changedItemsLeft = 0);
 INT_PTR OpenProgressDialog(HWND owner, int operation);
 // The same with `worker` as the run (a run of one's own: tests).
 INT_PTR RunProgressDialog(HWND owner, int operation, LPTHREAD_START_ROUTINE worker);
-// The hooks OpenProgressDialog binds: the worker slot and the link lock, the
-// attribute routines' log and bar step, the link's stop of a worker and
-// "Закрыть". For a run without the dialog (tests).
+// What OpenProgressDialog binds: the worker slot. For a run without the
+// dialog (tests).
 void BindBulkRunHooks();

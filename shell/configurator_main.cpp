@@ -20,6 +20,7 @@
 #include "shell/mode_flags.h"
 #include "shell/page_host.h"
 #include "shell/page_protocol.h"
+#include "shell/shell_link_host.h"
 #include "shell/toolbar_status.h"
 #include "shell/transfer_error_log.h"
 #include "shell/value_fields.h"
@@ -87,10 +88,6 @@ void ShowFrameNotice(const char* text) {
   ShowAsciiMessage(MainWindow, Utf8ToWide(text).c_str());
 }
 
-void RecreateTooltipsOfCurrentPage() {
-  if (CurrentPage) RecreatePageTooltips(CurrentPage, AppInstance);
-}
-
 void BindModel(const ConfiguratorModel& model) {
   ActiveConfigurator = &model;
   model.useLinkModel();
@@ -101,9 +98,7 @@ void BindModel(const ConfiguratorModel& model) {
   FrameNotice = ShowFrameNotice;
   BindPageSet(*model.pages);
   SetBulkModel(*model.bulk);
-  IdentifyHooks.takeBus = TakeBus;
-  IdentifyHooks.releaseBus = GiveBackBus;
-  IdentifyHooks.recreatePageTooltips = RecreateTooltipsOfCurrentPage;
+  BindLinkHost(ConfiguratorLinkHost());
   ConfigHooks.storeCurrentPage = StoreCurrentPage;
   BindWorkerSlot();
 }

@@ -4,7 +4,7 @@
 
 #include "link/frame_codec.h"
 #include "link/link_state.h"
-#include "link/link_ui.h"
+#include "link/link_host.h"
 #include "link/transaction.h"
 #include "link/window_utils.h"
 #include "mode_flags.h"
@@ -57,12 +57,11 @@ void RestoreAutoReadFromMenu() {
 // of the instrument's name puts the link back in step. Nothing is shown.
 void ResynchroniseLink() {
   Report.ErrorReportsEnabled = 0;
-  if (PrepareValueRequest(ActivePageSet->resyncRecord, Request.ChannelTag, ReadOperation, nullptr) != FrameBuilt)
+  if (TransferValue(CurrentPage, {ActivePageSet->resyncRecord, Request.ChannelTag, ReadOperation, nullptr}).frame !=
+      FrameBuilt)
     ShowAsciiMessage(CurrentPage, L"Failed to form parcel to send.  ");
-  else
-    RunTransaction(CurrentPage);
   Report.ErrorReportsEnabled = 1;
-  if (Ui.setStatusText) Ui.setStatusText(0, L"");
+  Host().ShowStatus(0, L"");
 }
 
 void StopWorkerForSwitch() {

@@ -11,7 +11,7 @@
 #include "link/frame_codec.h"
 #include "link/link_model.h"
 #include "link/link_state.h"
-#include "link/link_ui.h"
+#include "link/link_host.h"
 #include "link/text_codepage.h"
 #include "link/transaction.h"
 #include "link/window_utils.h"
@@ -81,11 +81,11 @@ std::wstring Mnemonic(int record) {
 }
 
 void ShowStatus(int part, const wchar_t* text) {
-  if (Ui.setStatusText) Ui.setStatusText(part, text);
+  Host().ShowStatus(part, text);
 }
 
 void Paint(HWND control, uint32_t colour) {
-  if (control && Ui.paintControl) Ui.paintControl(control, colour);
+  if (control) Host().PaintControl(control, colour);
 }
 
 int OriginOf(LPARAM lParam) {
@@ -229,10 +229,7 @@ void HandleAttributeListSelection(HWND page, const PageParam& param, HWND list, 
   MarkChangedControl(list, param.record, EditAttributeCompare);
   Request.CurrentParamIndex = param.record;
   CopyRecordText(WorkTable[param.record].edit, text);
-  if (Connected()) {
-    Request.ChannelTag = param.channelTag;
-    WriteParamAttribute(list);
-  }
+  if (Connected()) WriteParamAttribute(param.record, param.channelTag, list);
 }
 
 INT_PTR ListColour(HDC dc, HWND control, const PageProtocol& protocol) {
@@ -442,12 +439,13 @@ namespace {
 
 // One read or write of the current parameter with the tag and control in force.
 int TransferCurrentParam(HWND page, int kind) {
-  if (PrepareValueRequest(Request.CurrentParamIndex, Request.ChannelTag, kind, Request.ValueControl) !=
-      FrameBuilt) {
+  const ValueTransfer transfer =
+      TransferValue(page, {Request.CurrentParamIndex, Request.ChannelTag, kind, Request.ValueControl});
+  if (transfer.frame != FrameBuilt) {
     ShowAsciiMessage(page, kFrameNotFormed);
     return kParamNotSent;
   }
-  return RunTransaction(page);
+  return transfer.result;
 }
 
 }  // namespace
@@ -468,7 +466,8 @@ int WriteCurrentParam(HWND page, const PageProtocol& protocol) {
   // The instrument's attributes decide whether the write can succeed; the
   // request context goes back to the value afterwards.
   const ControlHandle valueControl = Request.ValueControl;
-  ReadParamAttribute(param && param->editAttrListId ? GetDlgItem(page, param->editAttrListId) : nullptr);
+  ReadParamAttribute(record, Request.ChannelTag,
+                     param && param->editAttrListId ? GetDlgItem(page, param->editAttrListId) : nullptr);
   Request.ValueControl = valueControl;
   Request.CurrentParamIndex = record;
 
@@ -491,7 +490,7 @@ bool RefuseOutOfRange(HWND page, const PageParam& param) {
     ShowStatus(0, text.c_str());
   } else {
     const std::wstring caption = Utf8ToWide(Model().name) + L" неверное значение параметра";
-    Ui.messageBox(page, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    Host().ShowBox(page, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
   }
   return true;
 }
@@ -501,8 +500,7 @@ int ReadAttributeAfterRead(int record) {
   Sleep(kPauseAfterAttributeRead);
   const PageParam* param = BoundProtocol ? FindParamByRecord(*BoundProtocol, record) : nullptr;
   if (param && param->editAttrListId) {
-    Request.CurrentParamIndex = record;
-    ReadParamAttribute(GetDlgItem(BoundPage, param->editAttrListId));
+    ReadParamAttribute(record, Request.ChannelTag, GetDlgItem(BoundPage, param->editAttrListId));
   }
   Request.CurrentParamIndex = 1;
   return 1;

@@ -1,7 +1,7 @@
 #include "page_steps.h"
 
 #include "link/link_state.h"
-#include "link/link_ui.h"
+#include "link/link_host.h"
 #include "link/serial_port.h"
 #include "page_host.h"
 #include "worker_slot.h"
@@ -12,7 +12,7 @@ void NoStepAction() {}
 void ApplyPageAccessLevel() { ActivePageSet->rules.applyAccessLevel(); }
 
 void ClearStatusText() {
-  if (Ui.setStatusText) Ui.setStatusText(0, L"");
+  Host().ShowStatus(0, L"");
 }
 
 StepOutcome SendPageStep(HWND page, const PageStep& step, int origin) {

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "link/link_state.h"
-#include "link/link_ui.h"
+#include "link/link_host.h"
 #include "link/serial_port.h"
 #include "link/window_utils.h"
 #include "main_window_ids.h"
@@ -130,7 +130,6 @@ HWND CreateToolbarAndStatusBar(HWND mainWindow) {
                               AppInstance, nullptr);
   const int parts[2] = {Win9xPlatform ? 960 : 600, -1};
   SendMessageW(StatusBar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
-  StatusBarWindow = StatusBar;
 
   LoadMenuBitmaps();
   CreateParamContextMenu();

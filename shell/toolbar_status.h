@@ -4,7 +4,7 @@
 #include <windows.h>
 
 extern HWND ToolbarWindow;
-extern HWND StatusBar;      // also the link's StatusBarWindow
+extern HWND StatusBar;      // also where the link's status texts go
 extern HMENU MainMenuBar;
 
 // Creates the toolbar (returned), the status bar, the menu pictures and the field menu.

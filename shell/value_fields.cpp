@@ -9,7 +9,7 @@
 
 #include "link/link_model.h"
 #include "link/link_state.h"
-#include "link/link_ui.h"
+#include "link/link_host.h"
 #include "link/text_codepage.h"
 #include "mode_flags.h"
 #include "page_host.h"
@@ -126,12 +126,10 @@ HBRUSH PlainPageBrush() {
 
 void PaintStatusColour(HWND control, uint32_t colour) {
   if (!control) return;
-  DefaultLinkUi().paintControl(control, colour);
+  StoreControlColour(control, colour);
   // A Rich Edit field paints its own background and sends no WM_CTLCOLOR*.
   if (IsRichEdit(control)) SendMessageW(control, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(colour));
 }
-
-void InstallPageColouring() { Ui.paintControl = PaintStatusColour; }
 
 uint32_t ControlStatusColour(HWND control) {
   uint32_t colour = PlainColour;
@@ -255,6 +253,5 @@ HWND CreatePageTabs(HWND mainWindow) {
   }
   TabControl = tabs;
   CreatePageBrushes(instance);
-  InstallPageColouring();
   return tabs;
 }

@@ -54,10 +54,9 @@ HBRUSH PlainPageBrush();
 
 // Paints a value control with a StatusColour: a Rich Edit field gets it as its
 // background, every control keeps it as the link's colour property (which the
-// page's WM_CTLCOLOR* handling reads). Installed as Ui.paintControl by
-// InstallPageColouring, so the link's reply decoding paints the same way.
+// page's WM_CTLCOLOR* handling reads). The configurator's link host paints
+// with it, so the link's reply decoding paints the same way.
 void PaintStatusColour(HWND control, uint32_t colour);
-void InstallPageColouring();
 // The colour a control was last painted with; PlainColour when none.
 uint32_t ControlStatusColour(HWND control);
 

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <memory>
 
+#include "link/link_lock.h"
 #include "link/link_state.h"
-#include "link/transaction_state.h"
 
 volatile int WorkerOperation = NoWorkerOperation;
 HANDLE BusFreeEvent = nullptr;
@@ -44,44 +44,15 @@ DWORD WINAPI RunWorker(void* parameter) {
   return code;
 }
 
-// Waits for the object while serving the messages other threads send to this
-// one: a worker may be blocked in SendMessage to this thread right now.
-void WaitServingSentMessages(HANDLE object) {
-  for (;;) {
-    const DWORD wait = MsgWaitForMultipleObjects(1, &object, FALSE, INFINITE, QS_SENDMESSAGE);
-    if (wait != WAIT_OBJECT_0 + 1) return;
-    MSG message;
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-  }
-}
-
 bool SlotQuery() { return WorkerSlotBusy(); }
-
-HANDLE LinkMutex() {
-  static const HANDLE mutex = CreateMutexW(nullptr, FALSE, nullptr);
-  return mutex;
-}
 
 }  // namespace
 
 ServingWorkerStep::ServingWorkerStep() { ++ServedStepDepth; }
 ServingWorkerStep::~ServingWorkerStep() { --ServedStepDepth; }
 
-void LockLink() {
-  // An abandoned mutex (its thread ended inside a transaction) is owned now all the same.
-  if (HANDLE mutex = LinkMutex()) WaitServingSentMessages(mutex);
-}
-
-void UnlockLink() {
-  if (HANDLE mutex = LinkMutex()) ReleaseMutex(mutex);
-}
-
 void BindWorkerSlot() {
   Run.workerRunningQuery = SlotQuery;
-  TransactionGuard.enter = LockLink;
-  TransactionGuard.leave = UnlockLink;
-  TransactionGuard.stopRequested = WorkerStopRequested;
-  LinkFailure.stopWorker = StopWorker;
 }
 
 void ReleaseWorkerSlot() {

@@ -40,19 +40,13 @@ class ServingWorkerStep {
 bool WorkerSlotBusy();
 // Checked by the worker (and by the transfers it triggers) before each transfer.
 bool WorkerStopRequested();
-// Binds WorkerSlotBusy, the transaction lock and the link's stop of a worker
-// into the link; done by StartWorker, call it at start-up too.
+// Binds WorkerSlotBusy into the link's run state; done by StartWorker, call it
+// at start-up too.
 void BindWorkerSlot();
 // For a worker ending itself normally: leaves the slot (if it still holds it)
 // without asking it to stop; its handle is closed with the last reference.
 void ReleaseWorkerSlot();
 
-// The link's lock: one transaction at a time, whichever thread runs it. While
-// waiting, messages sent to the waiting thread are served, so a worker that
-// holds the link and sends to the user-interface thread never deadlocks it.
-// Recursive for the owning thread.
-void LockLink();
-void UnlockLink();
 
 // Manual-reset event, signalled while no transfer runs on behalf of a thread
 // other than the registration thread. Made by the main window at start-up.

@@ -135,7 +135,7 @@ int CountRequest(HWND) {
     SetEvent(ThirdRequestEvent);
     while (!WorkerStopRequested()) Sleep(1);  // the stop arrives while this request is in flight
   } else if (count == 3 && StopMode == StopAt3::ByItself) {
-    LinkFailure.stopWorker();  // as the link-failure question answered No does
+    StopWorker();  // as the link-failure question answered No does
   } else {
     Sleep(1);
   }
@@ -159,7 +159,11 @@ class CountedLink : public LinkTest {
   void SetUp() override {
     LinkTest::SetUp();
     BindBulkRunHooks();
-    ActiveTransactionVariant.beforeValueWrite = CountRequest;
+    // The VKD752 with its last check before the port counted.
+    static LinkModel counted;
+    counted = vkd752::LinkData;
+    counted.transaction.beforeValueWrite = CountRequest;
+    SetActiveLinkModel(&counted);
     CopyRecordText(WorkTable[vkd752::kSP].value, "1");
     Requests = 0;
     Inside = 0;

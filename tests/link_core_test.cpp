@@ -14,10 +14,11 @@
 #include "link/frame_codec.h"
 #include "link/link_model.h"
 #include "link/link_state.h"
-#include "link/link_ui.h"
+#include "link/link_host.h"
 #include "link/reply_checks.h"
 #include "link/text_codepage.h"
 #include "msgbox_watcher.h"
+#include "shell/shell_link_host.h"
 #include "utf8.h"
 #include "vkd752_link_model.h"
 
@@ -40,20 +41,22 @@ struct UiLog {
 };
 UiLog Seen;
 
-LinkUi RecordingUi() {
-  LinkUi ui{};
-  ui.setStatusText = [](int part, const wchar_t* text) { Seen.status.push_back(std::to_wstring(part) + L":" + text); };
-  ui.paintControl = [](HWND, uint32_t colour) { Seen.paints.push_back(colour); };
-  ui.selectListItem = [](HWND, int item) { Seen.selections.push_back(item); };
-  ui.reselectCurrentItem = [](HWND) {};
-  ui.setControlText = [](HWND, const wchar_t* text) { Seen.texts.push_back(text); };
-  ui.messageBox = [](HWND owner, const wchar_t* text, const wchar_t* caption, UINT) {
+// The configurator's decisions; what they show recorded.
+class RecordingHost : public ShellLinkHost {
+ public:
+  void ShowStatus(int part, const wchar_t* text) override { Seen.status.push_back(std::to_wstring(part) + L":" + text); }
+  void PaintControl(HWND, uint32_t colour) override { Seen.paints.push_back(colour); }
+  void SelectListItem(HWND, int item) override { Seen.selections.push_back(item); }
+  void ReselectCurrentItem(HWND) override {}
+  void SetControlText(HWND, const wchar_t* text) override { Seen.texts.push_back(text); }
+  int ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT) override {
     Seen.boxes.push_back({owner, caption, text});
     return IDOK;
-  };
-  ui.resetAutotuneList = [] { ++Seen.autotuneResets; };
-  return ui;
-}
+  }
+  void ResetAutotuneList() override { ++Seen.autotuneResets; }
+};
+RecordingHost Recording;
+LinkHost PlainHost;
 
 // Stand-in handles: the recording hooks never touch them.
 HWND const kControl = reinterpret_cast<HWND>(0x1000);
@@ -74,10 +77,10 @@ class LinkCoreTest : public ::testing::Test {
     CopyRecordText(WorkTable[9].value, "1");  // dP of input 1
     ::Run.CurrentPage = kPage;
     Seen = UiLog{};
-    Ui = RecordingUi();
+    BindLinkHost(Recording);
   }
   void TearDown() override {
-    Ui = DefaultLinkUi();
+    BindLinkHost(PlainHost);
     ErrorLogPath.clear();
     ErrorLog.Reset();
   }
@@ -218,7 +221,7 @@ TEST_F(LinkCoreTest, FailedValueRepliesAreColouredStoredAndReported) {
     else if (name == "error reply by echo") Answer(0x1234, {8, uint8_t(kSpHash >> 8), uint8_t(kSpHash)});
     else Answer(kErrorReplyHash, {0x80, 0, 0});
 
-    EXPECT_EQ(CheckValueReply(kOwner), c.result);
+    EXPECT_EQ(ErrorNumber(CheckValueReply(kOwner)), c.result);
     EXPECT_EQ(ParamInfoTable[kSP].valueColour, ErrorColour);
     EXPECT_EQ(ParamStatusTable[kSP][ValueSide], c.result);
     ASSERT_FALSE(Seen.paints.empty());
@@ -321,7 +324,7 @@ TEST_F(LinkCoreTest, FailedAttributeReplies) {
     else if (name == "checksum") Answer(0x749F, {1, uint8_t(kSpHash >> 8), uint8_t(kSpHash)}, 16, 0, false);
     else Answer(kErrorReplyHash, {uint8_t(c.result), 0x74, 0x9F});
 
-    EXPECT_EQ(CheckAttributeReply(kOwner), c.result);
+    EXPECT_EQ(ErrorNumber(CheckAttributeReply(kOwner)), c.result);
     EXPECT_EQ(ParamInfoTable[kSP].editColour, ErrorColour);
     EXPECT_EQ(ParamInfoTable[kSP].valueColour, PlainColour) << "attributes never touch the value colour";
     EXPECT_EQ(Seen.selections, std::vector<int>{0});
@@ -479,7 +482,7 @@ TEST(DeviceErrorTexts, GroupAttributeLevelsAndUnknownCodes) {
 // The default hooks on real controls and a real message box.
 
 TEST_F(LinkCoreTest, DefaultUiDrivesRealControls) {
-  Ui = DefaultLinkUi();
+  BindLinkHost(PlainHost);
   HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
   HWND list = CreateWindowExW(0, L"COMBOBOX", L"", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 100, 100, nullptr, nullptr,
                               nullptr, nullptr);

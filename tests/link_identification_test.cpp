@@ -32,6 +32,10 @@ void RecordRules(bool withAccessLevel)
     RulesWithAccessLevel = withAccessLevel;
 }
 
+struct RulesHost : RecordingHost {
+    void ApplyRules(bool withAccessLevel) override { RecordRules(withAccessLevel); }
+};
+
 class Identification : public LinkTest {
 protected:
     void SetUp() override
@@ -39,7 +43,7 @@ protected:
         LinkTest::SetUp();
         SetIdentificationModel(&vkd752::IdentificationData);
         ResetIdentificationState();
-        IdentifyHooks.applyRules = RecordRules;
+        BindLinkHost(rulesHost_);
         RulesCalls = 0;
         RulesWithAccessLevel = true;
         Network().port = 5;
@@ -78,6 +82,8 @@ protected:
     }
 
     std::unique_ptr<SimControl> sim_;
+
+    RulesHost rulesHost_;
 };
 
 using Names = std::vector<std::string>;

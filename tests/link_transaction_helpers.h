@@ -1,17 +1,18 @@
 // Set-up shared by the transaction and port tests: the VKD752 link model, a
-// value field to show the request, the link's status texts and colours
-// recorded, and one-line requests.
+// value field to show the request, the configurator's link host with the
+// status texts and colours recorded, and one-line requests.
 #pragma once
 
 #include "link/error_log.h"
 #include "link/frame_codec.h"
 #include "link/link_model.h"
 #include "link/link_state.h"
-#include "link/link_ui.h"
+#include "link/link_host.h"
 #include "link/port_trace.h"
 #include "link/serial_port.h"
 #include "link/transaction.h"
 #include "link/transaction_state.h"
+#include "shell/shell_link_host.h"
 #include "vkd752_link_model.h"
 #include "vkd752_records.h"
 
@@ -45,6 +46,16 @@ inline std::vector<std::wstring> StatusTexts(int part)
     return texts;
 }
 
+// The configurator's host, but the status bar and the paints are recorded.
+class RecordingHost : public ShellLinkHost {
+public:
+    void ShowStatus(int part, const wchar_t* text) override { RecordStatus(part, text); }
+    void PaintControl(HWND control, uint32_t colour) override { RecordPaint(control, colour); }
+};
+
+// Bound after each test: the link's defaults.
+inline LinkHost PlainHost;
+
 class LinkTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -55,9 +66,7 @@ protected:
         ErrorLogPath.clear();
         ErrorLog.Reset();
         EnablePortTrace(false);
-        Ui = DefaultLinkUi();
-        Ui.setStatusText = RecordStatus;
-        Ui.paintControl = RecordPaint;
+        BindLinkHost(host_);
         StatusLog.clear();
         PaintLog.clear();
         ComPortHandle = nullptr;
@@ -84,7 +93,7 @@ protected:
         if (ComPortHandle)
             CloseComPort(ComPortHandle);
         ComPortHandle = nullptr;
-        Ui = DefaultLinkUi();
+        BindLinkHost(PlainHost);
         DestroyWindow(field_);
     }
 
@@ -121,6 +130,7 @@ protected:
     }
 
     HWND field_ = nullptr;
+    RecordingHost host_;
 };
 
 }  // namespace linktest

@@ -2,9 +2,11 @@
 // attempt fails at the write), and a pipe standing in for the line where the
 // replies must be exact.
 #include "link_transaction_helpers.h"
+#include "link/attribute_transfers.h"
 #include "msgbox_watcher.h"
 #include "utf8.h"
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -86,6 +88,20 @@ std::vector<std::string> Actions;
 bool WorkerInSlot = false;
 bool RegistrationRuns = false;
 
+// The configurator's decisions after the question, with each thing it stops recorded.
+class StoppingHost : public RecordingHost {
+protected:
+    void StopWorkerInSlot() override { Actions.push_back("stop worker"); WorkerInSlot = false; }
+    void MarkProgressClosable() override { Actions.push_back("progress closable"); }
+    void StopRegistration() override { Actions.push_back("stop registration"); RegistrationRuns = false; }
+    void StopAutotunePoll() override { Actions.push_back("stop autotune poll"); }
+    void StartAutotunePoll() override { Actions.push_back("start autotune poll"); ::Run.AutotuneTimer = 101; }
+    void ShowAutotuneStopped() override { Actions.push_back("autotune stopped"); }
+
+public:
+    void ReleaseBus() override { Actions.push_back("release bus"); }
+};
+
 TEST_F(OfflineTransaction, AnswerToTheQuestionStopsWhatWouldKeepUsingTheLink)
 {
     const AnswerCase cases[] = {
@@ -96,13 +112,8 @@ TEST_F(OfflineTransaction, AnswerToTheQuestionStopsWhatWouldKeepUsingTheLink)
         {"no while autotuning", 0, false, false, true, IDNO, 0,
          {"stop autotune poll", "autotune stopped"}, false},
     };
-    LinkFailure.stopWorker = [] { Actions.push_back("stop worker"); WorkerInSlot = false; };
-    LinkFailure.markProgressClosable = [] { Actions.push_back("progress closable"); };
-    LinkFailure.releaseBus = [] { Actions.push_back("release bus"); };
-    LinkFailure.stopRegistration = [] { Actions.push_back("stop registration"); RegistrationRuns = false; };
-    LinkFailure.stopAutotunePoll = [] { Actions.push_back("stop autotune poll"); };
-    LinkFailure.startAutotunePoll = [] { Actions.push_back("start autotune poll"); ::Run.AutotuneTimer = 101; };
-    LinkFailure.showAutotuneStopped = [] { Actions.push_back("autotune stopped"); };
+    StoppingHost host;
+    BindLinkHost(host);
 
     HWND mainWindow = CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                       GetModuleHandleW(nullptr), nullptr);
@@ -176,6 +187,27 @@ TEST_F(OfflineTransaction, UnansweredRequestOfAnOptionRunGoesToTheErrorLog)
     EXPECT_TRUE(ErrorLog.text.empty());
 }
 
+TEST_F(OfflineTransaction, FailedAttributeTransfersOfAWorkerLogTheMnemonicAsStored)
+{
+    static std::vector<std::wstring> lines;
+    lines.clear();
+    struct LoggingHost : RecordingHost {
+        void LogTransferLine(const std::wstring& line) override { lines.push_back(line); }
+    } host;
+    BindLinkHost(host);
+    ::Run.workerRunningQuery = [] { return true; };
+    ::Run.CurrentAccessLevel = UserLevel;
+    ::Run.DeviceDisconnected = 0;
+    CopyRecordText(WorkTable[vkd752::kSP].owner, "1");
+    CopyRecordText(WorkTable[vkd752::kSP].edit, "1");
+
+    EXPECT_EQ(ReadParamAttribute(vkd752::kSP, '!', nullptr), 1);
+    EXPECT_EQ(WriteParamAttribute(vkd752::kSP, '!', nullptr), 1);
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"ошибка при чтении атрибута параметра SP  \n",
+                                                L"ошибка при записи атрибута параметра SP  \n"}));
+    BindLinkHost(PlainHost);
+}
+
 TEST_F(OfflineTransaction, AttributeFailureShowsItsTextAlwaysAndColoursTheEditAttribute)
 {
     EXPECT_EQ(ReadAttribute(vkd752::kSP), TransportWriteFailed);
@@ -208,6 +240,47 @@ TEST_F(OfflineTransaction, OptionRunThatCannotOpenItsPortShowsWhyAndFailsAtTheWr
     EXPECT_EQ(watcher.Count(), 1u) << "a failed attempt must not reopen the port of an option run";
     EXPECT_EQ(PortClosed, 1);
     EXPECT_EQ(ComPortHandle, nullptr);
+}
+
+// Two threads, each writing its own parameter: the request that reaches the last check
+// before the port is always the one its own thread asked for.
+std::atomic<int> CrossedRequests{0};
+thread_local int OwnRecord = 0;
+
+int CheckOwnRequest(HWND)
+{
+    if (Request.CurrentParamIndex != OwnRecord || Request.NameParamIndex != OwnRecord)
+        ++CrossedRequests;
+    Sleep(0);
+    return TransportWriteFailed;  // nothing reaches a port
+}
+
+DWORD WINAPI WriteOwnRecord(void* record)
+{
+    OwnRecord = static_cast<int>(reinterpret_cast<intptr_t>(record));
+    for (int i = 0; i < 300; ++i)
+        TransferValue(nullptr, {OwnRecord, '!', WriteOperation, nullptr});
+    return 0;
+}
+
+TEST_F(OfflineTransaction, ThreadsNeverSendARequestAnotherThreadPrepared)
+{
+    static LinkModel checked;
+    checked = vkd752::LinkData;
+    checked.transaction.beforeValueWrite = CheckOwnRequest;
+    SetActiveLinkModel(&checked);
+    CopyRecordText(WorkTable[vkd752::kSP].value, "1");
+    CopyRecordText(WorkTable[vkd752::kSlope].value, "1");
+    CrossedRequests = 0;
+
+    HANDLE threads[] = {
+        CreateThread(nullptr, 0, WriteOwnRecord, reinterpret_cast<void*>(intptr_t{vkd752::kSP}), 0, nullptr),
+        CreateThread(nullptr, 0, WriteOwnRecord, reinterpret_cast<void*>(intptr_t{vkd752::kSlope}), 0, nullptr),
+    };
+    ASSERT_EQ(WaitForMultipleObjects(2, threads, TRUE, 60000), WAIT_OBJECT_0);
+    for (HANDLE thread : threads)
+        CloseHandle(thread);
+    EXPECT_EQ(CrossedRequests, 0);
 }
 
 // --- a pipe as the line: replies exactly as written ---

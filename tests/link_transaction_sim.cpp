@@ -102,13 +102,60 @@ TEST_F(SimTransaction, WrongChecksumIsFinal)
 {
     MessageBoxWatcher watcher;
     sim_->Fault("crc 1");
-    EXPECT_EQ(Read(vkd752::kSP, '!', field_), 206);
+    EXPECT_EQ(ErrorNumber(Read(vkd752::kSP, '!', field_)), 206);
     EXPECT_EQ(FramesOnTheLine().size(), 1u);
     ASSERT_FALSE(StatusTexts(1).empty());
     EXPECT_EQ(StatusTexts(1).back(), L"CRC ошибка");
     const auto box = watcher.WaitForBox(0, 5s);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, "CRC Ошибка контрольной суммы.   Параметр - SP   ");
+}
+
+// A reply that passes its frame checks but names another parameter or another index
+// answers some other request (a late reply, another master on the line).
+struct ForeignReplyCase {
+    const char* name;
+    const char* fault;
+    int record;
+    uint16_t tag;
+    size_t frames;
+    bool stored;
+};
+
+TEST_F(SimTransaction, ReplyToAnotherRequestIsAFailedAttemptAndNeverStored)
+{
+    const ForeignReplyCase cases[] = {
+        {"another hash once", "hash 1", vkd752::kSP, '!', 2, true},
+        {"another index once", "index 1", vkd752::kPV, 0, 2, true},
+        {"another hash every time", "hash 0", vkd752::kSP, '!', 5, false},
+        {"another index every time", "index 0", vkd752::kPV, 0, 5, false},
+    };
+    sim_->Set("SP", "25.0");
+    sim_->Set("PV", "25.0");
+    for (const ForeignReplyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxWatcher watcher;
+        sim_->Fault("clear");
+        sim_->Fault(c.fault);
+        sim_->Clear();
+        ForgetReferenceTable();
+        CopyRecordText(WorkTable[c.record].value, "7.0");
+        FailedTransactionCount = 0;
+
+        const int result = Read(c.record, c.tag);
+        EXPECT_EQ(FramesOnTheLine().size(), c.frames);
+        if (c.stored) {
+            EXPECT_EQ(result, 0);
+            EXPECT_STREQ(WorkTable[c.record].value, "25.0");
+            EXPECT_EQ(FailedTransactionCount, 0);
+        } else {
+            EXPECT_NE(result, 0);
+            EXPECT_STREQ(WorkTable[c.record].value, "7.0");
+            EXPECT_FALSE(ReferenceValueEquals(c.record, "25.0"));
+            EXPECT_EQ(FailedTransactionCount, 1);
+        }
+        EXPECT_EQ(watcher.Count(), 0u);
+    }
 }
 
 struct WriteCase {
@@ -148,7 +195,7 @@ TEST_F(SimTransaction, WritesTheProgramRefusesNeverReachTheLine)
         sim_->Set("tdev", std::to_string(c.outputKind));
         FailedTransactionCount = 3;
 
-        EXPECT_EQ(Write(c.record, c.text, '!', field_), c.expected);
+        EXPECT_EQ(ResultNumber(Write(c.record, c.text, '!', field_)), c.expected);
         if (c.message) {
             EXPECT_TRUE(FramesOnTheLine().empty());
             EXPECT_TRUE(PortTraceEntries().empty()) << "not even a purge";

@@ -40,6 +40,15 @@ int RecordBox(HWND, const wchar_t* text, const wchar_t*, UINT)
         WhileBoxOpen();
     return BoxAnswer;
 }
+// The configurator's colouring; its boxes recorded.
+struct LvopHost : RecordingHost {
+    void PaintControl(HWND control, uint32_t colour) override { ShellLinkHost::PaintControl(control, colour); }
+    int ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) override
+    {
+        return RecordBox(owner, text, caption, type);
+    }
+};
+LvopHost Lvop;
 int AutotuneDialogsOpened = 0;
 void RecordAutotuneDialog(HWND) { ++AutotuneDialogsOpened; }
 int ChosenMenuItem = 0;
@@ -86,7 +95,7 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        InstallPageColouring();
+        BindLinkHost(Lvop);
         BindPageSet(vkd752::Pages);
         ::Run.DeviceDisconnected = 0;
         AutoWriteMode = 0;
@@ -96,7 +105,6 @@ protected:
         ChosenMenuItem = 0;
         RequestsWhileMenuOpen = 0;
         RequestCount = [this] { return ReceivedRequests(*sim_).size(); };
-        Ui.messageBox = RecordBox;
         BoxTexts.clear();
         WhileBoxOpen = nullptr;
         BoxAnswer = IDOK;

@@ -7,10 +7,12 @@
 #include "sim_control.h"
 
 #include "link/attribute_transfers.h"
+#include "shell/bulk_run.h"
 #include "shell/mode_flags.h"
 #include "shell/page_host.h"
 #include "shell/page_protocol.h"
 #include "shell/page_steps.h"
+#include "shell/toolbar_status.h"
 #include "shell/value_fields.h"
 #include "shell/worker_slot.h"
 
@@ -124,8 +126,7 @@ class PageProtocolTest : public LinkTest {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
-        Ui = DefaultLinkUi();
-        InstallPageColouring();
+        BindLinkHost(ConfiguratorLinkHost());
         SetParamMenuTracker(ChooseFromMenu);
         MenuItemsSeen.clear();
         MenuChoice = 0;
@@ -146,10 +147,10 @@ protected:
         InitCommonControls();
         mainWindow_ = CreateWindowExW(0, L"STATIC", L"page host", WS_OVERLAPPEDWINDOW, 0, 0, 640, 400, nullptr,
                                       nullptr, GetModuleHandleW(nullptr), nullptr);
-        StatusBarWindow = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD, 0, 0, 0, 0, mainWindow_, nullptr,
+        StatusBar = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD, 0, 0, 0, 0, mainWindow_, nullptr,
                                           GetModuleHandleW(nullptr), nullptr);
         int parts[] = {300, -1};
-        SendMessageW(StatusBarWindow, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
+        SendMessageW(StatusBar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
         PageContainer = mainWindow_;
         BindPageSet(kTestPageSet);
         SwitchPage(PageContainer, 0);
@@ -174,14 +175,14 @@ protected:
         ::Run.CurrentPage = nullptr;
         SetParamMenuTracker(TrackParamMenu);
         DestroyWindow(mainWindow_);
-        StatusBarWindow = nullptr;
+        StatusBar = nullptr;
         field_ = nullptr;  // destroyed with the page
         LinkTest::TearDown();
     }
 
     std::wstring StatusText(int part) {
         wchar_t text[256] = L"";
-        SendMessageW(StatusBarWindow, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
+        SendMessageW(StatusBar, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
         return text;
     }
     std::vector<std::string> Received() {
@@ -280,7 +281,7 @@ TEST_F(PageProtocolTest, RefusedWriteTurnsErrorAndTheHintGivesTheInstrumentsText
     EXPECT_NE(watcher.Boxes()[0].text.find("EACC"), std::string::npos);
 
     watcher.Clear();
-    SendMessageW(StatusBarWindow, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L""));
+    SendMessageW(StatusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L""));
     // In an option-driven run ("/read" with "/elog:") a hint is no error of the run.
     ::Run.ExitState = 2;
     ErrorLogPath = L"page_protocol_test.log";
@@ -437,12 +438,12 @@ TEST_F(PageProtocolTest, SwitchingAwayStopsTheWorkerAndResynchronisesSilently) {
 
 TEST_F(PageProtocolTest, AttributeTransfersSendOnlyWhatTheLevelAndTablesAllow) {
     HWND editList = GetDlgItem(CurrentPage, kSpEditAttrList);
-    int (*const read)(HWND) = ReadParamAttribute;
-    int (*const write)(HWND) = WriteParamAttribute;
-    int (*const writeChanged)(HWND) = WriteChangedParamAttribute;
+    AttributeRoutine const read = ReadParamAttribute;
+    AttributeRoutine const write = WriteParamAttribute;
+    AttributeRoutine const writeChanged = WriteChangedParamAttribute;
     struct Case {
         const char* name;
-        int (*transfer)(HWND);
+        AttributeRoutine transfer;
         int disconnected;
         int level;
         const char* owner;
@@ -471,7 +472,7 @@ TEST_F(PageProtocolTest, AttributeTransfersSendOnlyWhatTheLevelAndTablesAllow) {
         Request.CurrentParamIndex = vkd752::kSP;
         Request.OperationKind = ReadOperation;
 
-        EXPECT_EQ(c.transfer(editList), c.result) << c.name;
+        EXPECT_EQ(c.transfer(vkd752::kSP, 33, editList), c.result) << c.name;
         EXPECT_EQ(Received().size(), c.result ? 1u : 0u) << c.name;
         EXPECT_EQ(sim_->GetAttr("SP"), c.simAttrAfter) << c.name;
         EXPECT_EQ(Request.ValueControl, nullptr) << c.name;

@@ -119,6 +119,9 @@ const LinkModel LinkData = [] {
   m.attrErrorReplyNeedsEdPt = false;
   m.applyReplyUnchecked = false;
   m.echoCheck = EchoCheck::Always;
+  m.transaction.integerCheckWithoutIndex = true;
+  m.transaction.failedApplyCountsAsDone = false;
+  m.transaction.beforeValueWrite = SendValueWriteAsBuilt;
   return m;
 }();
 

@@ -236,6 +236,16 @@ TEST(SimExchange, CountedFaultsActOnTheNextRepliesOnly) {
       {"fault short 2", [](auto& text) { return text && text->size() == 5; }},
       {"fault short 2 12", [](auto& text) { return text && text->size() == 12; }},
       {"fault error 65 * 2", [&](auto& text) { bool ok = false; auto f = decoded(text, &ok); return f && f->hash == kErrHash; }},
+      {"fault hash 2", [&](auto& text) {
+         bool ok = false;
+         auto f = decoded(text, &ok);
+         return f && ok && f->hash != ParamNameHash("PV") && f->hash != kErrHash && f->data == k25;
+       }},
+      {"fault index 2", [&](auto& text) {
+         bool ok = false;
+         auto f = decoded(text, &ok);
+         return f && ok && f->hash == ParamNameHash("PV") && f->data.size() == k25.size() && f->data.back() != k25.back();
+       }},
   };
   for (const FaultCase& fault : kFaults) {
     SCOPED_TRACE(fault.command);

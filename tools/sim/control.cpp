@@ -220,6 +220,7 @@ std::string ControlInterpreter::Fault(std::string_view args) {
       {"silent-next", &FaultState::SetSilentNext}, {"crc", &FaultState::SetBadCrc},
       {"addr", &FaultState::SetWrongAddress},      {"reqbit", &FaultState::SetRequestBit},
       {"garble", &FaultState::SetGarble},          {"delay", &FaultState::SetDelay},
+      {"hash", &FaultState::SetForeignHash},       {"index", &FaultState::SetForeignIndex},
   };
   for (const CountedFault& fault : kCounted) {
     if (kind != fault.name) continue;

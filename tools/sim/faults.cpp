@@ -12,6 +12,9 @@ void AddName(std::string& list, const char* name) {
 // length and only a letter check can find the fault.
 constexpr std::size_t kGarblePosition = 5;
 
+// Turns a reply's hash into another parameter's (never into that of "N.err", 0x0233).
+constexpr std::uint16_t kForeignHashBits = 0x0400;
+
 }  // namespace
 
 bool FaultTarget::Matches(const RequestView& request) const {
@@ -87,6 +90,16 @@ SpoiledReply FaultState::Spoil(const Frame& reply) {
   if (requestBit_.Take()) {
     frame.flagsHigh |= kRequestBit;
     AddName(out.faults, "reqbit");
+  }
+  // Replies that pass every frame check but answer another request: what a late reply or
+  // another master's traffic looks like on a shared line.
+  if (foreignHash_.Take()) {
+    frame.hash ^= kForeignHashBits;
+    AddName(out.faults, "hash");
+  }
+  if (foreignIndex_.Take() && frame.data.size() >= 2) {
+    frame.data.back() ^= 0x01;
+    AddName(out.faults, "index");
   }
   if (wrongAddress_.Take()) {
     frame.address ^= 0x01;

@@ -60,6 +60,8 @@ class FaultState {
     shortKeep_ = keepCharacters;
   }
   void SetGarble(unsigned count) { garble_.Set(count, true); }
+  void SetForeignHash(unsigned count) { foreignHash_.Set(count, true); }
+  void SetForeignIndex(unsigned count) { foreignIndex_.Set(count, true); }
   void SetDelay(unsigned ms) { delayMs_ = ms; }
   unsigned DelayMs() const { return delayMs_; }
 
@@ -87,6 +89,8 @@ class FaultState {
   FaultCount short_;
   unsigned shortKeep_ = 5;
   FaultCount garble_;
+  FaultCount foreignHash_;
+  FaultCount foreignIndex_;
   unsigned delayMs_ = 0;
 };
 

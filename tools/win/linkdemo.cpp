@@ -34,8 +34,8 @@ bool TakeOption(const wchar_t* arg, const wchar_t* name, int* out) {
 
 // One read with the link's ordinary request sequence; returns the transaction result.
 int ReadRecord(int record) {
-  if (PrepareValueRequest(record, Model().noIndexTag, ReadOperation, nullptr) != FrameBuilt) return -1;
-  return RunTransaction(nullptr);
+  const ValueTransfer transfer = TransferValue(nullptr, {record, Model().noIndexTag, ReadOperation, nullptr});
+  return transfer.frame == FrameBuilt ? transfer.result : -1;
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ int wmain(int argc, wchar_t** argv) {
     if (result == 0)
       printf("%-4.4s = %s\n", ParamMnemonic(record), ReferenceTable[record].value);
     else {
-      printf("%-4.4s : error %d\n", ParamMnemonic(record), result);
+      printf("%-4.4s : error %d\n", ParamMnemonic(record), result < 0 ? result : ResultNumber(result));
       ++failures;
     }
     Sleep(14);

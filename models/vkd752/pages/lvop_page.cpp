@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "link/link_state.h"
-#include "link/link_ui.h"
+#include "link/link_host.h"
 #include "page_ids.h"
 #include "shell/mode_flags.h"
 #include "shell/page_form.h"
@@ -85,7 +85,7 @@ bool AutotuneListChanged(HWND page) {
     SendMessageW(list, CB_SETCURSEL, 0, 0);
     ParamInfoTable[kAutotune].valueColour = ErrorColour;
     PaintStatusColour(list, ErrorColour);
-    Ui.messageBox(page, L"EACC Редактирование параметра запрещено. ", L"VKD752  Ошибка", MB_OK | MB_ICONEXCLAMATION);
+    Host().ShowBox(page, L"EACC Редактирование параметра запрещено. ", L"VKD752  Ошибка", MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   const int selection = static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));
@@ -125,7 +125,7 @@ int BeforeParamCommand(HWND page, const PageParam& param, int origin) {
   if (std::atoi(WorkTable[kRemoteControl].value) != 0) return origin;
   if (origin == WriteOrigin && AutoWriteMode && ParamInfoTable[kRemoteOutput].valueColour == ChangedColour) {
     HWND focus = GetFocus();
-    Ui.messageBox(page, L"В режиме 'Управление от прибора' запись параметра r.oUt невозможна. ",
+    Host().ShowBox(page, L"В режиме 'Управление от прибора' запись параметра r.oUt невозможна. ",
                   L"VKD752 редактирование параметра r.oUt недоступно ", MB_OK | MB_ICONEXCLAMATION);
     LastEditedField.control = nullptr;
     if (focus) SetFocus(focus);

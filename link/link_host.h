@@ -1,0 +1,99 @@
+// What the link reports and asks while it transfers. The program that runs the link decides
+// what each report means for its windows and threads (which box, which worker to stop, which
+// exit state); the link itself keeps no window but the controls and owners a request hands it.
+// One host is bound at start-up; tests bind their own.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "link_model.h"
+
+// An error reported for a parameter: the instrument's refusal or a failed check.
+struct DeviceErrorReport {
+  int record;            // the parameter the message names
+  int side;              // ErrorSide
+  int code;              // the number as reports show it
+  std::wstring message;  // with the parameter suffix
+  std::wstring caption;  // "<model>  Ошибка"
+  // The model's own explanation of code 71 on this record; null for any other.
+  const Code71Box* explanation;
+};
+
+class LinkHost {
+ public:
+  virtual ~LinkHost() = default;
+
+  // --- What the user sees. The defaults drive the Win32 controls they are handed.
+
+  // Text of status-bar part 0 (mnemonic) or 1 (link state). The link has no status bar: the
+  // default shows nothing.
+  virtual void ShowStatus(int part, const wchar_t* text);
+  // Background StatusColour of a value control.
+  virtual void PaintControl(HWND control, uint32_t colour);
+  // Selects item `item` of a drop-down list.
+  virtual void SelectListItem(HWND list, int item);
+  // Selects the list's current item again (a failed transfer keeps it).
+  virtual void ReselectCurrentItem(HWND list);
+  // Replaces a control's text.
+  virtual void SetControlText(HWND control, const wchar_t* text);
+  // A message box (device errors, frame notices, identification); the answer as MessageBoxW
+  // gives it.
+  virtual int ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
+  // Code 71 on autotuning: the autotuning list of the page goes back to its first item before
+  // the explanation is shown. The default resets the request's own list.
+  virtual void ResetAutotuneList();
+
+  // --- What happened on the link.
+
+  // The fifth value transaction in a row failed all its attempts (the count is already back
+  // at 0): the user decides whether to go on, the host what stops. May end the calling thread
+  // when it is the worker that is stopped. The default does nothing.
+  virtual void LinkFailed(HWND owner);
+  // A value (ValueSide) or attribute (AttributeSide) transaction failed all its attempts; the
+  // apply command's never counts. The default does nothing.
+  virtual void TransferUnanswered(int side);
+  // An error for a parameter. The host decides which boxes show it, keeps its message as
+  // Report.LastErrorText and logs it in option-driven runs. The default shows the message.
+  virtual void DeviceError(HWND owner, const DeviceErrorReport& report);
+  // A "/read" or "/write" run found another model or an unknown firmware version on the line.
+  virtual void WrongInstrumentForRun();
+  // A value transaction failed while the autotuning polls.
+  virtual void LinkLostWhileAutotuning();
+  // A transfer of a worker run at the user level failed: one line of the run's transfer log.
+  virtual void LogTransferLine(const std::wstring& line);
+  // One step of the run's progress bar (a changed attribute written).
+  virtual void StepProgress();
+  // After a connection: the page on show recreates its tooltips; then the page rules run
+  // (`withAccessLevel` false on the first connection, whose access level start-up set).
+  virtual void RecreatePageTooltips();
+  virtual void ApplyRules(bool withAccessLevel);
+
+  // --- Threads and the bus.
+
+  // True when the calling thread must send no further request (its worker was asked to
+  // stop): checked before every attempt.
+  virtual bool StopRequested();
+  // Only while the registration thread exists: wait up to `timeoutMs` for the bus and take
+  // it; give it back.
+  virtual void TakeBus(DWORD timeoutMs);
+  virtual void ReleaseBus();
+};
+
+// Binds the host of the program (start-up) or of a test. The host must outlive its use.
+void BindLinkHost(LinkHost& host);
+// The bound host; a LinkHost with the defaults until one is bound.
+LinkHost& Host();
+
+// Window property under which the default PaintControl keeps a control's colour for its
+// owner's WM_CTLCOLOR / paint handling.
+extern const wchar_t kControlColourProperty[];
+// Keeps the colour as the control's property and redraws it (the default PaintControl).
+void StoreControlColour(HWND control, uint32_t colour);
+// The colour last painted on a control; false when none was.
+bool GetControlColour(HWND control, uint32_t* colour);
+
+// Puts back the list selection saved for `record` before its request.
+void RestoreSavedSelection(HWND list, int record);

@@ -1,0 +1,23 @@
+// The link's lock: one request at a time, from the filling of the shared request context to
+// the decoding of its reply, whichever thread runs it. While a thread waits for it, messages
+// sent to that thread are served, so a worker that holds the link and sends to the
+// user-interface thread never deadlocks it. Recursive for the owning thread.
+#pragma once
+
+#include <windows.h>
+
+void LockLink();
+void UnlockLink();
+
+// Holds the link for one scope.
+class LinkLock {
+ public:
+  LinkLock() { LockLink(); }
+  ~LinkLock() { UnlockLink(); }
+  LinkLock(const LinkLock&) = delete;
+  LinkLock& operator=(const LinkLock&) = delete;
+};
+
+// Waits for `object` while serving the messages other threads send to this one: a thread
+// blocked in SendMessage to this one may be what the wait waits for.
+void WaitServingSentMessages(HANDLE object);
