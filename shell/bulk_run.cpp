@@ -12,7 +12,7 @@
 #include "link/text_codepage.h"
 #include "link/transaction.h"
 #include "link/transaction_state.h"
-#include "main_window_ids.h"
+#include "shell/command_ids.h"
 #include "shell/bulk_run_internal.h"
 #include "shell/command_line.h"
 #include "shell/config_names.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <cwctype>
 #include <iterator>
 #include <vector>
 
@@ -11,16 +10,17 @@
 #include "link/exit_event.h"
 #include "link/identification.h"
 #include "link/link_state.h"
-#include "main_window_ids.h"
+#include "shell/command_ids.h"
 #include "shell/config_file.h"
+#include "shell/configurator_model.h"
 #include "shell/mode_flags.h"
+#include "shell/text_search.h"
 #include "shell/toolbar_status.h"
 
 int CloseAfterRun = 0;
 HANDLE ConfirmEvent = nullptr;
 int ParentLinkEnabled = 0;
 WindowPlacementOptions WindowPlacement;
-AutotuneOptionHooks AutotuneOptions;
 
 namespace {
 
@@ -40,15 +40,6 @@ constexpr wchar_t kCannotRestoreText[] =
     L"Программа не может восстановить конфигурацию из файла и будет закрыта.  ";
 constexpr wchar_t kCannotBackUpText[] =
     L"Программа не может создать резервную копию конфигурации и будет закрыта.  ";
-
-std::wstring Lower(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
-  return text;
-}
-
-size_t FindIgnoringCase(const std::wstring& text, const wchar_t* part, size_t from = 0) {
-  return Lower(text).find(Lower(part), from);
-}
 
 // "C:\" at `at`.
 bool DrivePathAt(const std::wstring& text, size_t at) {
@@ -235,18 +226,32 @@ std::wstring EventNameAfterOption(const std::wstring& line, const wchar_t* optio
 std::optional<int> ConverterOptionOf(const std::wstring& line) {
   const size_t at = FindOption(line, Option::Converter);
   if (at == std::wstring::npos) return std::nullopt;
-  const std::wstring window = Lower(line.substr(at, kConverterWindow));
+  const std::wstring window = line.substr(at, kConverterWindow);
+  const auto contains = [&window](const wchar_t* word) { return FindIgnoringCase(window, word) != std::wstring::npos; };
   // Each later test wins, as the options are read in this order.
   std::optional<int> converter;
-  if (window.find(L"auto") != std::wstring::npos) converter = Ql5Converter;
-  if (window.find(L"off") != std::wstring::npos) converter = AutoConverter;
-  if (window.find(L"on") != std::wstring::npos) converter = Ql5Converter;
+  if (contains(L"auto")) converter = Ql5Converter;
+  if (contains(L"off")) converter = AutoConverter;
+  if (contains(L"on")) converter = Ql5Converter;
   return converter;
 }
 
 int BaudRateListIndex(int baudRate) {
   const auto found = std::find(std::begin(kBaudRates), std::end(kBaudRates), baudRate);
   return found == std::end(kBaudRates) ? -1 : static_cast<int>(found - std::begin(kBaudRates));
+}
+
+int StartModeFromCommandLine(const wchar_t* commandLine) {
+  const wchar_t* p = commandLine ? commandLine : L"";
+  while (*p == L' ' || *p == L'\t') ++p;
+  long number = 0;
+  bool any = false;
+  for (; *p >= L'0' && *p <= L'9'; ++p) {
+    any = true;
+    if (number < 100000) number = number * 10 + (*p - L'0');
+  }
+  if (!any || number == 0) return 0;
+  return number == 2 ? 2 : 1;
 }
 
 bool ReadRunRequested() { return ReadRunSeen; }
@@ -274,7 +279,7 @@ int ParseCommandLine(HWND window, const std::wstring& line) {
   ReadWindowPlacement(line);
   {
     const size_t at = FindOption(line, Option::AutoRead);
-    if (at != std::wstring::npos && Lower(line.substr(at, kAutoReadWindow)).find(L"off") != std::wstring::npos)
+    if (at != std::wstring::npos && FindIgnoringCase(line.substr(at, kAutoReadWindow), L"off") != std::wstring::npos)
       AutoReadMode = 0;
   }
   ErrorLogPath = ErrorLogPathOf(line);
@@ -319,9 +324,9 @@ int ParseCommandLine(HWND window, const std::wstring& line) {
   if (!ending && HasOption(line, Option::Autotune)) {
     Run.DeviceDisconnected = 0;
     Run.ExitState = ExitCode::AutotuneRun;
-    if (AutotuneOptions.runDialog) AutotuneOptions.runDialog(window);
+    Configurator().autotune.runDialog(window);
     if (HasOption(line, Option::AutotuneOff)) {
-      if (AutotuneOptions.stopDialog) AutotuneOptions.stopDialog();
+      Configurator().autotune.stopDialog();
       SendExit(window);
       ending = true;
     }

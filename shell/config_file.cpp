@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "link/window_utils.h"
+#include "shell/page_host.h"
 
 ConfigHeader LiveConfigHeader;
 ConfigHeader ConfigHeaderBackup;
@@ -14,7 +15,6 @@ ConfigHeader HeaderKeptAtOpen;
 ConfigFileImage BackupCompareImage{};
 ConfigFileImage CurrentCompareImage{};
 HANDLE OpenConfigHandle = nullptr;
-ConfigFileHooks ConfigHooks;
 
 namespace {
 
@@ -27,6 +27,8 @@ const wchar_t kWrongSignatureText[] = L"Файл конфигурации не �
 const wchar_t kBaselineSaveText[] = L"Ошибка при сохранении копии измененной конфигурации.  ";
 const wchar_t kRollbackText[] = L"Ошибка при выполнении отката изменений конфигурации.  ";
 const wchar_t kFileFilter[] = L"Файл конфигурации (*.cfg)\0*.cfg\0";
+
+constexpr size_t kMaxFileTitleLength = 128;
 
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                   FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
@@ -158,12 +160,6 @@ HANDLE OpenKeepingAttributes(const std::wstring& path, DWORD disposition) {
   return file;
 }
 
-std::wstring FileTitleOf(const std::wstring& path) {
-  wchar_t title[129] = {};
-  if (path.empty() || GetFileTitleW(path.c_str(), title, 128) != 0) return std::wstring();
-  return title;
-}
-
 void CloseOpenConfigHandle() {
   if (OpenConfigHandle && OpenConfigHandle != INVALID_HANDLE_VALUE) CloseHandle(OpenConfigHandle);
   OpenConfigHandle = nullptr;
@@ -268,11 +264,11 @@ void CommitConfigChanges(HWND owner) {
   if (CheckReadOnlyConfigFile(owner, current.c_str(), ReadOnlySilent)) return;
   CloseOpenConfigHandle();
 
-  std::wstring fileTitle = FileTitleOf(current);
+  std::wstring fileTitle = FileTitleOf(current).substr(0, kMaxFileTitleLength);
   if (fileTitle.empty()) fileTitle = ConfigNames.DefaultConfigName;
 
   HWND page = reinterpret_cast<HWND>(Run.CurrentPage);
-  if (ConfigHooks.storeCurrentPage && page) ConfigHooks.storeCurrentPage(page);
+  if (page) SendMessageW(page, StorePageMsg, 0, 0);
   SaveConfigFile(page, current.c_str());
 
   // Both images hold records only, so a change confined to the header is no change here.

@@ -35,13 +35,6 @@ extern HANDLE OpenConfigHandle;
 // Points ActiveNetworkSettings at LiveConfigHeader.network.
 void BindLiveConfigHeader();
 
-// Hooks for what belongs to the pages and the main window.
-struct ConfigFileHooks {
-  // Takes the controls of the page on show into WorkTable (the page's StorePageMsg).
-  void (*storeCurrentPage)(HWND page) = nullptr;
-};
-extern ConfigFileHooks ConfigHooks;
-
 int LoadConfigFile(HWND owner, const wchar_t* name);
 int LoadBackupCompareImage(HWND owner, const wchar_t* name);
 int LoadCurrentCompareImage(HWND owner, const wchar_t* name);
@@ -57,7 +50,8 @@ int CheckReadOnlyConfigFile(HWND owner, const wchar_t* name, int mode);
 // left alone and the result is 0.
 int SaveConfigFile(HWND owner, const wchar_t* name);
 
-// End-of-edit commit: saves the working file and offers to keep the changes made since the
+// End-of-edit commit: the page on show (Run.CurrentPage) stores its controls (StorePageMsg),
+// then the commit saves the working file and offers to keep the changes made since the
 // baseline (ParentLinkMode 1 keeps them without asking), rolling back on No.
 void CommitConfigChanges(HWND owner);
 

@@ -2,6 +2,7 @@
 // its roll-back, failures that leave the program running.
 #include "vkd752_config_file.h"
 #include "shell/config_file.h"
+#include "shell/page_host.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -78,13 +79,16 @@ void RemoveTree(const std::wstring& folder) {
   RemoveDirectoryW(folder.c_str());
 }
 
-// Records WM_DESTROY sent to it, so a test sees whether a failure tried to end the program.
+// Records WM_DESTROY sent to it, so a test sees whether a failure tried to end the program,
+// and the page message that stores a page's controls.
 struct ProbeWindow {
   static inline int destroyMessages = 0;
+  static inline int storeMessages = 0;
   HWND handle = nullptr;
 
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_DESTROY) ++destroyMessages;
+    if (message == StorePageMsg) ++storeMessages;
     return DefWindowProcW(window, message, w, l);
   }
   ProbeWindow() {
@@ -96,6 +100,7 @@ struct ProbeWindow {
     handle = CreateWindowW(L"VkdConfigProbe", L"probe", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
                            windowClass.hInstance, nullptr);
     destroyMessages = 0;
+    storeMessages = 0;
   }
   ~ProbeWindow() {
     if (handle) DestroyWindow(handle);
@@ -118,7 +123,6 @@ class ConfigFileTest : public ::testing::Test {
     ConfigNames.WorkingFolder = folder_;
     BindLiveConfigHeader();
     LiveConfigHeader = ConfigHeader{};
-    ConfigHooks = ConfigFileHooks{};
     BackupCompareImage = {};
     CurrentCompareImage = {};
   }
@@ -325,10 +329,6 @@ TEST_F(ConfigFileTest, CommitAsksAndKeepsOrRollsBack) {
     ASSERT_NO_FATAL_FAILURE(StartRun());
     ::Run.ParentLinkMode = c.parentLinkMode;
     const Bytes baseline = ReadBytes(ConfigNames.BackupConfigName);
-    int storedPages = 0;
-    static int* storedCounter;
-    storedCounter = &storedPages;
-    ConfigHooks.storeCurrentPage = [](HWND) { ++*storedCounter; };
     ProbeWindow page;
     ::Run.CurrentPage = page.handle;
 
@@ -336,7 +336,7 @@ TEST_F(ConfigFileTest, CommitAsksAndKeepsOrRollsBack) {
     boxes_.Clear();
     boxes_.QueueAnswer(c.answer);
     CommitConfigChanges(nullptr);
-    EXPECT_EQ(storedPages, 1);
+    EXPECT_EQ(ProbeWindow::storeMessages, 1);
 
     if (c.asked) {
       std::optional<MessageBoxRecord> box = boxes_.WaitForBox(0, 2s);
