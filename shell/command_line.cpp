@@ -264,7 +264,10 @@ int ParseCommandLine(HWND window, const std::wstring& line) {
   const std::wstring callerPath = CallerConfigPathOf(line);
   if (!callerPath.empty() && !TakeCallerConfigFile(window, line, callerPath)) return Run.ExitState & 0xFF;
 
-  LoadConfigFile(window, ConfigNames.DefaultConfigName.c_str());
+  // The caller's file is the configuration of the run: one that cannot be loaded ends the run
+  // before anything was written over it.
+  if (LoadConfigFile(window, ConfigNames.DefaultConfigName.c_str()) != 0 && !callerPath.empty())
+    return EndWithFileFailure(window, window, kCannotRestoreText, MB_ICONERROR);
   if (SaveConfigFile(window, ConfigNames.BackupConfigName.c_str()) != 0)
     return EndWithFileFailure(window, nullptr, kCannotBackUpText, MB_ICONWARNING);
 
@@ -303,9 +306,11 @@ int ParseCommandLine(HWND window, const std::wstring& line) {
     KeyParamCache[inputType] = std::atoi(WorkTable[inputType].value);
   }
 
+  // A run that could not identify its instrument did nothing: it ends without the commit of
+  // Exit, which would write the caller's and the loader's files and delete the backup.
   if (!ending && IsWriteOrReadRun() && IdentifyDeviceSilently(window) != Identified) {
     if (Run.ExitState != ExitCode::WrongInstrument) Run.ExitState = ExitCode::NoAnswer;
-    SendExit(window);
+    DestroyWindow(window);
     ending = true;
   }
 

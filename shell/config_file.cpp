@@ -56,14 +56,14 @@ bool IsDirectory(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Reads at most one byte more than a configuration file holds, so that a longer file shows.
-// False when the file cannot be opened.
+// Reads at most the bytes of a configuration: a longer file holds one in its first bytes, and
+// its tail is no part of it. False when the file cannot be opened.
 bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& bytes) {
   if (IsDirectory(GetFileAttributesW(path.c_str()))) return false;
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  bytes.assign(ConfigFileSize + 1, 0);
+  bytes.assign(ConfigFileSize, 0);
   size_t total = 0;
   while (total < bytes.size()) {
     DWORD got = 0;
@@ -98,7 +98,7 @@ int LoadConfigBytes(HWND owner, const wchar_t* name, LoadTarget target) {
              ParseConfigHeader(bytes.data()).signature != ConfigModelInUse().signature) {
     ShowError(owner, kWrongSignatureText);
     result = 4;
-  } else if (bytes.size() != ConfigFileSize) {
+  } else if (bytes.size() < ConfigFileSize) {
     ShowError(nullptr, kRecordsReadText);
     result = 3;
   }

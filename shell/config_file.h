@@ -2,7 +2,8 @@
 // that runs before New, Open and Exit.
 //
 // Results of the file routines: 0 success; 2 the header could not be read or written whole;
-// 3 the records could not be read or written whole (a file of any size but 11 396 bytes);
+// 3 the records could not be read or written whole (a file shorter than 11 396 bytes; a longer
+// one is read from its first 11 396 bytes, and a save leaves it exactly that long);
 // 4 wrong signature (LoadConfigFile only); -1 the file could not be opened, created or
 // replaced; -2 no file handle.
 //

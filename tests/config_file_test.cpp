@@ -230,8 +230,6 @@ TEST_F(ConfigFileTest, FilesThatAreNotAConfigurationChangeNothing) {
        "Программа не может загрузить конфигурационные параметры I.  "},
       {"one byte short", Bytes(valid.begin(), valid.end() - 1), 3,
        "Программа не может загрузить конфигурационные параметры II.  "},
-      {"one byte long", [&] { Bytes b = valid; b.push_back(0); return b; }(), 3,
-       "Программа не может загрузить конфигурационные параметры II.  "},
       {"wrong signature", wrongSignature, 4, "Файл конфигурации не соответствует типу прибора.  "},
   };
 
@@ -265,6 +263,30 @@ TEST_F(ConfigFileTest, FilesThatAreNotAConfigurationChangeNothing) {
   EXPECT_EQ(LoadCurrentCompareImage(nullptr, L"other.cfg"), 0);
   EXPECT_EQ(0, std::memcmp(CurrentCompareImage.data(), wrongSignature.data() + 84, 11312));
   EXPECT_TRUE(std::all_of(CurrentCompareImage.end() - 84, CurrentCompareImage.end(), [](uint8_t b) { return b == 0; }));
+}
+
+// A longer file holds a configuration in its first 11 396 bytes; what follows is not read.
+TEST_F(ConfigFileTest, ALongerFileLoadsFromItsFirstBytes) {
+  Bytes file = DefaultImage();
+  const size_t record3 = 84 + 3 * 56 + 16;
+  std::memset(&file[record3], 0, 16);
+  std::memcpy(&file[record3], "55.5", 4);
+  const Bytes configuration = file;
+  file.insert(file.end(), 5000, 0xEE);
+  WriteBytes(L"long.cfg", file);
+
+  ::Run.ExitState = 2;  // a "/read" run would end with 200 after a refused file
+  ASSERT_EQ(LoadConfigFile(nullptr, L"long.cfg"), 0);
+  EXPECT_EQ(MemoryImage(), configuration);
+  EXPECT_EQ(::Run.ExitState, 2);
+  ASSERT_EQ(LoadCurrentCompareImage(nullptr, L"long.cfg"), 0);
+  EXPECT_EQ(0, std::memcmp(CurrentCompareImage.data(), configuration.data() + 84, 11312));
+  EXPECT_EQ(boxes_.Count(), 0u);
+
+  // Saved back at its size: the next load and Open take it as it is.
+  ASSERT_EQ(SaveConfigFile(nullptr, L"long.cfg"), 0);
+  EXPECT_EQ(ReadBytes(L"long.cfg"), configuration);
+  ::Run.ExitState = 0;
 }
 
 TEST_F(ConfigFileTest, UnterminatedTextsAreCutInsideTheirFields) {
