@@ -7,10 +7,12 @@
 #include <commctrl.h>
 
 #include <chrono>
+#include <cwchar>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vkd752_config_file.h"
@@ -188,6 +190,76 @@ TEST_F(Configurator, ALongerFileStartsFromItsFirstBytesAndIsSavedAtItsSize) {
   ASSERT_EQ(file.size(), 11396u);
   EXPECT_STREQ(reinterpret_cast<const char*>(file.data() + 84 + 3 * 56 + 16), "55.5");
   EXPECT_EQ(ReadFileBytes(InLoaderFolder(L"VKD7xx.cf_")), file);
+}
+
+// The common Open dialog of process `processId`, found by its title.
+HWND WaitForOpenDialog(DWORD processId) {
+  struct Search {
+    DWORD processId;
+    HWND found;
+  } search{processId, nullptr};
+  for (int i = 0; i < 200 && !search.found; ++i) {
+    Sleep(50);
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+          auto* search = reinterpret_cast<Search*>(context);
+          DWORD process = 0;
+          GetWindowThreadProcessId(window, &process);
+          wchar_t title[64] = {};
+          GetWindowTextW(window, title, 64);
+          if (process != search->processId || std::wstring(title) != L"Открыть файл конфигурации") return TRUE;
+          search->found = window;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+  }
+  return search.found;
+}
+
+// Chooses `path` in the Open dialog: the file name into its name box, then OK.
+void ChooseInOpenDialog(HWND dialog, const std::wstring& path) {
+  constexpr int kNameBoxes[] = {1148, 1152};  // the explorer-style combo box, the plain field
+  for (int id : kNameBoxes) {
+    HWND box = GetDlgItem(dialog, id);
+    if (!box) continue;
+    SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    if (HWND field = FindWindowExW(box, nullptr, L"Edit", nullptr))
+      SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+  }
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
+// Open takes files of exactly 11 396 bytes: a longer one, which the start-up would take, is
+// refused here as well as a shorter one, and the working file stays.
+TEST_F(Configurator, OpenRefusesAFileOfAnotherSize) {
+  const ConfigFileImage image = DefaultImage();
+  std::vector<uint8_t> longer(image.begin(), image.end());
+  longer.push_back(0);
+  const std::vector<uint8_t> shorter(image.begin(), image.end() - 1);
+  Start(L"2");
+  HWND window = WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  const std::wstring title = Title(window);
+
+  for (const auto& [name, bytes] : {std::pair{L"longer.cfg", longer}, std::pair{L"shorter.cfg", shorter}}) {
+    SCOPED_TRACE(std::string(name, name + wcslen(name)));
+    std::ofstream(InLoaderFolder(name).c_str(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    PostMessageW(window, WM_COMMAND, 113, 0);
+    // The commit before Open may ask about the output kind the start took from the header.
+    vkdtest::AnswerForeignBox("Конфигуратор", IDNO, 2s, process_.dwProcessId);
+    HWND dialog = WaitForOpenDialog(process_.dwProcessId);
+    ASSERT_NE(dialog, nullptr);
+    ChooseInOpenDialog(dialog, InLoaderFolder(name));
+    const auto box = vkdtest::AnswerForeignBox("ошибка", IDOK, 10s, process_.dwProcessId);
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->caption, "VKD752  ошибка");
+    EXPECT_EQ(box->text, "Недействительный файл конфигурации.  ");
+    EXPECT_EQ(Title(window), title);
+    EXPECT_EQ(ReadFileBytes(InLoaderFolder(name)), bytes);
+  }
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExit(IDNO), 0u);
 }
 
 TEST_F(Configurator, StartWithoutInstrumentShowsTheWindowAndCleansUpAtClose) {
