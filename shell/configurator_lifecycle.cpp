@@ -158,8 +158,8 @@ bool RunStartup(HWND window) {
 
   const ConfiguratorModel& model = Configurator();
   RegisterConfiguratorPath(window, model.registryKey,
-                           ConfigNames.WorkingFolder + L"\\" + model.folderName + L"\\VKD7xx.exe",
-                           model.modelName);
+                           ConfigNames.WorkingFolder + L"\\" + model.configFile.folderName + L"\\VKD7xx.exe",
+                           model.configFile.modelName);
   LoadRichEditLibrary();
   LastConfigName = ConfigNames.DefaultConfigName;
 
@@ -172,7 +172,7 @@ bool RunStartup(HWND window) {
     EndStartup(window, L"Программа не может восстановить конфигурацию из файла и будет закрыта.  ");
     return false;
   }
-  ModelName = model.modelName;
+  ModelName = model.configFile.modelName;
   SetTitleModelName(window);
   if (SaveConfigFile(window, ConfigNames.BackupConfigName.c_str()) != 0) {
     EndStartup(window, L"Программа не может создать резервную копию конфигурации и будет закрыта.  ");

@@ -43,16 +43,15 @@ extern const ReportModel kNoReport;              // no rows
 extern const AutotuneModel kNoAutotuning;        // runs nothing, stops nothing
 
 struct ConfiguratorModel {
-  // Names.
-  const wchar_t* modelName;    // "VKD752": captions and titles
-  const wchar_t* folderName;   // "VKD752v020025": the program's folder and the file names
+  // The configuration file and the names: the model's name ("VKD752", captions and titles),
+  // its folder ("VKD752v020025", the program's folder and the file names), the signature and
+  // the embedded defaults.
+  const ConfigModel& configFile;
   const wchar_t* registryKey;  // under HKEY_CURRENT_USER; value "Application"
   const wchar_t* helpFile;     // relative to the working folder
   // The link and the identification.
   void (*useLinkModel)();      // makes the model's link data active
   const IdentificationModel& identification;
-  // The configuration file: names, signature, embedded defaults.
-  const ConfigModel& configFile;
   // Pages.
   const PageTableEntry* pages;
   int pageCount;

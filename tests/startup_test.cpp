@@ -256,10 +256,12 @@ TEST_F(Configurator, OpenRefusesAFileOfAnotherSize) {
     EXPECT_EQ(box->caption, "VKD752  ошибка");
     EXPECT_EQ(box->text, "Недействительный файл конфигурации.  ");
     EXPECT_EQ(Title(window), title);
-    EXPECT_EQ(ReadFileBytes(InLoaderFolder(name)), bytes);
   }
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForExit(IDNO), 0u);
+  // Checked once the program has ended: it holds a chosen file open, unshared, until it closes it.
+  EXPECT_EQ(ReadFileBytes(InLoaderFolder(L"longer.cfg")), longer);
+  EXPECT_EQ(ReadFileBytes(InLoaderFolder(L"shorter.cfg")), shorter);
 }
 
 TEST_F(Configurator, StartWithoutInstrumentShowsTheWindowAndCleansUpAtClose) {

@@ -19,13 +19,11 @@ constexpr int kMeasuredValueButtons[] = {1145, 1147, 1149, 1587, 1359};
 }  // namespace
 
 const ConfiguratorModel Configurator{
-    .modelName = L"VKD752",
-    .folderName = L"VKD752v020025",
+    .configFile = ConfigFileData,
     .registryKey = L"Software\\Tervik\\VKD7xx\\VKD752v020025",
     .helpFile = L"VKD752v020025\\VKD752.hlp",
     .useLinkModel = UseLinkModel,
     .identification = IdentificationData,
-    .configFile = ConfigFileData,
     .pages = PageTable,
     .pageCount = kPageCount,
     .measuredValueButtons = kMeasuredValueButtons,
