@@ -8,7 +8,7 @@
 // replaced; -2 no file handle.
 //
 // None of these routines ends the program. A caller for which a failure is fatal (start-up,
-// a "/write" or "/read" run) acts on the result; a failed save while the user edits leaves
+// a run on a caller's file) acts on the result; a failed save while the user edits leaves
 // the configuration in memory and the program running.
 #pragma once
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "link/error_log.h"
 #include "link/exit_event.h"
 #include "link/identification.h"
 #include "link/link_state.h"
@@ -21,7 +20,6 @@
 #include "shell/page_protocol.h"
 #include "shell/toolbar_status.h"
 #include "shell/transfer_error_log.h"
-#include "shell/value_fields.h"
 #include "shell/worker_slot.h"
 
 namespace {
