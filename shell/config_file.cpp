@@ -160,6 +160,13 @@ HANDLE OpenKeepingAttributes(const std::wstring& path, DWORD disposition) {
   return file;
 }
 
+void PutLittleEndian32(char* at, int32_t value) {
+  const uint32_t bits = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
 void CloseOpenConfigHandle() {
   if (OpenConfigHandle && OpenConfigHandle != INVALID_HANDLE_VALUE) CloseHandle(OpenConfigHandle);
   OpenConfigHandle = nullptr;
@@ -168,13 +175,6 @@ void CloseOpenConfigHandle() {
 void ReturnToWorkingFolder() {
   if (!ConfigNames.WorkingFolder.empty()) SetCurrentDirectoryW(ConfigNames.WorkingFolder.c_str());
 }
-
-void PutLittleEndian32(char* at, int32_t value) {
-  const uint32_t bits = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-}
-
-}  // namespace
 
 void BindLiveConfigHeader() { ActiveNetworkSettings = &LiveConfigHeader.network; }
 

@@ -32,6 +32,10 @@ extern ConfigFileImage BackupCompareImage;
 extern ConfigFileImage CurrentCompareImage;
 // The handle the file choosers return to the main window; null when no file is open.
 extern HANDLE OpenConfigHandle;
+void CloseOpenConfigHandle();
+
+// The file dialogs move the current directory; the file names are relative to WorkingFolder.
+void ReturnToWorkingFolder();
 
 // Points ActiveNetworkSettings at LiveConfigHeader.network.
 void BindLiveConfigHeader();

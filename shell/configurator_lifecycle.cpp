@@ -225,8 +225,7 @@ void ExitConfigurator(HWND window) {
   StopWorker();
   CommitConfigChanges(window);
   CheckReadRunResult();
-  if (OpenConfigHandle && OpenConfigHandle != INVALID_HANDLE_VALUE) CloseHandle(OpenConfigHandle);
-  OpenConfigHandle = nullptr;
+  CloseOpenConfigHandle();
   if (ComPortHandle) {
     CloseComPort(ComPortHandle);
     ComPortHandle = nullptr;

@@ -53,13 +53,6 @@ INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 
 void Command(HWND window, int id) { SendMessageW(window, WM_COMMAND, id, 0); }
 
-void CloseOpenConfigHandle() {
-  if (OpenConfigHandle && OpenConfigHandle != INVALID_HANDLE_VALUE) CloseHandle(OpenConfigHandle);
-  OpenConfigHandle = nullptr;
-}
-
-void ReturnToWorkingFolder() { SetCurrentDirectoryW(ConfigNames.WorkingFolder.c_str()); }
-
 // The working file's title, else the last file opened, else the default file.
 std::wstring CurrentFileTitle() {
   std::wstring title = FileTitleOf(ConfigNames.CurrentConfigPath);
