@@ -12,7 +12,7 @@
 #include "link/serial_port.h"
 #include "link/text_codepage.h"
 #include "link/transaction.h"
-#include "main_window_ids.h"
+#include "shell/command_ids.h"
 #include "shell/bulk_run_internal.h"
 #include "shell/bulk_walk.h"
 #include "shell/command_line.h"

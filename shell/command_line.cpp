@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <cwctype>
 #include <iterator>
 #include <vector>
 
@@ -11,17 +10,18 @@
 #include "link/exit_event.h"
 #include "link/identification.h"
 #include "link/link_state.h"
-#include "main_window_ids.h"
 #include "shell/baud_rates.h"
+#include "shell/command_ids.h"
 #include "shell/config_file.h"
+#include "shell/configurator_model.h"
 #include "shell/mode_flags.h"
+#include "shell/text_search.h"
 #include "shell/toolbar_status.h"
 
 int CloseAfterRun = 0;
 HANDLE ConfirmEvent = nullptr;
 int ParentLinkEnabled = 0;
 WindowPlacementOptions WindowPlacement;
-AutotuneOptionHooks AutotuneOptions;
 
 namespace {
 
@@ -38,15 +38,6 @@ constexpr wchar_t kCannotRestoreText[] =
     L"Программа не может восстановить конфигурацию из файла и будет закрыта.  ";
 constexpr wchar_t kCannotBackUpText[] =
     L"Программа не может создать резервную копию конфигурации и будет закрыта.  ";
-
-std::wstring Lower(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
-  return text;
-}
-
-size_t FindIgnoringCase(const std::wstring& text, const wchar_t* part, size_t from = 0) {
-  return Lower(text).find(Lower(part), from);
-}
 
 // "C:\" at `at`.
 bool DrivePathAt(const std::wstring& text, size_t at) {
@@ -233,13 +224,27 @@ std::wstring EventNameAfterOption(const std::wstring& line, const wchar_t* optio
 std::optional<int> ConverterOptionOf(const std::wstring& line) {
   const size_t at = FindOption(line, Option::Converter);
   if (at == std::wstring::npos) return std::nullopt;
-  const std::wstring window = Lower(line.substr(at, kConverterWindow));
+  const std::wstring window = line.substr(at, kConverterWindow);
+  const auto contains = [&window](const wchar_t* word) { return FindIgnoringCase(window, word) != std::wstring::npos; };
   // Each later test wins, as the options are read in this order.
   std::optional<int> converter;
-  if (window.find(L"auto") != std::wstring::npos) converter = Ql5Converter;
-  if (window.find(L"off") != std::wstring::npos) converter = AutoConverter;
-  if (window.find(L"on") != std::wstring::npos) converter = Ql5Converter;
+  if (contains(L"auto")) converter = Ql5Converter;
+  if (contains(L"off")) converter = AutoConverter;
+  if (contains(L"on")) converter = Ql5Converter;
   return converter;
+}
+
+int StartModeFromCommandLine(const wchar_t* commandLine) {
+  const wchar_t* p = commandLine ? commandLine : L"";
+  while (*p == L' ' || *p == L'\t') ++p;
+  long number = 0;
+  bool any = false;
+  for (; *p >= L'0' && *p <= L'9'; ++p) {
+    any = true;
+    if (number < 100000) number = number * 10 + (*p - L'0');
+  }
+  if (!any || number == 0) return 0;
+  return number == 2 ? 2 : 1;
 }
 
 bool ReadRunRequested() { return ReadRunSeen; }
@@ -252,7 +257,10 @@ int ParseCommandLine(HWND window, const std::wstring& line) {
   const std::wstring callerPath = CallerConfigPathOf(line);
   if (!callerPath.empty() && !TakeCallerConfigFile(window, line, callerPath)) return Run.ExitState & 0xFF;
 
-  LoadConfigFile(window, ConfigNames.DefaultConfigName.c_str());
+  // The caller's file is the configuration of the run: one that cannot be loaded ends the run
+  // before anything was written over it.
+  if (LoadConfigFile(window, ConfigNames.DefaultConfigName.c_str()) != 0 && !callerPath.empty())
+    return EndWithFileFailure(window, window, kCannotRestoreText, MB_ICONERROR);
   if (SaveConfigFile(window, ConfigNames.BackupConfigName.c_str()) != 0)
     return EndWithFileFailure(window, nullptr, kCannotBackUpText, MB_ICONWARNING);
 
@@ -267,7 +275,7 @@ int ParseCommandLine(HWND window, const std::wstring& line) {
   ReadWindowPlacement(line);
   {
     const size_t at = FindOption(line, Option::AutoRead);
-    if (at != std::wstring::npos && Lower(line.substr(at, kAutoReadWindow)).find(L"off") != std::wstring::npos)
+    if (at != std::wstring::npos && FindIgnoringCase(line.substr(at, kAutoReadWindow), L"off") != std::wstring::npos)
       AutoReadMode = 0;
   }
   ErrorLogPath = ErrorLogPathOf(line);
@@ -291,9 +299,11 @@ int ParseCommandLine(HWND window, const std::wstring& line) {
     KeyParamCache[inputType] = std::atoi(WorkTable[inputType].value);
   }
 
+  // A run that could not identify its instrument did nothing: it ends without the commit of
+  // Exit, which would write the caller's and the loader's files and delete the backup.
   if (!ending && IsWriteOrReadRun() && IdentifyDeviceSilently(window) != Identified) {
     if (Run.ExitState != ExitCode::WrongInstrument) Run.ExitState = ExitCode::NoAnswer;
-    SendExit(window);
+    DestroyWindow(window);
     ending = true;
   }
 
@@ -312,9 +322,9 @@ int ParseCommandLine(HWND window, const std::wstring& line) {
   if (!ending && HasOption(line, Option::Autotune)) {
     Run.DeviceDisconnected = 0;
     Run.ExitState = ExitCode::AutotuneRun;
-    if (AutotuneOptions.runDialog) AutotuneOptions.runDialog(window);
+    Configurator().autotune.runDialog(window);
     if (HasOption(line, Option::AutotuneOff)) {
-      if (AutotuneOptions.stopDialog) AutotuneOptions.stopDialog();
+      Configurator().autotune.stopDialog();
       SendExit(window);
       ending = true;
     }

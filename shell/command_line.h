@@ -68,16 +68,13 @@ struct WindowPlacementOptions {
 };
 extern WindowPlacementOptions WindowPlacement;
 
-// The autotuning dialog, which "/at" runs modally and "/at.off:" stops. Until the model
-// provides it, a null hook does nothing and the parse goes on.
-struct AutotuneOptionHooks {
-  void (*runDialog)(HWND mainWindow) = nullptr;  // modal; returns when the dialog has closed
-  void (*stopDialog)() = nullptr;                // presses "Остановить автонастройку" if open
-};
-extern AutotuneOptionHooks AutotuneOptions;
+// The start mode the loader gives as the leading decimal number of the line: 0 when there is
+// none, 2 for 2, 1 for any other number.
+int StartModeFromCommandLine(const wchar_t* commandLine);
 
 // Reads the options of `line` (the command line after the program name) and starts what they
-// ask: the caller's file, the link settings, the events and the exit watcher, identification.
+// ask: the caller's file, the link settings, the events and the exit watcher, identification,
+// the model's autotuning.
 // Called once by the start-up on the user-interface thread, after the configuration file was
 // loaded and backed up. Returns the low byte of ExitState. A line that is empty or starts with
 // "0", "1" or "2" is the loader's and is not read. When the run must end at once, the main

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "link/window_utils.h"
+#include "shell/page_host.h"
 
 ConfigHeader LiveConfigHeader;
 ConfigHeader ConfigHeaderBackup;
@@ -14,7 +15,6 @@ ConfigHeader HeaderKeptAtOpen;
 ConfigFileImage BackupCompareImage{};
 ConfigFileImage CurrentCompareImage{};
 HANDLE OpenConfigHandle = nullptr;
-ConfigFileHooks ConfigHooks;
 
 namespace {
 
@@ -27,6 +27,8 @@ const wchar_t kWrongSignatureText[] = L"Файл конфигурации не �
 const wchar_t kBaselineSaveText[] = L"Ошибка при сохранении копии измененной конфигурации.  ";
 const wchar_t kRollbackText[] = L"Ошибка при выполнении отката изменений конфигурации.  ";
 const wchar_t kFileFilter[] = L"Файл конфигурации (*.cfg)\0*.cfg\0";
+
+constexpr size_t kMaxFileTitleLength = 128;
 
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                   FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
@@ -54,14 +56,14 @@ bool IsDirectory(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Reads at most one byte more than a configuration file holds, so that a longer file shows.
-// False when the file cannot be opened.
+// Reads at most the bytes of a configuration: a longer file holds one in its first bytes, and
+// its tail is no part of it. False when the file cannot be opened.
 bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& bytes) {
   if (IsDirectory(GetFileAttributesW(path.c_str()))) return false;
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  bytes.assign(ConfigFileSize + 1, 0);
+  bytes.assign(ConfigFileSize, 0);
   size_t total = 0;
   while (total < bytes.size()) {
     DWORD got = 0;
@@ -96,7 +98,7 @@ int LoadConfigBytes(HWND owner, const wchar_t* name, LoadTarget target) {
              ParseConfigHeader(bytes.data()).signature != ConfigModelInUse().signature) {
     ShowError(owner, kWrongSignatureText);
     result = 4;
-  } else if (bytes.size() != ConfigFileSize) {
+  } else if (bytes.size() < ConfigFileSize) {
     ShowError(nullptr, kRecordsReadText);
     result = 3;
   }
@@ -158,11 +160,12 @@ HANDLE OpenKeepingAttributes(const std::wstring& path, DWORD disposition) {
   return file;
 }
 
-std::wstring FileTitleOf(const std::wstring& path) {
-  wchar_t title[129] = {};
-  if (path.empty() || GetFileTitleW(path.c_str(), title, 128) != 0) return std::wstring();
-  return title;
+void PutLittleEndian32(char* at, int32_t value) {
+  const uint32_t bits = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
 }
+
+}  // namespace
 
 void CloseOpenConfigHandle() {
   if (OpenConfigHandle && OpenConfigHandle != INVALID_HANDLE_VALUE) CloseHandle(OpenConfigHandle);
@@ -172,13 +175,6 @@ void CloseOpenConfigHandle() {
 void ReturnToWorkingFolder() {
   if (!ConfigNames.WorkingFolder.empty()) SetCurrentDirectoryW(ConfigNames.WorkingFolder.c_str());
 }
-
-void PutLittleEndian32(char* at, int32_t value) {
-  const uint32_t bits = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-}
-
-}  // namespace
 
 void BindLiveConfigHeader() { ActiveNetworkSettings = &LiveConfigHeader.network; }
 
@@ -268,11 +264,11 @@ void CommitConfigChanges(HWND owner) {
   if (CheckReadOnlyConfigFile(owner, current.c_str(), ReadOnlySilent)) return;
   CloseOpenConfigHandle();
 
-  std::wstring fileTitle = FileTitleOf(current);
+  std::wstring fileTitle = FileTitleOf(current).substr(0, kMaxFileTitleLength);
   if (fileTitle.empty()) fileTitle = ConfigNames.DefaultConfigName;
 
   HWND page = reinterpret_cast<HWND>(Run.CurrentPage);
-  if (ConfigHooks.storeCurrentPage && page) ConfigHooks.storeCurrentPage(page);
+  if (page) SendMessageW(page, StorePageMsg, 0, 0);
   SaveConfigFile(page, current.c_str());
 
   // Both images hold records only, so a change confined to the header is no change here.

@@ -2,12 +2,13 @@
 // that runs before New, Open and Exit.
 //
 // Results of the file routines: 0 success; 2 the header could not be read or written whole;
-// 3 the records could not be read or written whole (a file of any size but 11 396 bytes);
+// 3 the records could not be read or written whole (a file shorter than 11 396 bytes; a longer
+// one is read from its first 11 396 bytes, and a save leaves it exactly that long);
 // 4 wrong signature (LoadConfigFile only); -1 the file could not be opened, created or
 // replaced; -2 no file handle.
 //
 // None of these routines ends the program. A caller for which a failure is fatal (start-up,
-// a "/write" or "/read" run) acts on the result; a failed save while the user edits leaves
+// a run on a caller's file) acts on the result; a failed save while the user edits leaves
 // the configuration in memory and the program running.
 #pragma once
 
@@ -31,16 +32,13 @@ extern ConfigFileImage BackupCompareImage;
 extern ConfigFileImage CurrentCompareImage;
 // The handle the file choosers return to the main window; null when no file is open.
 extern HANDLE OpenConfigHandle;
+void CloseOpenConfigHandle();
+
+// The file dialogs move the current directory; the file names are relative to WorkingFolder.
+void ReturnToWorkingFolder();
 
 // Points ActiveNetworkSettings at LiveConfigHeader.network.
 void BindLiveConfigHeader();
-
-// Hooks for what belongs to the pages and the main window.
-struct ConfigFileHooks {
-  // Takes the controls of the page on show into WorkTable (the page's StorePageMsg).
-  void (*storeCurrentPage)(HWND page) = nullptr;
-};
-extern ConfigFileHooks ConfigHooks;
 
 int LoadConfigFile(HWND owner, const wchar_t* name);
 int LoadBackupCompareImage(HWND owner, const wchar_t* name);
@@ -57,7 +55,8 @@ int CheckReadOnlyConfigFile(HWND owner, const wchar_t* name, int mode);
 // left alone and the result is 0.
 int SaveConfigFile(HWND owner, const wchar_t* name);
 
-// End-of-edit commit: saves the working file and offers to keep the changes made since the
+// End-of-edit commit: the page on show (Run.CurrentPage) stores its controls (StorePageMsg),
+// then the commit saves the working file and offers to keep the changes made since the
 // baseline (ParentLinkMode 1 keeps them without asking), rolling back on No.
 void CommitConfigChanges(HWND owner);
 

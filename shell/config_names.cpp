@@ -16,6 +16,11 @@ ConfigFileNameSet ConfigNames;
 
 const ConfigModel& ConfigModelInUse() { return ActiveConfigModel ? *ActiveConfigModel : kNoModel; }
 
+std::wstring FileTitleOf(const std::wstring& path) {
+  const size_t slash = path.find_last_of(L"\\/:");
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
 std::wstring ModelConfigFileName(const ConfigModel& model) { return std::wstring(model.folderName) + L".cfg"; }
 std::wstring ModelBackupFileName(const ConfigModel& model) { return std::wstring(model.folderName) + L"bk.cf_"; }
 

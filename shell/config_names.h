@@ -47,6 +47,9 @@ extern ConfigFileNameSet ConfigNames;
 constexpr wchar_t kLoaderSettingsName[] = L"VKD7xx.cf_";
 constexpr wchar_t kCallerBackupSuffix[] = L".bk_";
 
+// File part of a path: what follows the last "\\", "/" or ":" ("" for an empty path).
+std::wstring FileTitleOf(const std::wstring& path);
+
 // "<folder>.cfg" and "<folder>bk.cf_" of a model.
 std::wstring ModelConfigFileName(const ConfigModel& model);
 std::wstring ModelBackupFileName(const ConfigModel& model);

@@ -10,13 +10,15 @@
 #include "link/link_state.h"
 #include "link/serial_port.h"
 #include "link/text_codepage.h"
-#include "main_window_ids.h"
+#include "shell/command_ids.h"
 #include "shell/config_file.h"
 #include "shell/bulk_run.h"
-#include "shell/configurator_main.h"
-#include "shell/main_window.h"
+#include "shell/configurator_lifecycle.h"
+#include "shell/configurator_model.h"
+#include "shell/main_window_state.h"
 #include "shell/mode_flags.h"
 #include "shell/page_host.h"
+#include "shell/shared_resource_ids.h"
 #include "shell/toolbar_status.h"
 #include "shell/value_fields.h"
 #include "shell/worker_slot.h"
@@ -26,14 +28,30 @@ namespace {
 constexpr DWORD kRegistrationWaitMs = 800;
 constexpr DWORD kLoaderStartDelayMs = 100;
 
-void Command(HWND window, int id) { SendMessageW(window, WM_COMMAND, id, 0); }
-
-void CloseOpenConfigHandle() {
-  if (OpenConfigHandle && OpenConfigHandle != INVALID_HANDLE_VALUE) CloseHandle(OpenConfigHandle);
-  OpenConfigHandle = nullptr;
+INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+        EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+      }
+      return FALSE;
+    case WM_SIZE:
+      EndDialog(dialog, IDOK);
+      return TRUE;
+    case WM_CTLCOLORDLG:
+      return reinterpret_cast<INT_PTR>(HatchedDialogBrush);
+    case WM_CTLCOLORSTATIC:
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      return reinterpret_cast<INT_PTR>(WhiteDialogBrush);
+    default:
+      return FALSE;
+  }
 }
 
-void ReturnToWorkingFolder() { SetCurrentDirectoryW(ConfigNames.WorkingFolder.c_str()); }
+void Command(HWND window, int id) { SendMessageW(window, WM_COMMAND, id, 0); }
 
 // The working file's title, else the last file opened, else the default file.
 std::wstring CurrentFileTitle() {
@@ -197,7 +215,7 @@ std::wstring WindowsFolder() {
 
 // The help viewer by its full path in the Windows folder, the help file by its full path.
 void ShowHelp(HWND window) {
-  const std::wstring helpName = ActiveConfigurator->helpFile;
+  const std::wstring helpName = Configurator().helpFile;
   const std::wstring helpPath = ConfigNames.WorkingFolder + L"\\" + helpName;
   const std::wstring missingCaption = ModelName + L" Файл не найден";
   if (GetFileAttributesW(helpPath.c_str()) == INVALID_FILE_ATTRIBUTES) {

@@ -4,8 +4,8 @@
 #include <richedit.h>
 
 #include "link/link_state.h"
-#include "main_window_ids.h"
 #include "shell/bulk_model.h"
+#include "shell/command_ids.h"
 #include "shell/bulk_run.h"
 #include "shell/bulk_run_internal.h"
 #include "shell/command_line.h"

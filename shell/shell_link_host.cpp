@@ -7,7 +7,7 @@
 #include "link/link_state.h"
 #include "link/text_codepage.h"
 #include "shell/bulk_run.h"
-#include "shell/main_window.h"
+#include "shell/main_window_state.h"
 #include "shell/page_host.h"
 #include "shell/progress_dialog.h"
 #include "shell/toolbar_status.h"

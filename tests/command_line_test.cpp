@@ -24,23 +24,19 @@
 #include "shell/command_line.h"
 #include "sim_control.h"
 #include "vkd752_link_model.h"
+#include "vkd752_under_test.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
 constexpr unsigned short kSimControlPort = VKD_CONTROL_PORT_BASE + 1;
-constexpr wchar_t kModelFolder[] = L"VKD752v020025";
 constexpr wchar_t kLink[] = L" /Port:1 /bPS:115200 /RS485:off /ALen:8 /Addr:1";
 constexpr size_t kHeaderSize = 84, kRecordSize = 56, kValueOffset = 16;
 constexpr int kStubTimedOut = 124;
 
-std::vector<uint8_t> ReadBytes(const std::wstring& path) {
-  std::ifstream in(path.c_str(), std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+using vkdtest::FileExists;
+using vkdtest::ReadFileBytes;
 
 // Value text of a record in a configuration file's bytes.
 std::string RecordValue(const std::vector<uint8_t>& file, int record) {
@@ -120,17 +116,11 @@ class CommandLineRun : public ::testing::Test {
   static void SetUpTestSuite() { vkd752::UseLinkModel(); }
 
   void SetUp() override {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    folder_ = std::wstring(temp) + L"vkdcli" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-              std::to_wstring(GetTickCount());
-    ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
-    ASSERT_TRUE(CreateDirectoryW((folder_ + L"\\" + kModelFolder).c_str(), nullptr));
-    program_ = folder_ + L"\\" + kModelFolder + L"\\VKD7xx.exe";
-    ASSERT_TRUE(CopyFileW(vkdtest::WinePathFromUnix(VKD7XX_EXE).c_str(), program_.c_str(), TRUE));
+    ASSERT_TRUE(loader_.Create());
+    folder_ = loader_.Folder();
+    program_ = loader_.Program();
     caller_ = folder_ + L"\\lanvira_job.tmp";
     elog_ = folder_ + L"\\lanvira_job.log";
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Tervik\\VKD7xx\\VKD752v020025");
     sim_.Fault("clear");
     for (const char* reset : {"dev VKD752", "ver V02.0025", "tdev 0"}) sim_.Command(std::string("set ") + reset);
     sim_.Clear();
@@ -139,18 +129,6 @@ class CommandLineRun : public ::testing::Test {
   void TearDown() override {
     sim_.Fault("clear");
     sim_.Command("set dev VKD752");
-    SetFileAttributesW(caller_.c_str(), FILE_ATTRIBUTE_NORMAL);
-    WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW((folder_ + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do DeleteFileW((folder_ + L"\\" + found.cFileName).c_str());
-      while (FindNextFileW(search, &found));
-      FindClose(search);
-    }
-    DeleteFileW(program_.c_str());
-    RemoveDirectoryW((folder_ + L"\\" + kModelFolder).c_str());
-    RemoveDirectoryW(folder_.c_str());
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Tervik\\VKD7xx\\VKD752v020025");
   }
 
   // The caller's file first (quoted, as the network program writes it), then the options.
@@ -188,10 +166,11 @@ class CommandLineRun : public ::testing::Test {
   }
 
   std::string ErrorLogText() const {
-    const std::vector<uint8_t> bytes = ReadBytes(elog_);
+    const std::vector<uint8_t> bytes = ReadFileBytes(elog_);
     return std::string(bytes.begin(), bytes.end());
   }
 
+  vkdtest::LoaderFolder loader_{kVkd752UnderTest, L"vkdcli"};
   vkdtest::SimControl sim_{kSimControlPort};
   std::wstring folder_, program_, caller_, elog_;
   std::vector<std::string> boxes_;
@@ -225,7 +204,7 @@ TEST_F(CommandLineRun, IdentificationOutcomesEndWithTheirExitCodes) {
     EXPECT_EQ(Run(L"--timeout 60000", Line(c.options + kLink)), c.exitCode);
     EXPECT_EQ(ErrorLogText(), c.logged);
     if (c.logged.empty()) {
-      EXPECT_FALSE(Exists(elog_));
+      EXPECT_FALSE(FileExists(elog_));
     }
   }
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
@@ -265,12 +244,12 @@ TEST_F(CommandLineRun, NewNetParamsHandsTheLinkSettingsBackInTheCallersFile) {
     SCOPED_TRACE(std::string(c.address) + " " + c.baudIndex);
     DeleteFileW(caller_.c_str());
     EXPECT_EQ(Run(L"", Line(c.options)), 0u);
-    const std::vector<uint8_t> file = ReadBytes(caller_);
+    const std::vector<uint8_t> file = ReadFileBytes(caller_);
     ASSERT_EQ(file.size(), 11396u);
     EXPECT_EQ(RecordValue(file, RecordOf("Addr")), c.address);
     EXPECT_EQ(RecordValue(file, RecordOf("A.LEn")), c.addressLength);
     EXPECT_EQ(RecordValue(file, RecordOf("bPS")), c.baudIndex);
-    EXPECT_FALSE(Exists(caller_ + L".bk_"));
+    EXPECT_FALSE(FileExists(caller_ + L".bk_"));
   }
   EXPECT_TRUE(LineEvents(sim_).empty());  // the instrument is not involved
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
@@ -328,11 +307,90 @@ TEST_F(CommandLineRun, ASilentRunTakesThePlacementItWasGiven) {
 TEST_F(CommandLineRun, AReadRunWhoseFileCannotBeWrittenFails) {
   // The caller's file exists but is read-only: the run cannot deliver what it read.
   ASSERT_EQ(Run(L"", Line(L"/newnetparam /Port:1")), 0u);
-  const std::vector<uint8_t> before = ReadBytes(caller_);
+  const std::vector<uint8_t> before = ReadFileBytes(caller_);
   ASSERT_TRUE(SetFileAttributesW(caller_.c_str(), FILE_ATTRIBUTE_READONLY));
   sim_.Set("SP", "12.5");
   EXPECT_EQ(Run(L"", Line(L"/read /close" + std::wstring(kLink))), 200u);
-  EXPECT_EQ(ReadBytes(caller_), before);
+  EXPECT_EQ(ReadFileBytes(caller_), before);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// A caller's file that exists but is no configuration of this model ends the run at once: the
+// file stays as the caller wrote it, the instrument is not asked, the loader's file is not made.
+TEST_F(CommandLineRun, ACallersFileThatCannotBeLoadedEndsTheRunWith200) {
+  ASSERT_EQ(Run(L"", Line(L"/newnetparam /Port:1")), 0u);
+  std::vector<uint8_t> otherModel = ReadFileBytes(caller_);
+  ASSERT_EQ(otherModel.size(), 11396u);
+  const std::vector<uint8_t> truncated(otherModel.begin(), otherModel.begin() + 100);
+  const int32_t vkd640 = 640020021;
+  std::memcpy(otherModel.data() + 80, &vkd640, sizeof(vkd640));
+
+  const std::vector<std::string> wrongModelBoxes = {
+      "Файл конфигурации не соответствует типу прибора.  ",
+      "Программа не может восстановить конфигурацию из файла и будет закрыта.  "};
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    std::wstring options;
+    std::vector<std::string> boxes;
+  };
+  const Case cases[] = {
+      {"test, another model's file", otherModel, L"/test" + std::wstring(kLink), wrongModelBoxes},
+      {"newnetparam, another model's file", otherModel, L"/newnetparam /Port:1 /Addr:9", wrongModelBoxes},
+      {"silent, a short file", truncated, L"/silent /exitevent:LanviraNever" + std::wstring(kLink),
+       {"Программа не может загрузить конфигурационные параметры II.  ",
+        "Программа не может восстановить конфигурацию из файла и будет закрыта.  "}},
+      {"write, another model's file", otherModel, L"/write /close" + std::wstring(kLink), wrongModelBoxes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(caller_.c_str(), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(c.file.data()), c.file.size());
+    DeleteFileW(loader_.PathOf(L"VKD7xx.cf_").c_str());
+    boxes_.clear();
+    sim_.Clear();
+    EXPECT_EQ(Run(L"--timeout 15000", Line(c.options)), 200u);
+    EXPECT_EQ(ReadFileBytes(caller_), c.file);
+    EXPECT_FALSE(FileExists(loader_.PathOf(L"VKD7xx.cf_")));
+    EXPECT_TRUE(LineEvents(sim_).empty());
+    EXPECT_EQ(boxes_, c.boxes);
+  }
+}
+
+// A "/write" or "/read" run whose identification fails did nothing: it ends without the commit
+// of Exit, so neither the caller's file nor the loader's is written and the backup stays.
+TEST_F(CommandLineRun, AFailedIdentificationEndsTheRunWithoutWritingFiles) {
+  // The caller's file on other link settings than the run's, so that a commit would show.
+  ASSERT_EQ(Run(L"", Line(L"/newnetparam /Port:2 /Addr:5 /bPS:9600")), 0u);
+  const std::vector<uint8_t> before = ReadFileBytes(caller_);
+  ASSERT_EQ(before.size(), 11396u);
+  struct Case {
+    const char* name;
+    const char* simulator;
+    std::wstring options;
+    DWORD exitCode;
+    bool callerFileKept;  // "/read" first writes the model's configuration into it
+  };
+  const Case cases[] = {
+      {"write, silent instrument", "fault silent", L"/write /close", 202, true},
+      {"write, another model", "set dev VKD740", L"/write", 206, true},
+      {"read, silent instrument", "fault silent", L"/read /close", 202, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(caller_.c_str(), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(before.data()), before.size());
+    DeleteFileW(loader_.PathOf(L"VKD7xx.cf_").c_str());
+    sim_.Fault("clear");
+    sim_.Command("set dev VKD752");
+    sim_.Command(c.simulator);
+    EXPECT_EQ(Run(L"--timeout 60000", Line(c.options + kLink)), c.exitCode);
+    if (c.callerFileKept) {
+      EXPECT_EQ(ReadFileBytes(caller_), before);
+    }
+    EXPECT_FALSE(FileExists(loader_.PathOf(L"VKD7xx.cf_")));
+    EXPECT_TRUE(FileExists(caller_ + L".bk_"));
+  }
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
@@ -357,13 +415,13 @@ TEST_F(CommandLineRun, AReadRunDeliversTheInstrumentsValuesInTheCallersFile) {
   sim_.Set("SP", "12.5");
   sim_.Set("SL-L", "-50.0");
   EXPECT_EQ(Run(L"", Line(L"/read /close /elog:" + elog_ + kLink)), 0u);
-  const std::vector<uint8_t> file = ReadBytes(caller_);
+  const std::vector<uint8_t> file = ReadFileBytes(caller_);
   ASSERT_EQ(file.size(), 11396u);
   EXPECT_EQ(RecordValue(file, RecordOf("SP")), "12.5");
   EXPECT_EQ(RecordValue(file, RecordOf("SL-L")), "-50.0");
   EXPECT_EQ(RecordValue(file, RecordOf("dev")), "VKD752");
-  EXPECT_FALSE(Exists(elog_));  // nothing went wrong
-  EXPECT_FALSE(Exists(caller_ + L".bk_"));
+  EXPECT_FALSE(FileExists(elog_));  // nothing went wrong
+  EXPECT_FALSE(FileExists(caller_ + L".bk_"));
   // The read ran in one worker that held the port; the port is free when the program ends.
   const std::vector<std::string> events = LineEvents(sim_);
   ASSERT_FALSE(events.empty());
@@ -374,7 +432,7 @@ TEST_F(CommandLineRun, AReadRunDeliversTheInstrumentsValuesInTheCallersFile) {
 TEST_F(CommandLineRun, AWriteRunPutsTheCallersFileIntoTheInstrument) {
   // The caller's file on this link, with a setpoint of its own.
   ASSERT_EQ(Run(L"", Line(L"/newnetparam" + std::wstring(kLink))), 0u);
-  std::vector<uint8_t> file = ReadBytes(caller_);
+  std::vector<uint8_t> file = ReadFileBytes(caller_);
   ASSERT_EQ(file.size(), 11396u);
   char* setpoint = reinterpret_cast<char*>(file.data() + kHeaderSize + RecordOf("SP") * kRecordSize + kValueOffset);
   std::memset(setpoint, 0, 16);
@@ -384,7 +442,7 @@ TEST_F(CommandLineRun, AWriteRunPutsTheCallersFileIntoTheInstrument) {
   sim_.Set("SP", "30.0");
   EXPECT_EQ(Run(L"", Line(L"/write /close /elog:" + elog_ + kLink)), 0u);
   EXPECT_EQ(sim_.Get("SP"), "45.5");
-  EXPECT_FALSE(Exists(elog_));
+  EXPECT_FALSE(FileExists(elog_));
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
@@ -440,9 +498,9 @@ TEST_F(CommandLineRun, ARunEndedMidwayEndsWithItsCode) {
     if (c.logged) {
       EXPECT_EQ(ErrorLogText().rfind("SP  :", 0), 0u) << ErrorLogText();
     } else {
-      EXPECT_FALSE(Exists(elog_));
+      EXPECT_FALSE(FileExists(elog_));
     }
-    EXPECT_FALSE(Exists(caller_ + L".bk_"));
+    EXPECT_FALSE(FileExists(caller_ + L".bk_"));
   }
   sim_.Fault("clear");
 }

@@ -2,6 +2,7 @@
 // its roll-back, failures that leave the program running.
 #include "vkd752_config_file.h"
 #include "shell/config_file.h"
+#include "shell/page_host.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -78,13 +79,16 @@ void RemoveTree(const std::wstring& folder) {
   RemoveDirectoryW(folder.c_str());
 }
 
-// Records WM_DESTROY sent to it, so a test sees whether a failure tried to end the program.
+// Records WM_DESTROY sent to it, so a test sees whether a failure tried to end the program,
+// and the page message that stores a page's controls.
 struct ProbeWindow {
   static inline int destroyMessages = 0;
+  static inline int storeMessages = 0;
   HWND handle = nullptr;
 
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_DESTROY) ++destroyMessages;
+    if (message == StorePageMsg) ++storeMessages;
     return DefWindowProcW(window, message, w, l);
   }
   ProbeWindow() {
@@ -96,6 +100,7 @@ struct ProbeWindow {
     handle = CreateWindowW(L"VkdConfigProbe", L"probe", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
                            windowClass.hInstance, nullptr);
     destroyMessages = 0;
+    storeMessages = 0;
   }
   ~ProbeWindow() {
     if (handle) DestroyWindow(handle);
@@ -118,7 +123,6 @@ class ConfigFileTest : public ::testing::Test {
     ConfigNames.WorkingFolder = folder_;
     BindLiveConfigHeader();
     LiveConfigHeader = ConfigHeader{};
-    ConfigHooks = ConfigFileHooks{};
     BackupCompareImage = {};
     CurrentCompareImage = {};
   }
@@ -226,8 +230,6 @@ TEST_F(ConfigFileTest, FilesThatAreNotAConfigurationChangeNothing) {
        "Программа не может загрузить конфигурационные параметры I.  "},
       {"one byte short", Bytes(valid.begin(), valid.end() - 1), 3,
        "Программа не может загрузить конфигурационные параметры II.  "},
-      {"one byte long", [&] { Bytes b = valid; b.push_back(0); return b; }(), 3,
-       "Программа не может загрузить конфигурационные параметры II.  "},
       {"wrong signature", wrongSignature, 4, "Файл конфигурации не соответствует типу прибора.  "},
   };
 
@@ -261,6 +263,30 @@ TEST_F(ConfigFileTest, FilesThatAreNotAConfigurationChangeNothing) {
   EXPECT_EQ(LoadCurrentCompareImage(nullptr, L"other.cfg"), 0);
   EXPECT_EQ(0, std::memcmp(CurrentCompareImage.data(), wrongSignature.data() + 84, 11312));
   EXPECT_TRUE(std::all_of(CurrentCompareImage.end() - 84, CurrentCompareImage.end(), [](uint8_t b) { return b == 0; }));
+}
+
+// A longer file holds a configuration in its first 11 396 bytes; what follows is not read.
+TEST_F(ConfigFileTest, ALongerFileLoadsFromItsFirstBytes) {
+  Bytes file = DefaultImage();
+  const size_t record3 = 84 + 3 * 56 + 16;
+  std::memset(&file[record3], 0, 16);
+  std::memcpy(&file[record3], "55.5", 4);
+  const Bytes configuration = file;
+  file.insert(file.end(), 5000, 0xEE);
+  WriteBytes(L"long.cfg", file);
+
+  ::Run.ExitState = 2;  // a "/read" run would end with 200 after a refused file
+  ASSERT_EQ(LoadConfigFile(nullptr, L"long.cfg"), 0);
+  EXPECT_EQ(MemoryImage(), configuration);
+  EXPECT_EQ(::Run.ExitState, 2);
+  ASSERT_EQ(LoadCurrentCompareImage(nullptr, L"long.cfg"), 0);
+  EXPECT_EQ(0, std::memcmp(CurrentCompareImage.data(), configuration.data() + 84, 11312));
+  EXPECT_EQ(boxes_.Count(), 0u);
+
+  // Saved back at its size: the next load and Open take it as it is.
+  ASSERT_EQ(SaveConfigFile(nullptr, L"long.cfg"), 0);
+  EXPECT_EQ(ReadBytes(L"long.cfg"), configuration);
+  ::Run.ExitState = 0;
 }
 
 TEST_F(ConfigFileTest, UnterminatedTextsAreCutInsideTheirFields) {
@@ -325,10 +351,6 @@ TEST_F(ConfigFileTest, CommitAsksAndKeepsOrRollsBack) {
     ASSERT_NO_FATAL_FAILURE(StartRun());
     ::Run.ParentLinkMode = c.parentLinkMode;
     const Bytes baseline = ReadBytes(ConfigNames.BackupConfigName);
-    int storedPages = 0;
-    static int* storedCounter;
-    storedCounter = &storedPages;
-    ConfigHooks.storeCurrentPage = [](HWND) { ++*storedCounter; };
     ProbeWindow page;
     ::Run.CurrentPage = page.handle;
 
@@ -336,7 +358,7 @@ TEST_F(ConfigFileTest, CommitAsksAndKeepsOrRollsBack) {
     boxes_.Clear();
     boxes_.QueueAnswer(c.answer);
     CommitConfigChanges(nullptr);
-    EXPECT_EQ(storedPages, 1);
+    EXPECT_EQ(ProbeWindow::storeMessages, 1);
 
     if (c.asked) {
       std::optional<MessageBoxRecord> box = boxes_.WaitForBox(0, 2s);

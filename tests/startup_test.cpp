@@ -7,10 +7,12 @@
 #include <commctrl.h>
 
 #include <chrono>
+#include <cwchar>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vkd752_config_file.h"
@@ -23,6 +25,7 @@
 #include "sim_control.h"
 #include "sim_requests.h"
 #include "vkd752_link_model.h"
+#include "vkd752_under_test.h"
 
 using namespace std::chrono_literals;
 
@@ -30,30 +33,15 @@ namespace {
 
 constexpr unsigned short kSimControlPort = VKD_CONTROL_PORT_BASE + 6;
 constexpr int kSimComPort = 6;
-constexpr wchar_t kRegistryKey[] = L"Software\\Tervik\\VKD7xx\\VKD752v020025";
-constexpr wchar_t kModelFolder[] = L"VKD752v020025";
 constexpr wchar_t kDefaultFile[] = L"VKD752v020025.cfg";
 constexpr wchar_t kBackupFile[] = L"VKD752v020025bk.cf_";
 
-std::vector<uint8_t> ReadBytes(const std::wstring& path) {
-  std::ifstream in(path.c_str(), std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
+using vkdtest::FileExists;
+using vkdtest::ReadFileBytes;
 
 int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset) {
   int32_t value = 0;
   std::memcpy(&value, bytes.data() + offset, sizeof(value));
-  return value;
-}
-
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-std::wstring RegisteredPath() {
-  wchar_t value[MAX_PATH] = {};
-  DWORD size = sizeof(value);
-  if (RegGetValueW(HKEY_CURRENT_USER, kRegistryKey, L"Application", RRF_RT_REG_SZ, nullptr, value, &size) !=
-      ERROR_SUCCESS)
-    return L"<none>";
   return value;
 }
 
@@ -85,42 +73,25 @@ BOOL CALLBACK FindMainWindow(HWND window, LPARAM context) {
 // One run of the program in its own loader folder.
 class Configurator : public ::testing::Test {
  protected:
-  void SetUp() override {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    folder_ = std::wstring(temp) + L"vkdstart" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-              std::to_wstring(GetTickCount());
-    ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
-    ASSERT_TRUE(CreateDirectoryW((folder_ + L"\\" + kModelFolder).c_str(), nullptr));
-    program_ = folder_ + L"\\" + kModelFolder + L"\\VKD7xx.exe";
-    ASSERT_TRUE(CopyFileW(vkdtest::WinePathFromUnix(VKD7XX_EXE).c_str(), program_.c_str(), TRUE));
-    RegDeleteTreeW(HKEY_CURRENT_USER, kRegistryKey);
-  }
+  void SetUp() override { ASSERT_TRUE(loader_.Create()); }
   void TearDown() override {
     if (process_.hProcess) {
       if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 99);
       CloseHandle(process_.hProcess);
       CloseHandle(process_.hThread);
     }
-    for (const wchar_t* name : {L"\\VKD752v020025\\VKD7xx.exe", L"\\VKD752v020025.cfg",
-                                L"\\VKD752v020025bk.cf_", L"\\VKD7xx.cf_"})
-      DeleteFileW((folder_ + name).c_str());
-    RemoveDirectoryW((folder_ + L"\\" + kModelFolder).c_str());
-    RemoveDirectoryW(folder_.c_str());
-    // The value names this test's temporary copy; leave no stale registration behind.
-    RegDeleteTreeW(HKEY_CURRENT_USER, kRegistryKey);
   }
 
-  std::wstring InLoaderFolder(const wchar_t* name) const { return folder_ + L"\\" + name; }
+  std::wstring InLoaderFolder(const wchar_t* name) const { return loader_.PathOf(name); }
 
   // Started from the system folder, so nothing depends on the caller's current directory.
   void Start(const wchar_t* arguments) {
-    std::wstring commandLine = L"\"" + program_ + L"\" " + arguments;
+    std::wstring commandLine = L"\"" + loader_.Program() + L"\" " + arguments;
     wchar_t system[MAX_PATH] = {};
     GetSystemDirectoryW(system, MAX_PATH);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
-    ASSERT_TRUE(CreateProcessW(program_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    ASSERT_TRUE(CreateProcessW(loader_.Program().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                system, &startup, &process_));
   }
 
@@ -153,8 +124,7 @@ class Configurator : public ::testing::Test {
     return title;
   }
 
-  std::wstring folder_;
-  std::wstring program_;
+  vkdtest::LoaderFolder loader_{kVkd752UnderTest, L"vkdstart"};
   std::vector<std::string> boxTexts_;  // boxes answered by WaitForExit
   PROCESS_INFORMATION process_{};
 };
@@ -164,7 +134,7 @@ TEST_F(Configurator, StartModeZeroCreatesTheDefaultFileAndEnds) {
   EXPECT_EQ(WaitForExit(), 0u);
   EXPECT_TRUE(boxTexts_.empty());
 
-  const std::vector<uint8_t> file = ReadBytes(InLoaderFolder(kDefaultFile));
+  const std::vector<uint8_t> file = ReadFileBytes(InLoaderFolder(kDefaultFile));
   ASSERT_EQ(file.size(), 11396u);
   EXPECT_EQ(Int32At(file, 80), 752020024);
   const int32_t header[20] = {1, 115200, 0, 8, 0, 1, 0, 0, 12, 0, 115200, 0, 0, 0, 0, 0, 0, 0, 32000, 1};
@@ -175,8 +145,8 @@ TEST_F(Configurator, StartModeZeroCreatesTheDefaultFileAndEnds) {
   EXPECT_TRUE(std::equal(file.begin(), file.end(), expected.begin())) << "differs from the embedded default";
 
   // The commit at exit hands the configuration to the loader and removes the baseline.
-  EXPECT_EQ(ReadBytes(InLoaderFolder(L"VKD7xx.cf_")), file);
-  EXPECT_FALSE(Exists(InLoaderFolder(kBackupFile)));
+  EXPECT_EQ(ReadFileBytes(InLoaderFolder(L"VKD7xx.cf_")), file);
+  EXPECT_FALSE(FileExists(InLoaderFolder(kBackupFile)));
 }
 
 TEST_F(Configurator, AnotherModelsFileEndsTheStartAndStaysAsItWas) {
@@ -191,10 +161,107 @@ TEST_F(Configurator, AnotherModelsFileEndsTheStartAndStaysAsItWas) {
   EXPECT_EQ(boxTexts_, (std::vector<std::string>{
                            "Файл конфигурации не соответствует типу прибора.  ",
                            "Программа не может восстановить конфигурацию из файла и будет закрыта.  "}));
-  const std::vector<uint8_t> file = ReadBytes(InLoaderFolder(kDefaultFile));
+  const std::vector<uint8_t> file = ReadFileBytes(InLoaderFolder(kDefaultFile));
   EXPECT_TRUE(std::equal(file.begin(), file.end(), image.begin()) && file.size() == image.size());
-  EXPECT_FALSE(Exists(InLoaderFolder(kBackupFile)));
-  EXPECT_FALSE(Exists(InLoaderFolder(L"VKD7xx.cf_")));
+  EXPECT_FALSE(FileExists(InLoaderFolder(kBackupFile)));
+  EXPECT_FALSE(FileExists(InLoaderFolder(L"VKD7xx.cf_")));
+}
+
+// Only the first 11 396 bytes of a longer file are the configuration; the program starts from
+// them and writes the file back at its exact size, so that it opens again.
+TEST_F(Configurator, ALongerFileStartsFromItsFirstBytesAndIsSavedAtItsSize) {
+  ConfigFileImage image = DefaultImage();
+  char* setpoint = reinterpret_cast<char*>(image.data() + 84 + 3 * 56 + 16);  // record 3, SP
+  std::memset(setpoint, 0, 16);
+  std::memcpy(setpoint, "55.5", 4);
+  std::vector<uint8_t> longer(image.begin(), image.end());
+  longer.insert(longer.end(), 300, 0xEE);
+  std::ofstream(InLoaderFolder(kDefaultFile).c_str(), std::ios::binary)
+      .write(reinterpret_cast<const char*>(longer.data()), longer.size());
+
+  Start(L"2");
+  HWND window = WaitForWindow();
+  ASSERT_NE(window, nullptr) << (boxTexts_.empty() ? "" : boxTexts_.front());
+  EXPECT_EQ(Title(window), L"  VKD752 - Конфигуратор  [прибор отключен]    VKD752v020025.cfg");
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExit(IDYES), 0u);
+
+  const std::vector<uint8_t> file = ReadFileBytes(InLoaderFolder(kDefaultFile));
+  ASSERT_EQ(file.size(), 11396u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(file.data() + 84 + 3 * 56 + 16), "55.5");
+  EXPECT_EQ(ReadFileBytes(InLoaderFolder(L"VKD7xx.cf_")), file);
+}
+
+// The common Open dialog of process `processId`, found by its title.
+HWND WaitForOpenDialog(DWORD processId) {
+  struct Search {
+    DWORD processId;
+    HWND found;
+  } search{processId, nullptr};
+  for (int i = 0; i < 200 && !search.found; ++i) {
+    Sleep(50);
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+          auto* search = reinterpret_cast<Search*>(context);
+          DWORD process = 0;
+          GetWindowThreadProcessId(window, &process);
+          wchar_t title[64] = {};
+          GetWindowTextW(window, title, 64);
+          if (process != search->processId || std::wstring(title) != L"Открыть файл конфигурации") return TRUE;
+          search->found = window;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+  }
+  return search.found;
+}
+
+// Chooses `path` in the Open dialog: the file name into its name box, then OK.
+void ChooseInOpenDialog(HWND dialog, const std::wstring& path) {
+  constexpr int kNameBoxes[] = {1148, 1152};  // the explorer-style combo box, the plain field
+  for (int id : kNameBoxes) {
+    HWND box = GetDlgItem(dialog, id);
+    if (!box) continue;
+    SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    if (HWND field = FindWindowExW(box, nullptr, L"Edit", nullptr))
+      SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+  }
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
+// Open takes files of exactly 11 396 bytes: a longer one, which the start-up would take, is
+// refused here as well as a shorter one, and the working file stays.
+TEST_F(Configurator, OpenRefusesAFileOfAnotherSize) {
+  const ConfigFileImage image = DefaultImage();
+  std::vector<uint8_t> longer(image.begin(), image.end());
+  longer.push_back(0);
+  const std::vector<uint8_t> shorter(image.begin(), image.end() - 1);
+  Start(L"2");
+  HWND window = WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  const std::wstring title = Title(window);
+
+  for (const auto& [name, bytes] : {std::pair{L"longer.cfg", longer}, std::pair{L"shorter.cfg", shorter}}) {
+    SCOPED_TRACE(std::string(name, name + wcslen(name)));
+    std::ofstream(InLoaderFolder(name).c_str(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    PostMessageW(window, WM_COMMAND, 113, 0);
+    // The commit before Open may ask about the output kind the start took from the header.
+    vkdtest::AnswerForeignBox("Конфигуратор", IDNO, 2s, process_.dwProcessId);
+    HWND dialog = WaitForOpenDialog(process_.dwProcessId);
+    ASSERT_NE(dialog, nullptr);
+    ChooseInOpenDialog(dialog, InLoaderFolder(name));
+    const auto box = vkdtest::AnswerForeignBox("ошибка", IDOK, 10s, process_.dwProcessId);
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->caption, "VKD752  ошибка");
+    EXPECT_EQ(box->text, "Недействительный файл конфигурации.  ");
+    EXPECT_EQ(Title(window), title);
+  }
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExit(IDNO), 0u);
+  // Checked once the program has ended: it holds a chosen file open, unshared, until it closes it.
+  EXPECT_EQ(ReadFileBytes(InLoaderFolder(L"longer.cfg")), longer);
+  EXPECT_EQ(ReadFileBytes(InLoaderFolder(L"shorter.cfg")), shorter);
 }
 
 TEST_F(Configurator, StartWithoutInstrumentShowsTheWindowAndCleansUpAtClose) {
@@ -206,8 +273,8 @@ TEST_F(Configurator, StartWithoutInstrumentShowsTheWindowAndCleansUpAtClose) {
   GetWindowRect(window, &outer);
   EXPECT_EQ(outer.right - outer.left, 784);  // Windows 6.x at 96 dpi: 778 x 634 + 6
   EXPECT_EQ(outer.bottom - outer.top, 640);
-  EXPECT_TRUE(Exists(InLoaderFolder(kBackupFile)));
-  EXPECT_EQ(RegisteredPath(), program_);
+  EXPECT_TRUE(FileExists(InLoaderFolder(kBackupFile)));
+  EXPECT_EQ(loader_.RegisteredProgram(), loader_.Program());
   EXPECT_EQ(SendMessageW(FindWindowExW(window, nullptr, L"SysTabControl32", nullptr), TCM_GETITEMCOUNT, 0, 0), 10);
   EXPECT_EQ(SendMessageW(GetDlgItem(window, 105), TB_BUTTONCOUNT, 0, 0), 11);  // eight buttons, three gaps
 
@@ -228,13 +295,13 @@ TEST_F(Configurator, StartWithoutInstrumentShowsTheWindowAndCleansUpAtClose) {
   // The output kind the start took from the loader's header counts as a change.
   for (const std::string& text : boxTexts_)
     EXPECT_EQ(text, "Сохранить изменения в конфигурации VKD752v020025.cfg  ");
-  EXPECT_FALSE(Exists(InLoaderFolder(kBackupFile)));
-  EXPECT_EQ(ReadBytes(InLoaderFolder(kDefaultFile)).size(), 11396u);
+  EXPECT_FALSE(FileExists(InLoaderFolder(kBackupFile)));
+  EXPECT_EQ(ReadFileBytes(InLoaderFolder(kDefaultFile)).size(), 11396u);
 }
 
 TEST_F(Configurator, AnotherRegisteredConfiguratorIsReplacedOnYes) {
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kRegistryKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kVkd752UnderTest.registryKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
   const wchar_t other[] = L"C:\\Elsewhere\\VKD752v020025\\VKD7xx.exe";
   RegSetValueExW(key, L"Application", 0, REG_SZ, reinterpret_cast<const BYTE*>(other), sizeof(other));
@@ -247,7 +314,7 @@ TEST_F(Configurator, AnotherRegisteredConfiguratorIsReplacedOnYes) {
   EXPECT_NE(box->text.find("C:\\Elsewhere\\VKD752v020025\\VKD7xx.exe] ?"), std::string::npos);
   HWND window = WaitForWindow();
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(RegisteredPath(), program_);
+  EXPECT_EQ(loader_.RegisteredProgram(), loader_.Program());
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForExit(), 0u);
 }

@@ -1,5 +1,7 @@
 #include "vkd752_identification.h"
 
+#include <iterator>
+
 #include "vkd752_records.h"
 
 namespace vkd752 {
@@ -27,11 +29,6 @@ constexpr KeySettingRead kKeyReads[] = {
     {kGraphPointCount, kNoIndex, "0", false, true, false, kFormula, kGraphFormula},
 };
 
-template <typename T, int N>
-constexpr int CountOf(const T (&)[N]) {
-  return N;
-}
-
 }  // namespace
 
 const IdentificationModel IdentificationData = [] {
@@ -39,7 +36,7 @@ const IdentificationModel IdentificationData = [] {
   m.modelName = "VKD752";
   m.deviceNameSkip = 2;
   m.acceptedVersions = kAcceptedVersions;
-  m.acceptedVersionCount = CountOf(kAcceptedVersions);
+  m.acceptedVersionCount = static_cast<int>(std::size(kAcceptedVersions));
   m.deviceNameRecord = kDeviceName;
   m.versionRecord = kVersion;
   m.outputKindRecord = kOutputKind;
@@ -50,7 +47,7 @@ const IdentificationModel IdentificationData = [] {
   m.outputKindTexts[0] = "Прибор с ключевыми выходами\n";
   m.outputKindTexts[1] = "Прибор с аналоговыми выходами\n";
   m.keyReads = kKeyReads;
-  m.keyReadCount = CountOf(kKeyReads);
+  m.keyReadCount = static_cast<int>(std::size(kKeyReads));
   return m;
 }();
 

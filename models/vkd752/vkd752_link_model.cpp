@@ -1,5 +1,7 @@
 #include "vkd752_link_model.h"
 
+#include <iterator>
+
 #include "link/value_codec.h"
 #include "vkd752_records.h"
 
@@ -65,11 +67,6 @@ constexpr Code71Box kCode71Boxes[] = {
 // r-S, At and CntL never appear in the general error box.
 constexpr int kSilentBoxRecords[] = {kRunStop, kAutotune, kControlMode};
 
-template <typename T, int N>
-constexpr int CountOf(const T (&)[N]) {
-  return N;
-}
-
 }  // namespace
 
 const LinkModel LinkData = [] {
@@ -95,23 +92,23 @@ const LinkModel LinkData = [] {
   m.decimals.firstTags = MakeRecordList(kFirstInputTags);
   m.decimals.secondTag = 1;
   m.decimals.fixed1 = kFixedDecimals1;
-  m.decimals.fixed1Count = CountOf(kFixedDecimals1);
+  m.decimals.fixed1Count = static_cast<int>(std::size(kFixedDecimals1));
   m.decimals.fixed2 = kFixedDecimals2;
-  m.decimals.fixed2Count = CountOf(kFixedDecimals2);
+  m.decimals.fixed2Count = static_cast<int>(std::size(kFixedDecimals2));
   m.decimals.fallbackDecimals = 3;
   m.sentinelSets = kSentinelSets;
-  m.sentinelSetCount = CountOf(kSentinelSets);
+  m.sentinelSetCount = static_cast<int>(std::size(kSentinelSets));
   m.keyRecords = kKeyRecords;
-  m.keyRecordCount = CountOf(kKeyRecords);
+  m.keyRecordCount = static_cast<int>(std::size(kKeyRecords));
   m.outputKindRecord = kOutputKind;
   m.analogOutputValue = 1;
   m.firstGraphPoint = kFirstGraphX;
   m.lastGraphPoint = kLastGraphY;
   m.rangeLimits = kRangeLimits;
-  m.rangeLimitCount = CountOf(kRangeLimits);
+  m.rangeLimitCount = static_cast<int>(std::size(kRangeLimits));
   m.maxNetworkAddress = 2047;
   m.code71Boxes = kCode71Boxes;
-  m.code71BoxCount = CountOf(kCode71Boxes);
+  m.code71BoxCount = static_cast<int>(std::size(kCode71Boxes));
   m.silentBoxRecords = MakeRecordList(kSilentBoxRecords);
   m.silentCode65OnAttributes = true;
   m.roundValue = LeaveUnchanged;

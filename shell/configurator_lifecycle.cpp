@@ -1,0 +1,242 @@
+#include "shell/configurator_lifecycle.h"
+
+#include <string>
+
+#include "link/exit_event.h"
+#include "link/identification.h"
+#include "link/link_state.h"
+#include "link/serial_port.h"
+#include "link/window_utils.h"
+#include "shell/app_registry.h"
+#include "shell/bulk_run.h"
+#include "shell/command_ids.h"
+#include "shell/command_line.h"
+#include "shell/config_file.h"
+#include "shell/configurator_model.h"
+#include "shell/main_window_layout.h"
+#include "shell/main_window_state.h"
+#include "shell/mode_flags.h"
+#include "shell/page_host.h"
+#include "shell/page_protocol.h"
+#include "shell/toolbar_status.h"
+#include "shell/transfer_error_log.h"
+#include "shell/worker_slot.h"
+
+namespace {
+
+constexpr COLORREF kHatchColour = 0xF4F4F4;
+
+void LoadRichEditLibrary() {
+  wchar_t system[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+  HMODULE richEdit = nullptr;
+  if (length > 0 && length < MAX_PATH)
+    richEdit = LoadLibraryW((std::wstring(system) + L"\\RICHED20.DLL").c_str());
+  if (!richEdit)
+    MessageBoxW(nullptr, L"Error loading RichEdit32 (or RICHED20) DLL.  ", L"CLib", MB_ICONWARNING);
+}
+
+// The program's folder becomes the current directory, then its parent: the loader's folder,
+// where the configuration files live.
+void EnterWorkingFolder() {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length > 0 && length < MAX_PATH) {
+    std::wstring folder(path, length);
+    const size_t slash = folder.find_last_of(L'\\');
+    if (slash != std::wstring::npos) {
+      folder.resize(slash);
+      if (SetCurrentDirectoryW(folder.c_str())) SetCurrentDirectoryW(L"..");
+    }
+  }
+  wchar_t current[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, current);
+  ConfigNames.WorkingFolder = current;
+  LoaderFolder = ConfigNames.WorkingFolder;
+}
+
+// Boxes of the start-up failures that end the program.
+void EndStartup(HWND window, const wchar_t* text) {
+  MessageBoxW(nullptr, text, ErrorCaption().c_str(), MB_ICONWARNING);
+  DestroyWindow(window);
+}
+
+// false when the run ends: a "/write" or "/read" run without its port.
+bool StartConnected(HWND window) {
+  if (OpenConfiguredPort(window) != 1 && (Run.ExitState == 1 || Run.ExitState == 2)) {
+    Run.ExitState = 201;
+    SendMessageW(window, WM_COMMAND, kExitCommand, 0);
+    return false;
+  }
+  ReadDeviceKeySettings(window);
+  ReadOutputKindAndDecimalPoints(window);
+  Run.DeviceDisconnected = 1;
+  ShowConnectionMode(window);
+  Run.DeviceDisconnected = 0;
+  SetConnectionTitle(window, FileTitleOf(ConfigNames.DefaultConfigName));
+  if (AutoReadMode == 1) CheckMenuItem(MainMenuBar, CMD_AUTO_READ, MF_BYCOMMAND | MF_CHECKED);
+  return true;
+}
+
+void StartWithoutInstrument(HWND window) {
+  Run.DeviceDisconnected = 0;
+  ShowConnectionMode(window);
+  Run.DeviceDisconnected = 1;
+  SetConnectionTitle(window, FileTitleOf(ConfigNames.DefaultConfigName));
+  CheckMenuItem(MainMenuBar, CMD_AUTO_READ, MF_BYCOMMAND | MF_UNCHECKED);
+  AutoReadMode = 0;
+
+  // "/silent" runs with the connected look and takes the port per transfer; options without
+  // "/Port:" keep the look without the instrument, with the link settings greyed.
+  if (Run.ParentLinkMode == kSilentRunLink) {
+    Run.DeviceDisconnected = 1;
+    ShowConnectionMode(window);
+    Run.DeviceDisconnected = 0;
+  } else if (Run.ParentLinkMode == kNoPortOptionLink) {
+    Run.DeviceDisconnected = 0;
+    ShowConnectionMode(window);
+    Run.DeviceDisconnected = 1;
+  }
+
+  // The output kind the loader last saw stands in for the instrument's.
+  const int outputRecord = IdentificationData().outputKindRecord;
+  const int32_t kind = LiveConfigHeader.offlineOutputKind == 1 ? 1 : 0;
+  KeyParamCache[outputRecord] = kind;
+  const char* text = kind ? "1" : "0";
+  CopyRecordText(WorkTable[outputRecord].value, text);
+  SetReferenceValue(outputRecord, text);
+}
+
+
+// Option-driven runs: minimised unless the caller gave a size, placed where it said when it
+// gave one; otherwise centred at the base size.
+void PlaceMainWindow(HWND window, int run) {
+  const bool sized = WindowPlacement.width || WindowPlacement.height;
+  if ((run == ExitCode::WriteRun || run == ExitCode::ReadRun) && !sized) {
+    ShowWindow(window, SW_MINIMIZE);
+    return;
+  }
+  if ((run == ExitCode::WriteRun || run == ExitCode::ReadRun || run == ExitCode::SilentRun) &&
+      WindowPlacement.width && WindowPlacement.height) {
+    SetWindowPos(window, nullptr, WindowPlacement.x.value_or(0), WindowPlacement.y.value_or(0),
+                 *WindowPlacement.width, *WindowPlacement.height, SWP_NOZORDER);
+    ShowWindow(window, SW_SHOW);
+    return;
+  }
+  int x = 0, y = 0;
+  const int width = MainWindowWidth(), height = MainWindowHeight();
+  ComputeCenteredPosition(width, height, &x, &y);
+  if (x >= 0 && y >= 0) SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER);
+  ShowWindow(window, SW_SHOW);
+  LayOutPageArea(window);
+}
+
+// A "/read" run delivers its result in the caller's file: a file that does not hold what was
+// read is a failed run, not a success.
+void CheckReadRunResult() {
+  if (ReadRunRequested() && Run.ExitState == ExitCode::Success && !ConfigNames.CallerConfigPath.empty() &&
+      !FileHoldsConfiguration(ConfigNames.CallerConfigPath))
+    Run.ExitState = ExitCode::ConfigFileFailed;
+}
+
+}  // namespace
+
+bool RunStartup(HWND window) {
+  EnterWorkingFolder();
+  WhiteDialogBrush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  HatchedDialogBrush = CreateHatchBrush(HS_BDIAGONAL, kHatchColour);
+  CreateToolbarAndStatusBar(window);
+  BusFreeEvent = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+  if (!BusFreeEvent) ShowSystemErrorDescription(0);
+  // The model's file names from a clean start; the file dialogs open in the system drive's
+  // configuration folder.
+  SetActiveConfigModel(ConfigModelInUse());
+
+  CreatePageArea(window);
+
+  const ConfiguratorModel& model = Configurator();
+  RegisterConfiguratorPath(window, model.registryKey,
+                           ConfigNames.WorkingFolder + L"\\" + model.configFile.folderName + L"\\VKD7xx.exe",
+                           model.configFile.modelName);
+  LoadRichEditLibrary();
+  LastConfigName = ConfigNames.DefaultConfigName;
+
+  const DWORD extracted = ExtractDefaultConfig(ConfigNames.MainConfigName.c_str());
+  if (extracted != 0 && extracted != ERROR_FILE_EXISTS) {
+    EndStartup(window, L"Программа не может создать файл конфигурации и будет закрыта.  ");
+    return false;
+  }
+  if (LoadConfigFile(window, ConfigNames.DefaultConfigName.c_str()) != 0) {
+    EndStartup(window, L"Программа не может восстановить конфигурацию из файла и будет закрыта.  ");
+    return false;
+  }
+  ModelName = model.configFile.modelName;
+  SetTitleModelName(window);
+  if (SaveConfigFile(window, ConfigNames.BackupConfigName.c_str()) != 0) {
+    EndStartup(window, L"Программа не может создать резервную копию конфигурации и будет закрыта.  ");
+    return false;
+  }
+
+  ParseCommandLine(window, CommandLine);
+  if (!IsWindow(window)) return false;
+
+  // The options set ExitState 1..3 for the runs they start; otherwise the start mode decides.
+  const int operation = Run.ExitState;
+  const bool optionRun = operation >= ExitCode::WriteRun && operation <= ExitCode::SilentRun;
+  if (!optionRun && StartMode == 0) {
+    SendMessageW(window, WM_COMMAND, kExitCommand, 0);
+    return false;
+  }
+  if (operation == 1 || operation == 2 || (!optionRun && StartMode == 1)) {
+    if (!StartConnected(window)) return false;
+  } else {
+    StartWithoutInstrument(window);
+  }
+
+  CreatePageTabs(window);
+  SwitchPage(PageContainer, 0);
+  CheckMenuItem(MainMenuBar, CMD_HINTS, MF_BYCOMMAND | MF_CHECKED);
+
+  // The run the options asked for goes on even when a start-up read already stored an error
+  // as the exit code: the run keeps that code, but must not be skipped, or it would never end.
+  PlaceMainWindow(window, operation);
+  TransferErrorLog.Clear();
+
+  switch (operation) {
+    case ExitCode::WriteRun:
+      SendMessageW(window, WM_COMMAND, CMD_WRITE_ALL, 0);
+      break;
+    case ExitCode::ReadRun:
+      OpenProgressDialog(window, ReadAllOperation);
+      break;
+    case ExitCode::SilentRun:
+      if (Run.ExitState == ExitCode::SilentRun) Run.ExitState = ExitCode::Success;
+      break;
+  }
+  return true;
+}
+
+void ExitConfigurator(HWND window) {
+  // The exit event may ask for the end while an Exit already runs (its waits serve sent
+  // messages): one Exit is enough.
+  static bool exiting = false;
+  if (exiting) return;
+  exiting = true;
+  StopWorker();
+  CommitConfigChanges(window);
+  CheckReadRunResult();
+  CloseOpenConfigHandle();
+  if (ComPortHandle) {
+    CloseComPort(ComPortHandle);
+    ComPortHandle = nullptr;
+  }
+  DeleteGdiObjects();
+  DeleteFileW(ConfigNames.BackupConfigName.c_str());
+  if (BusFreeEvent) CloseHandle(BusFreeEvent);
+  BusFreeEvent = nullptr;
+  CloseExitEventHandles();
+  if (HatchedDialogBrush) DeleteObject(HatchedDialogBrush);
+  HatchedDialogBrush = nullptr;
+  DestroyParamContextMenu();
+  DestroyWindow(window);
+}

@@ -1,0 +1,11 @@
+// The start and the end of a configurator's run: the start-up sequence the main window runs
+// while it is created, and the Exit command that undoes it.
+#pragma once
+
+#include <windows.h>
+
+// The start-up sequence of the main window's WM_CREATE; false when it ended the program.
+bool RunStartup(HWND window);
+
+// The Exit command: worker stopped, commit, files and handles released, window destroyed.
+void ExitConfigurator(HWND window);

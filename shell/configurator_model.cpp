@@ -1,0 +1,17 @@
+#include "shell/configurator_model.h"
+
+namespace {
+
+void RunNoDialog(HWND) {}
+void StopNoDialog() {}
+
+const ConfiguratorModel* BoundModel = nullptr;
+
+}  // namespace
+
+const RegistrationModel kNoRegistration{nullptr, 0};
+const ReportModel kNoReport{nullptr, 0};
+const AutotuneModel kNoAutotuning{RunNoDialog, StopNoDialog};
+
+const ConfiguratorModel& Configurator() { return *BoundModel; }
+void SetConfigurator(const ConfiguratorModel& model) { BoundModel = &model; }
