@@ -6,7 +6,8 @@ changing a glyph.
 
 Every glyph is drawn once, as pixel art on an 11 x 11 grid: the menu pictures (13 x 13)
 show it with a one-pixel margin, the toolbar (24 x 24 per image) at double size with a
-one-pixel margin. The instrument (About picture and icons) is drawn on 16 x 16."""
+one-pixel margin. The instrument (icons, and with the computer the About picture) is drawn
+on 16 x 16."""
 import struct
 
 # Letters of the pixel art and their colours (R, G, B). "." is the background: the menu
@@ -263,6 +264,22 @@ INSTRUMENT = """
     ...kk......kk...
     ................"""
 
+# The computer the configurator runs on (About picture).
+COMPUTER = """
+    .kkkkkkkkkkkk.
+    .kggggggggggk.
+    .kgbbbbbbbbgk.
+    .kgbllllbbbgk.
+    .kgbbbbbbbbgk.
+    .kgbllllllbgk.
+    .kgbbbbbbbbgk.
+    .kgbllbbbbbgk.
+    .kgbbbbbbbbgk.
+    .kggggggggggk.
+    .kkkkkkkkkkkk.
+    .....kkkk.....
+    ...kkkkkkkk..."""
+
 # A light diagonal hatch for the pages' pattern brush.
 PATTERN = """
     lwwwlwwwlwwwlwww
@@ -298,9 +315,23 @@ def placed(rows, size, scale=1, margin=0):
     return pixel
 
 
-def dib(width, height, pixel, icon=False):
+def about_scene(computer, instrument):
+    """The computer at the top left, cabled to the instrument at the bottom right."""
+    def pixel(x, y):
+        if x < 14 and y < 13:
+            return computer[y][x]
+        if x >= 16 and y >= 16:
+            return instrument[y - 16][x - 16]
+        if (x == 7 and 13 <= y <= 23) or (y == 23 and 7 <= x <= 16):
+            return "d"
+        return "."
+    return pixel
+
+
+def dib(width, height, pixel, icon=False, background=None):
     """BITMAPINFOHEADER, the palette and the 4-bit rows (bottom-up); for an icon doubled
-    height and a 1-bit AND mask in which the background is transparent."""
+    height and a 1-bit AND mask in which the background is transparent. `background`
+    replaces the colour of "."."""
     def index(x, y):
         letter = pixel(x, y)
         return 0 if icon and letter == "." else LETTERS.index(letter)
@@ -323,14 +354,17 @@ def dib(width, height, pixel, icon=False):
             masks += bytes(row)
     header = struct.pack("<IiiHHIIiiII", 40, width, height * (2 if icon else 1), 1, 4, 0,
                          len(rows) + len(masks), 0, 0, 16, 0)
-    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in COLOURS.values())
-    if icon:  # index 0 is black behind the transparent pixels
-        palette = struct.pack("<BBBB", 0, 0, 0, 0) + palette[4:]
+    colours = list(COLOURS.values())
+    if icon:  # black behind the transparent pixels
+        colours[0] = (0, 0, 0)
+    elif background:
+        colours[0] = background
+    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in colours)
     return header + palette + rows + masks
 
 
-def write_bmp(name, width, height, pixel):
-    body = dib(width, height, pixel)
+def write_bmp(name, width, height, pixel, background=None):
+    body = dib(width, height, pixel, background=background)
     with open(name, "wb") as f:
         f.write(struct.pack("<2sIHHI", b"BM", 14 + len(body), 0, 0, 14 + 40 + 64) + body)
 
@@ -352,6 +386,7 @@ if __name__ == "__main__":
     instrument = art(INSTRUMENT)
     pattern = art(PATTERN)
     write_bmp("tabs.bmp", 16, 16, placed(pattern, 16))
-    write_bmp("about.bmp", 32, 32, placed(instrument, 32, scale=2))
+    # The About box's texts stand on white.
+    write_bmp("about.bmp", 32, 32, about_scene(art(COMPUTER), instrument), background=(255, 255, 255))
     write_ico("main.ico", 32, placed(instrument, 32, scale=2))
     write_ico("small.ico", 16, placed(instrument, 16))
