@@ -34,17 +34,17 @@ VKD_FORCE_XVFB=1 vkd_ensure_display || exit 1
 export LD_PRELOAD=$VKD_NATIVE_BUILD/libptyshim.so
 export VKD_BENCH_COM=${com#COM} VKD_BENCH_CONTROL=$control
 
+# The server lets go of the simulator's pty before it goes.
 cleanup() {
-  "$VKD_REPO/tests/sim_fixture.sh" stop "$com" >/dev/null 2>&1
   wineserver -k >/dev/null 2>&1
   wineserver -w >/dev/null 2>&1
+  "$VKD_REPO/tests/sim_fixture.sh" stop "$com" >/dev/null 2>&1
   vkd_stop_display
   rm -rf "$bench_prefix"
 }
 trap cleanup EXIT
 
-wineserver -p >/dev/null 2>&1
-wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+vkd_start_wineserver
 
 # Line time on; no turnaround of its own, so that the line time is all the instrument adds.
 "$VKD_REPO/tests/sim_fixture.sh" start "$com" "$control" --address 16 --turnaround 0 >/dev/null || exit 1

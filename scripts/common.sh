@@ -7,6 +7,7 @@ VKD_WIN_BUILD=$VKD_BUILD/win
 VKD_NATIVE_BUILD=$VKD_BUILD/tools
 VKD_COM_DIR=$VKD_BUILD/com
 VKD_SIM=$VKD_NATIVE_BUILD/vkdsim
+VKD_LOG_DIR=$VKD_BUILD/logs
 VKD_JOBS=${VKD_JOBS:-$(nproc 2>/dev/null || echo 2)}
 export VKD_REPO VKD_COM_DIR VKD_SIM
 
@@ -14,22 +15,53 @@ export VKD_REPO VKD_COM_DIR VKD_SIM
 # major version 6 and later; Windows 7 is the NT branch they were tested against.
 VKD_WINE_VERSION=win7
 VKD_COM_PORTS=8
+# The programs' users run Russian Windows: system texts in Russian, ANSI code page 1251.
+VKD_WINE_LOCALE=ru_RU.UTF-8
 
 vkd_log() { printf '== %s\n' "$*" >&2; }
 
-vkd_packages=(g++-mingw-w64-x86-64-posix wine wine64 xvfb googletest cmake make gcc g++ libc6-dev python3 procps)
+# fonts-wine: Wine's own fonts (without them the caption buttons show letters); locales: the
+# Russian locale the programs run in.
+vkd_packages=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb googletest cmake make gcc g++ libc6-dev
+              python3 procps locales)
 
-vkd_install_packages() {
+vkd_sudo() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+vkd_install_debian_packages() {
   local missing=() p
   for p in "${vkd_packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  vkd_log "installing Debian packages: ${missing[*]}"
-  local sudo=
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  vkd_log "installing Debian packages: ${missing[*]} (log in build/logs/apt.log)"
+  mkdir -p "$VKD_LOG_DIR"
+  local log=$VKD_LOG_DIR/apt.log
+  if ! { vkd_sudo apt-get update -qq &&
+         vkd_sudo env DEBIAN_FRONTEND=noninteractive \
+           apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+    tail -n 20 "$log" >&2
+    return 1
+  fi
+}
+
+vkd_have_wine_locale() {
+  locale -a 2>/dev/null | grep -qix "${VKD_WINE_LOCALE/UTF-8/utf8}"
+}
+
+vkd_install_locale() {
+  vkd_have_wine_locale && return 0
+  vkd_log "generating the locale $VKD_WINE_LOCALE"
+  local entry="$VKD_WINE_LOCALE UTF-8"
+  vkd_sudo sed -i "s/^# *$entry\$/$entry/" /etc/locale.gen
+  grep -qx "$entry" /etc/locale.gen || echo "$entry" | vkd_sudo tee -a /etc/locale.gen >/dev/null
+  vkd_sudo locale-gen >/dev/null
+}
+
+vkd_install_packages() {
+  vkd_install_debian_packages
+  vkd_install_locale
 }
 
 vkd_build_native() {
@@ -44,8 +76,9 @@ vkd_build_win() {
   cmake --build "$VKD_WIN_BUILD" -j "$VKD_JOBS"
 }
 
+# Installs the programs over dist/: the files a user made there (configurations, the loader's
+# settings) stay.
 vkd_layout_dist() {
-  rm -rf "$VKD_REPO/dist"
   cmake --install "$VKD_WIN_BUILD" --prefix "$VKD_REPO/dist" >/dev/null
 }
 
@@ -56,10 +89,17 @@ vkd_wine_env() {
   export WINEDEBUG=${WINEDEBUG:--all}
   # No .NET runtime download prompts in a fresh prefix.
   export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=}
+  # Wine takes the Windows locale, code page and system texts from the Unix locale.
+  if vkd_have_wine_locale; then
+    export LC_ALL=$VKD_WINE_LOCALE
+  else
+    vkd_log "locale $VKD_WINE_LOCALE missing: the programs run in the current locale"
+  fi
 }
 
 vkd_prefix_stamp() {
-  printf 'version=%s ports=%s com=%s unmanaged\n' "$VKD_WINE_VERSION" "$VKD_COM_PORTS" "$VKD_COM_DIR"
+  printf 'version=%s ports=%s com=%s locale=%s unmanaged\n' "$VKD_WINE_VERSION" "$VKD_COM_PORTS" \
+    "$VKD_COM_DIR" "${LC_ALL:-}"
 }
 
 # Makes the prefix once; settings are written before the run's own wineserver starts, because
@@ -76,6 +116,9 @@ vkd_prepare_prefix() {
   rm -rf "$WINEPREFIX"
   (unset DISPLAY; wineboot -i >/dev/null 2>&1 </dev/null)
   wineserver -w >/dev/null 2>&1
+  # This Wine looks for its own fonts (fonts-wine: Tahoma, MS Sans Serif, Marlett for the
+  # caption buttons) only in the prefix's Fonts folder.
+  ln -sf /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
   local n
   {
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
@@ -93,10 +136,19 @@ vkd_prepare_prefix() {
   vkd_prefix_stamp >"$stamp"
 }
 
-# One wineserver for the whole run; its services must not inherit our pipes.
+# One wineserver for the whole run (of the prefix vkd_wine_env chose), with its messages in build/logs/wineserver.log; its
+# services must not inherit our pipes. It runs as a child of this script (-f) rather than as a
+# daemon: a daemon leads a session of its own, takes the first simulator pty it opens as its
+# controlling terminal and, when that pty hangs up, dumps its object tables.
 vkd_start_wineserver() {
-  vkd_wine_env
-  wineserver -p
+  mkdir -p "$VKD_LOG_DIR"
+  wineserver -f -p >>"$VKD_LOG_DIR/wineserver.log" 2>&1 </dev/null &
+  local server=$!
+  # Ready once it listens in its server folder (its working directory).
+  for _ in $(seq 1 50); do
+    [ -S "$(readlink "/proc/$server/cwd" 2>/dev/null)/socket" ] && break
+    sleep 0.1
+  done
   wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the programs and starts the VKD752 configurator under Wine, connected to the simulated
 # VKD752 on COM1, on the user's display or a virtual one. Arguments replace the configurator's
-# command line ("1" connected by default; "2" without the instrument).
+# command line ("1" connected by default; "2" without the instrument). The configuration files
+# in dist/ are kept from run to run; the simulator's log starts afresh.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -12,9 +13,10 @@ vkd_layout_dist
 vkd_prepare_prefix
 
 sim_pid=
+# The server lets go of the simulator's pty before it goes.
 vkd_run_cleanup() {
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
   vkd_stop_wineserver
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
   vkd_stop_display
 }
 trap vkd_run_cleanup EXIT
@@ -26,7 +28,7 @@ mkdir -p "$VKD_BUILD/simlogs"
 sim_pid=$!
 for _ in $(seq 1 50); do [ -e "$VKD_COM_DIR/COM1" ] && break; sleep 0.1; done
 
-vkd_wine_env
+vkd_start_wineserver
 vkd_log "simulated VKD752 on COM1 (address 0); frames in build/simlogs/run.jsonl"
 # The configurator works in the loader's folder (dist/): its configuration file lands there.
 # The default file's link settings (COM1, 115200 baud, address 0) match the simulator.

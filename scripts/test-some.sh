@@ -22,6 +22,5 @@ trap vkd_some_cleanup EXIT
 
 VKD_FORCE_XVFB=1 vkd_ensure_display
 export LD_PRELOAD=$VKD_NATIVE_BUILD/libptyshim.so${LD_PRELOAD:+:$LD_PRELOAD}
-wineserver -p >/dev/null 2>&1
-wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+vkd_start_wineserver
 ctest --test-dir "$VKD_WIN_BUILD" -R "$1" --output-on-failure -j 4

@@ -9,9 +9,10 @@ vkd_build_native
 vkd_build_win
 vkd_prepare_prefix
 
+# The server lets go of the simulators' ptys before they go.
 vkd_cleanup() {
-  pkill -f "vkdsim .*--link $VKD_COM_DIR/" 2>/dev/null || true
   vkd_stop_wineserver
+  pkill -f "vkdsim .*--link $VKD_COM_DIR/" 2>/dev/null || true
   vkd_stop_display
 }
 trap vkd_cleanup EXIT

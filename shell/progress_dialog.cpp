@@ -49,6 +49,11 @@ BOOL StartRun(HWND dialog, const ProgressRun& run) {
   SendMessageW(ProgressBarWindow, PBM_SETRANGE32, 0, range);
   SendMessageW(ProgressBarWindow, PBM_SETSTEP, 1, 0);
   SendMessageW(ProgressLogField, EM_SETBKGNDCOLOR, 0, RGB(255, 255, 255));
+  // Keeps the log's first letter off the field's border.
+  RECT text{};
+  GetClientRect(ProgressLogField, &text);
+  InflateRect(&text, -4, -2);
+  SendMessageW(ProgressLogField, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&text));
 
   if (CurrentPage) SendMessageW(CurrentPage, StorePageMsg, 0, 0);
 

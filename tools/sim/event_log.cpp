@@ -59,7 +59,8 @@ EventLog::~EventLog() {
 }
 
 bool EventLog::OpenFile(const std::string& path, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "a");
+  // Times count from the simulator's start, so a log holds one run only.
+  std::FILE* file = std::fopen(path.c_str(), "w");
   if (!file) {
     error = "cannot open log file " + path + ": " + std::strerror(errno);
     return false;

@@ -31,7 +31,7 @@ const char* Usage() {
          "  --address N            network address (default 1)\n"
          "  --addr-bits 8|11       address length (default 8)\n"
          "  --values FILE          initial values and attributes\n"
-         "  --log FILE             JSON line per frame and event (appended)\n"
+         "  --log FILE             JSON line per frame and event (started afresh)\n"
          "  --control PORT         control socket on 127.0.0.1 (0: any free port, printed)\n"
          "  --turnaround MS        reply delay on top of line time (default 2)\n"
          "  --no-line-time         do not emulate the time characters take on the line\n"
