@@ -21,8 +21,6 @@ const PageForm* FormOnShow = nullptr;
 HWND FormPage = nullptr;
 WNDPROC PreviousFieldProc = nullptr;
 
-bool Connected() { return Run.DeviceDisconnected == 0; }
-
 bool HasFieldProcedure(const PageParam& param) {
   return param.shape == ParamShape::Field || param.shape == ParamShape::MeasuredValue;
 }
@@ -47,7 +45,7 @@ LRESULT CALLBACK FormFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM l
     const auto lost = reinterpret_cast<HWND>(wParam);
     if (const PageParam* param = KnownField(lost)) {
       MarkChangedControl(lost, param->record, FieldCompareFromFieldProc);
-      if (AutoWriteMode && Connected() && CurrentPage)
+      if (AutoWriteMode && DeviceConnected() && CurrentPage)
         SendMessageW(CurrentPage, WM_COMMAND, MAKEWPARAM(param->buttonId, 0), WriteOrigin);
     }
   } else if (message == WM_KEYUP) {
@@ -132,7 +130,7 @@ void CreateForm(HWND page, const PageForm& form) {
   FillValueLists(page, form);
   CreateAttributeLists(page, form.protocol, form.attributeHeadingId);
   SubclassFields(page, form.protocol);
-  if (!Connected()) EnableMeasuredValueButtons(page, form.protocol, false);
+  if (!DeviceConnected()) EnableMeasuredValueButtons(page, form.protocol, false);
   BindPageProtocol(page, &form.protocol);
   SendMessageW(page, LoadPageMsg, 0, 0);
   if (IsRegistrationRunning()) EnableMeasuredValueButtons(page, form.protocol, false);

@@ -72,8 +72,6 @@ class UserCommandScope {
 
 void NoRegistrationToHold() {}
 
-bool Connected() { return Run.DeviceDisconnected == 0; }
-
 std::wstring Mnemonic(int record) {
   std::wstring name = Utf8ToWide(ParamMnemonic(record));
   while (!name.empty() && name.back() == L' ') name.pop_back();
@@ -127,7 +125,7 @@ int ShowParamContextMenu(HWND page, const PageParam& param) {
   if (!ParamContextMenu) CreateParamContextMenu();
   POINT cursor{};
   GetCursorPos(&cursor);
-  const bool removeWrite = Connected() && WriteForbidden(param.record);
+  const bool removeWrite = DeviceConnected() && WriteForbidden(param.record);
   if (removeWrite) RemoveMenu(ParamContextMenu, WriteParamCommand, MF_BYCOMMAND);
   const int chosen = MenuTracker(ParamContextMenu, cursor.x + kMenuOffsetX, cursor.y + kMenuOffsetY, page);
   if (removeWrite) InsertMenuW(ParamContextMenu, 2, MF_BYPOSITION | MF_STRING, WriteParamCommand, kWriteItemText);
@@ -160,7 +158,7 @@ INT_PTR RunMeasuredValueCommand(HWND page, const PageParam& param, int origin) {
   Request.ChannelTag = param.channelTag;
   Request.CurrentParamIndex = param.record;
   Request.ValueControl = field;
-  if (origin == UserClickOrigin && Connected()) {
+  if (origin == UserClickOrigin && DeviceConnected()) {
     ParamInfoTable[param.record].valueColour = EditedColour;
     Paint(field, EditedColour);
   }
@@ -229,7 +227,7 @@ void HandleAttributeListSelection(HWND page, const PageParam& param, HWND list, 
   MarkChangedControl(list, param.record, EditAttributeCompare);
   Request.CurrentParamIndex = param.record;
   CopyRecordText(WorkTable[param.record].edit, text);
-  if (Connected()) WriteParamAttribute(param.record, param.channelTag, list);
+  if (DeviceConnected()) WriteParamAttribute(param.record, param.channelTag, list);
 }
 
 INT_PTR ListColour(HDC dc, HWND control, const PageProtocol& protocol) {
@@ -391,7 +389,7 @@ INT_PTR RunParamCommand(HWND page, const PageProtocol& protocol, const PageParam
   int chosen = 0;
   if (origin == UserClickOrigin) {
     chosen = ShowParamContextMenu(page, param);
-    if (Connected()) {
+    if (DeviceConnected()) {
       ParamInfoTable[param.record].valueColour = EditedColour;
       if (param.shape == ParamShape::Field) Paint(control, EditedColour);
     }
@@ -571,7 +569,7 @@ int ShowParamErrorHint(HWND control) {
 }
 
 void AutoWriteParam(HWND page, const PageParam& param) {
-  if (!AutoWriteMode || !Connected()) return;
+  if (!AutoWriteMode || !DeviceConnected()) return;
   SendMessageW(page, WM_COMMAND, MAKEWPARAM(param.buttonId, 0), WriteOrigin);
   Sleep(kPauseAfterAutoWrite);
 }

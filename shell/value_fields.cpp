@@ -33,8 +33,6 @@ constexpr int kTabHeight = 31;
 const TooltipSwap* SwapTable = nullptr;
 int SwapTableCount = 0;
 
-bool Connected() { return Run.DeviceDisconnected == 0; }
-
 // A field's text in the tables' single-byte form, cut like the field the page stores.
 std::string FieldText(HWND control) {
   wchar_t text[kComparedCharacters + 1] = L"";
@@ -62,7 +60,7 @@ void MarkChangedControl(HWND control, int record, int kind) {
   if (!control || record < 0 || record >= kRecordCount) return;
   ParamRecord& info = ParamInfoTable[record];
   // An error stays in sight until the user deals with it, rather than being written over again.
-  if (info.valueColour == ErrorColour && AutoWriteMode && Connected()) return;
+  if (info.valueColour == ErrorColour && AutoWriteMode && DeviceConnected()) return;
 
   switch (kind) {
     case FieldCompareFromFieldProc:
@@ -86,7 +84,7 @@ void MarkChangedControl(HWND control, int record, int kind) {
       return;
   }
 
-  if (kind == FieldCompareAutoWrite && AutoWriteMode && Connected() && LastEditedField.buttonId != 0 && CurrentPage)
+  if (kind == FieldCompareAutoWrite && AutoWriteMode && DeviceConnected() && LastEditedField.buttonId != 0 && CurrentPage)
     SendMessageW(CurrentPage, WM_COMMAND, MAKEWPARAM(LastEditedField.buttonId, 0), 2);
 }
 

@@ -51,8 +51,6 @@ const ValueListItems kValueLists[] = {
 const int kRecordsShownOnlyWhenRead[] = {kRemoteOutput};
 const int kKeysRefreshedOnLoad[] = {kInput2Function, kFormula, kGraphPointCount};
 
-bool Connected() { return Run.DeviceDisconnected == 0; }
-
 const PageParam& ParamOfRecord(int record) {
   for (const PageParam& param : kLvopParams)
     if (param.record == record) return param;
@@ -90,7 +88,7 @@ bool AutotuneListChanged(HWND page) {
   }
   const int selection = static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));
   KeyParamCache[kAutotune] = selection;
-  if (selection == 1 && Connected()) {
+  if (selection == 1 && DeviceConnected()) {
     OpenAutotuneDialog(page);
     return false;
   }
@@ -113,7 +111,7 @@ bool AfterListChange(HWND page, const PageParam& param) {
 // r.oUt may be written only while the PC controls the output (r-L = 1): the page asks the
 // instrument first and otherwise turns the command into a read.
 int BeforeParamCommand(HWND page, const PageParam& param, int origin) {
-  if (param.record != kRemoteOutput || !Connected()) return origin;
+  if (param.record != kRemoteOutput || !DeviceConnected()) return origin;
 
   const uint32_t remoteControlColour = ParamInfoTable[kRemoteControl].valueColour;
   Request.ChannelTag = kNoIndexTag;
