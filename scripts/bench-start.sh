@@ -18,28 +18,18 @@ for need in "$timer" "$minimal" "$configurator"; do
   fi
 done
 
-vkd_prepare_prefix
-# A private copy of the bench prefix with its own wineserver and display.
-bench_prefix=$(mktemp -d /tmp/vkd-bench-prefix.XXXXXX)
-cp -a "$VKD_BUILD/wineprefix/." "$bench_prefix/"
-export WINEPREFIX=$bench_prefix
-unset DISPLAY
-VKD_FORCE_XVFB=1 vkd_ensure_display || exit 1
 # The configurator works in the folder above its own, as in the loader's folder.
 loader=$(mktemp -d /tmp/vkd-bench-loader.XXXXXX)
 mkdir -p "$loader/VKD752v020025"
 cp "$configurator" "$loader/VKD752v020025/VKD7xx.exe"
 
 cleanup() {
-  wineserver -k >/dev/null 2>&1
-  wineserver -w >/dev/null 2>&1
-  vkd_stop_display
-  rm -rf "$bench_prefix" "$loader"
+  vkd_end_bench_prefix
+  rm -rf "$loader"
 }
 trap cleanup EXIT
+vkd_bench_prefix || exit 1
 
-wineserver -p >/dev/null 2>&1
-wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 # A registration left by another copy would ask its question at every start.
 wine reg delete 'HKCU\Software\Tervik\VKD7xx\VKD752v020025' /f >/dev/null 2>&1 || true
 

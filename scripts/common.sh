@@ -152,6 +152,26 @@ vkd_start_wineserver() {
   wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 }
 
+# A private copy of the bench prefix with its own wineserver and display, for the benchmarks:
+# nothing of a test run in progress is disturbed. Sets VKD_BENCH_PREFIX; vkd_end_bench_prefix
+# undoes it all.
+vkd_bench_prefix() {
+  vkd_prepare_prefix
+  VKD_BENCH_PREFIX=$(mktemp -d /tmp/vkd-bench-prefix.XXXXXX)
+  cp -a "$VKD_BUILD/wineprefix/." "$VKD_BENCH_PREFIX/"
+  export WINEPREFIX=$VKD_BENCH_PREFIX
+  unset DISPLAY
+  VKD_FORCE_XVFB=1 vkd_ensure_display || return 1
+  vkd_start_wineserver
+}
+
+vkd_end_bench_prefix() {
+  vkd_stop_wineserver
+  vkd_stop_display
+  [ -n "${VKD_BENCH_PREFIX:-}" ] && rm -rf "$VKD_BENCH_PREFIX"
+  VKD_BENCH_PREFIX=
+}
+
 vkd_stop_wineserver() {
   [ -n "${WINEPREFIX:-}" ] || return 0
   wineserver -k >/dev/null 2>&1 || true

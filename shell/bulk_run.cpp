@@ -7,6 +7,7 @@
 
 #include "link/attribute_transfers.h"
 #include "link/frame_codec.h"
+#include "link/link_host.h"
 #include "link/link_model.h"
 #include "link/link_state.h"
 #include "link/serial_port.h"
@@ -21,6 +22,7 @@
 #include "shell/network_address.h"
 #include "shell/page_host.h"
 #include "shell/progress_dialog.h"
+#include "shell/progress_feed.h"
 #include "shell/toolbar_status.h"
 #include "shell/transfer_error_log.h"
 #include "shell/worker_slot.h"
@@ -72,16 +74,7 @@ std::wstring RowNumber(const BulkRow& row) {
   return row.label == RowLabel::Numbered ? L" " + std::to_wstring(row.number) : std::wstring();
 }
 
-void SendText(HWND window, const std::wstring& text) {
-  if (window) SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
-void ShowLog() {
-  HWND field = ProgressLogField;
-  if (!field) return;
-  SendText(field, TransferErrorLog.Wide());
-  SendMessageW(field, WM_VSCROLL, SB_BOTTOM, 0);
-}
+void ShowLog() { FeedLog(); }
 
 void LogFailure(Failure failure, const BulkRow& row) {
   std::wstring line = FailurePrefix(failure) + Mnemonic(row.record);
@@ -146,37 +139,27 @@ void ReleaseToolbarButton(int command) {
 bool BulkRunStopped() { return WorkerStopRequested(); }
 
 bool BulkPause(DWORD milliseconds) {
-  // Sliced against a deadline, so that a stop ends a long pause at once and
-  // the short ones keep their length.
+  // Sliced against a deadline, so that a stop ends a long pause at once and the short ones
+  // keep their length. The deadline is read from the performance counter: the tick count
+  // advances in steps of about 16 ms under Wine, which would stretch every 14 ms pause.
   constexpr DWORD kSlice = 20;
-  const ULONGLONG deadline = GetTickCount64() + milliseconds;
+  LARGE_INTEGER frequency, start, now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  const LONGLONG length = frequency.QuadPart * milliseconds / 1000;
   for (;;) {
     if (BulkRunStopped()) return false;
-    const ULONGLONG now = GetTickCount64();
-    if (now >= deadline) return true;
-    const DWORD left = static_cast<DWORD>(deadline - now);
-    Sleep(left < kSlice ? left : kSlice);
+    QueryPerformanceCounter(&now);
+    const LONGLONG left = length - (now.QuadPart - start.QuadPart);
+    if (left <= 0) return true;
+    const DWORD leftMs = static_cast<DWORD>((left * 1000 + frequency.QuadPart - 1) / frequency.QuadPart);
+    Sleep(leftMs < kSlice ? leftMs : kSlice);
   }
 }
 
-void SetBulkCaption(const wchar_t* text) { SendText(ProgressDialogWindow, text); }
-
-void SetBulkProgressRange(int maximum) {
-  if (HWND bar = ProgressBarWindow) {
-    SendMessageW(bar, PBM_SETRANGE32, 0, maximum);
-    SendMessageW(bar, PBM_SETSTEP, 1, 0);
-  }
-}
-
-void StepBulkProgress(int steps) {
-  HWND bar = ProgressBarWindow;
-  for (int i = 0; bar && i < steps; ++i) {
-    // A step past the end would start the bar over from the beginning: keep it full instead.
-    const LRESULT before = SendMessageW(bar, PBM_STEPIT, 0, 0);
-    if (SendMessageW(bar, PBM_GETPOS, 0, 0) < before)
-      SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(SendMessageW(bar, PBM_GETRANGE, FALSE, 0)), 0);
-  }
-}
+void SetBulkCaption(const wchar_t* text) { FeedCaption(text); }
+void SetBulkProgressRange(int maximum) { FeedRange(maximum); }
+void StepBulkProgress(int steps) { FeedSteps(steps); }
 
 void BeginBulkRun(int operation) {
   TakeBus(kLongBusWait);
@@ -231,8 +214,9 @@ bool CheckNetworkAddressBeforeWrites() {
 void FinishBulkRun(int operation, int changedItemsLeft) {
   const ClosingKind* kind = ClosingOf(operation);
   if (!kind || BulkRunStopped()) return;
+  FlushProgressFeed();  // the rows' captions and steps before the closing ones
 
-  if (kind->clearsStatusBar && StatusBar) SendMessageW(StatusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L""));
+  if (kind->clearsStatusBar) Host().ShowStatus(0, L"");
   SaveConfigFile(nullptr, ConfigNames.CurrentConfigPath.c_str());
   SendToPage(LoadPageMsg);
   if (kind->readsEverything) MarkEveryPageRead();
@@ -245,6 +229,7 @@ void FinishBulkRun(int operation, int changedItemsLeft) {
     SetBulkProgressRange(1);
     StepBulkProgress(2);
   }
+  FlushProgressFeed();
   ReleaseToolbarButton(kind->toolbarButton);
   SaveConfigFile(CurrentPage, ConfigNames.CurrentConfigPath.c_str());
   BulkRules rules = ActiveBulkModel().*kind->rules;

@@ -1,4 +1,5 @@
 #include "shell/progress_dialog.h"
+#include "shell/progress_feed.h"
 
 #include <commctrl.h>
 #include <richedit.h>
@@ -70,6 +71,7 @@ BOOL StartRun(HWND dialog, const ProgressRun& run) {
 }
 
 void CancelOrClose(HWND dialog) {
+  ApplyProgressFeed();  // what the run queued is shown before the dialog's last words
   bool exitSent = false;
   if (!BulkRunEnded) {
     GiveBackBus();  // the stopped worker would otherwise keep it taken
@@ -92,6 +94,7 @@ void CancelOrClose(HWND dialog) {
   if (StatusBar) SendMessageW(StatusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(TransferErrorLog.Wide().c_str()));
 
   EndDialog(dialog, IDCANCEL);
+  ClearProgressFeed();
   ProgressDialogWindow = ProgressBarWindow = ProgressLogField = ProgressCloseButton = nullptr;
 }
 
@@ -120,6 +123,9 @@ INT_PTR CALLBACK ProgressDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
       return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
+    case kProgressFeedMsg:
+      ApplyProgressFeed();
+      return TRUE;
     case kRunOnDialogThreadMsg: {
       const auto* call = reinterpret_cast<const DialogThreadCall*>(lParam);
       call->action(call->argument);

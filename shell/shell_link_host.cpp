@@ -10,6 +10,7 @@
 #include "shell/main_window_state.h"
 #include "shell/page_host.h"
 #include "shell/progress_dialog.h"
+#include "shell/progress_feed.h"
 #include "shell/toolbar_status.h"
 #include "shell/value_fields.h"
 #include "shell/worker_slot.h"
@@ -48,7 +49,11 @@ void PostExit() {
 }  // namespace
 
 void ShellLinkHost::ShowStatus(int part, const wchar_t* text) {
-  if (StatusBar) SendMessageW(StatusBar, SB_SETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
+  // A bulk worker hands its texts to the dialog's thread in order, without waiting for it.
+  if (FeedingFromWorker())
+    FeedStatus(part, text ? text : L"");
+  else if (StatusBar)
+    SendMessageW(StatusBar, SB_SETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
 }
 
 void ShellLinkHost::PaintControl(HWND control, uint32_t colour) { PaintStatusColour(control, colour); }
