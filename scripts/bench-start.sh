@@ -49,5 +49,5 @@ median_start() {
 minimal_ms=$(median_start MinimalWindow "$loader" "$(winepath -w "$minimal")") || exit 1
 configurator_ms=$(median_start VKD7xx "$loader" "$(winepath -w "$loader/VKD752v020025/VKD7xx.exe")" 2) ||
   exit 1
-awk -v c="$configurator_ms" -v m="$minimal_ms" -v n="$starts" \
+LC_ALL=C awk -v c="$configurator_ms" -v m="$minimal_ms" -v n="$starts" \
   'BEGIN { printf "starts=%d minimal_ms=%.0f configurator_ms=%.0f ratio=%.2f\n", n, m, c, c / m }'

@@ -237,7 +237,10 @@ int SaveConfigFile(HWND owner, const wchar_t* name) {
     return -1;
   }
   const size_t written = WriteAll(file, image.data(), image.size());
-  const bool flushed = FlushFileBuffers(file) != 0;
+  // The backup is only this run's compare baseline, deleted at exit: it need not outlive a
+  // power cut, and flushing it would cost every start a round trip to the disk.
+  const bool durable = path != ModelBackupFileName(ConfigModelInUse());
+  const bool flushed = !durable || FlushFileBuffers(file) != 0;
   CloseHandle(file);
   if (written < image.size() || !flushed) {
     DeleteFileW(temporary);
@@ -249,7 +252,7 @@ int SaveConfigFile(HWND owner, const wchar_t* name) {
   // The complete new file replaces the old one in one step; a failure leaves the old one.
   const bool keepAttributes = attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKeptAttributes);
   if (keepAttributes) SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  if (!MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0))) {
     DeleteFileW(temporary);
     if (keepAttributes) SetFileAttributesW(path.c_str(), attributes);
     ShowError(owner, kCannotOpenText);
