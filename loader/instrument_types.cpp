@@ -3,11 +3,9 @@
 #include <cstring>
 #include <iterator>
 
-namespace {
+#include "link/family_names.h"
 
-// The family prefix in Cyrillic letters (code page 1251), as the V02 and V03 firmware names
-// the instruments; V01 firmware uses the Latin letters.
-#define CYR_VKD "\xC2\xCA\xC4"
+namespace {
 
 const char* const kV01Base[] = {"V01.0013"};
 const char* const kV01Late[] = {"V01.0015", "V01.0016", "V01.0018", "V01.0019"};
@@ -73,19 +71,19 @@ const InstrumentTypeRow InstrumentTypeTable[kInstrumentTypeCount] = {
   {"VKD742 - двухканальный измеритель-регулятор V01.0015...18", "VKD742v010015.cfg", "VKD742v010015\\VKD7xx.exe", "VKD742",
    "VKD742", VERSIONS(kV01Late)},
   {"VKD742 - двухканальный измеритель-регулятор V02.0020...26", "VKD742v020020.cfg", "VKD742v020020\\VKD7xx.exe", "VKD742",
-   CYR_VKD "742", VERSIONS(kVkd742V02)},
+   VKD_FAMILY_PREFIX_CYRILLIC "742", VERSIONS(kVkd742V02)},
   {"VKD640 - одноканальный ПИД-регулятор V02.0021", "VKD640v020021.cfg", "VKD640v020021\\VKD7xx.exe", "VKD640",
-   CYR_VKD "640", VERSIONS(kVkd640V02)},
+   VKD_FAMILY_PREFIX_CYRILLIC "640", VERSIONS(kVkd640V02)},
   {"VKD750 - одноканальный ПИД-регулятор V02.0022", "VKD750v020022.cfg", "VKD750v020022\\VKD7xx.exe", "VKD750",
-   CYR_VKD "750", VERSIONS(kVkd750V02)},
+   VKD_FAMILY_PREFIX_CYRILLIC "750", VERSIONS(kVkd750V02)},
   {"VKD740 - двухканальный измеритель V02.0022...26", "VKD740v020022.cfg", "VKD740v020022\\VKD7xx.exe", "VKD740",
-   CYR_VKD "740", VERSIONS(kVkd740V02)},
+   VKD_FAMILY_PREFIX_CYRILLIC "740", VERSIONS(kVkd740V02)},
   {"VKD741 - одноканальный измеритель-регулятор V02.0024...25", "VKD741v020024.cfg", "VKD741v020024\\VKD7xx.exe", "VKD741",
-   CYR_VKD "741", VERSIONS(kVkd741V02)},
+   VKD_FAMILY_PREFIX_CYRILLIC "741", VERSIONS(kVkd741V02)},
   {"VKD640 - одноканальный ПИД-регулятор V03.0022...23", "VKD640v030022.cfg", "VKD640v030022\\VKD7xx.exe", "VKD640",
-   CYR_VKD "640", VERSIONS(kVkd640V03)},
+   VKD_FAMILY_PREFIX_CYRILLIC "640", VERSIONS(kVkd640V03)},
   {"VKD752 - ПИД-регулятор для упр. задвижками и клапанами V02.0025", "VKD752v020025.cfg", "VKD752v020025\\VKD7xx.exe", "VKD752",
-   CYR_VKD "752", VERSIONS(kVkd752V02)},
+   VKD_FAMILY_PREFIX_CYRILLIC "752", VERSIONS(kVkd752V02)},
 };
 // clang-format on
 
