@@ -127,17 +127,6 @@ int LoadConfigBytes(HWND owner, const wchar_t* name, LoadTarget target) {
   return 0;
 }
 
-size_t WriteAll(HANDLE file, const uint8_t* bytes, size_t count) {
-  size_t total = 0;
-  while (total < count) {
-    DWORD written = 0;
-    if (!WriteFile(file, bytes + total, static_cast<DWORD>(count - total), &written, nullptr) || written == 0)
-      break;
-    total += written;
-  }
-  return total;
-}
-
 // Opens a file read/write, not shared, with a read-only or hidden attribute lifted for the
 // open and put back at once.
 HANDLE OpenKeepingAttributes(const std::wstring& path, DWORD disposition) {
@@ -346,7 +335,7 @@ DWORD ExtractDefaultConfig(const wchar_t* name) {
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return GetLastError();
   const ConfigFileImage image = BuildDefaultConfigImage();
-  if (WriteAll(file, image.data(), image.size()) != image.size()) {
+  if (WriteAllBytes(file, image.data(), image.size()) != image.size()) {
     const DWORD error = GetLastError();
     CloseHandle(file);
     DeleteFileW(path.c_str());  // no half-written default for the next start to trip on

@@ -9,7 +9,9 @@ bool IsDirectory(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-size_t WriteEverything(HANDLE file, const uint8_t* bytes, size_t count) {
+}  // namespace
+
+size_t WriteAllBytes(HANDLE file, const uint8_t* bytes, size_t count) {
   size_t total = 0;
   while (total < count) {
     DWORD written = 0;
@@ -19,8 +21,6 @@ size_t WriteEverything(HANDLE file, const uint8_t* bytes, size_t count) {
   }
   return total;
 }
-
-}  // namespace
 
 std::wstring FolderOfPath(const std::wstring& path) {
   wchar_t full[MAX_PATH];
@@ -41,7 +41,7 @@ WholeFileWrite WriteFileWhole(const std::wstring& path, const uint8_t* bytes, si
     DeleteFileW(temporary);
     return {WholeFileOutcome::CannotOpen, 0};
   }
-  const size_t written = WriteEverything(file, bytes, count);
+  const size_t written = WriteAllBytes(file, bytes, count);
   const bool flushed = FlushFileBuffers(file) != 0;
   CloseHandle(file);
   if (written < count || !flushed) {

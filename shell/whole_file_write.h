@@ -22,5 +22,8 @@ struct WholeFileWrite {
 // Read-only, hidden, system and archive attributes of the old file are kept on the new one.
 WholeFileWrite WriteFileWhole(const std::wstring& path, const uint8_t* bytes, size_t count);
 
+// Writes until all `count` bytes are written or a write fails; the bytes written.
+size_t WriteAllBytes(HANDLE file, const uint8_t* bytes, size_t count);
+
 // The folder part of a path, with its final backslash ("." when there is none).
 std::wstring FolderOfPath(const std::wstring& path);
