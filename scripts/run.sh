@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the programs and starts the VKD752 configurator under Wine, connected to the simulated
-# VKD752 on COM1, on the user's display or a virtual one. Arguments replace the configurator's
-# command line ("1" connected by default; "2" without the instrument). The configuration files
-# in dist/ are kept from run to run; the simulator's log starts afresh.
+# Builds the programs and starts the loader VKD7xx.exe in dist/ (the loader's folder) under Wine,
+# with the simulated VKD752 on COM1, on the user's display or a virtual one: the loader
+# identifies the instrument (or takes the user's choice) and starts the VKD752 configurator.
+# Arguments start the VKD752 configurator directly with that command line instead ("1"
+# connected, "2" without the instrument). The configuration files in dist/ are kept from run to
+# run; the simulator's log starts afresh.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -28,10 +30,28 @@ mkdir -p "$VKD_BUILD/simlogs"
 sim_pid=$!
 for _ in $(seq 1 50); do [ -e "$VKD_COM_DIR/COM1" ] && break; sleep 0.1; done
 
-vkd_start_wineserver
 vkd_log "simulated VKD752 on COM1 (address 0); frames in build/simlogs/run.jsonl"
-# The configurator works in the loader's folder (dist/): its configuration file lands there.
-# The default file's link settings (COM1, 115200 baud, address 0) match the simulator.
 cd "$VKD_REPO/dist"
-if [ $# -eq 0 ]; then set -- 1; fi
-wine ./VKD752v020025/VKD7xx.exe "$@"
+if [ $# -gt 0 ]; then
+  vkd_start_wineserver
+  wine ./VKD752v020025/VKD7xx.exe "$@"
+  exit
+fi
+# The loader ends once it has started the configurator: this run's server lives until the
+# last program of the run has ended (and 5 s more), and the script waits for it.
+mkdir -p "$VKD_LOG_DIR"
+wineserver -f -p5 >>"$VKD_LOG_DIR/wineserver.log" 2>&1 </dev/null &
+run_server=$!
+for _ in $(seq 1 50); do
+  [ -S "$(readlink "/proc/$run_server/cwd" 2>/dev/null)/socket" ] && break
+  sleep 0.1
+done
+# A fresh folder has no VKD752 configuration yet: the configurator, started once with "0",
+# writes its default file (COM1, 115 200 baud, address 0, as the simulator) and records it as
+# the last used type in the loader's settings, as after a user's first session.
+if [ ! -e VKD752v020025.cfg ]; then
+  vkd_log "writing the VKD752's default configuration into dist/"
+  wine ./VKD752v020025/VKD7xx.exe 0
+fi
+wine ./VKD7xx.exe
+wait "$run_server" || true

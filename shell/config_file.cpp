@@ -8,6 +8,7 @@
 
 #include "link/window_utils.h"
 #include "shell/page_host.h"
+#include "shell/whole_file_write.h"
 
 ConfigHeader LiveConfigHeader;
 ConfigHeader ConfigHeaderBackup;
@@ -29,9 +30,6 @@ const wchar_t kRollbackText[] = L"Ошибка при выполнении от�
 const wchar_t kFileFilter[] = L"Файл конфигурации (*.cfg)\0*.cfg\0";
 
 constexpr size_t kMaxFileTitleLength = 128;
-
-constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
-                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
 
 // The routines share no handle: each save and load works on its own, and saves (from the
 // user-interface thread and from workers) take turns on the file system.
@@ -129,26 +127,6 @@ int LoadConfigBytes(HWND owner, const wchar_t* name, LoadTarget target) {
   return 0;
 }
 
-std::wstring FolderOf(const std::wstring& path) {
-  wchar_t full[MAX_PATH];
-  wchar_t* filePart = nullptr;
-  DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, full, &filePart);
-  if (length == 0 || length >= MAX_PATH || !filePart) return L".";
-  *filePart = L'\0';
-  return full;
-}
-
-size_t WriteAll(HANDLE file, const uint8_t* bytes, size_t count) {
-  size_t total = 0;
-  while (total < count) {
-    DWORD written = 0;
-    if (!WriteFile(file, bytes + total, static_cast<DWORD>(count - total), &written, nullptr) || written == 0)
-      break;
-    total += written;
-  }
-  return total;
-}
-
 // Opens a file read/write, not shared, with a read-only or hidden attribute lifted for the
 // open and put back at once.
 HANDLE OpenKeepingAttributes(const std::wstring& path, DWORD disposition) {
@@ -224,41 +202,20 @@ int SaveConfigFile(HWND owner, const wchar_t* name) {
   LiveConfigHeader.signature = ConfigModelInUse().signature;
   const ConfigFileImage image = SerializeConfigFile(LiveConfigHeader, WorkTable);
 
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  wchar_t temporary[MAX_PATH] = {};
-  if (IsDirectory(attributes) || !GetTempFileNameW(FolderOf(path).c_str(), L"cfg", 0, temporary)) {
+  // The complete new file replaces the old one in one step; a failure leaves the old one. The
+  // backup is only this run's compare baseline, deleted at exit: it need not outlive a power cut.
+  const bool backup = path == ModelBackupFileName(ConfigModelInUse());
+  const WholeFileWrite write = WriteFileWhole(path, image.data(), image.size(),
+                                              backup ? WriteDurability::Unflushed : WriteDurability::Flushed);
+  if (write.outcome == WholeFileOutcome::CannotOpen) {
     ShowError(owner, kCannotOpenText);
     return -1;
   }
-  HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    DeleteFileW(temporary);
-    ShowError(owner, kCannotOpenText);
-    return -1;
-  }
-  const size_t written = WriteAll(file, image.data(), image.size());
-  // The backup is only this run's compare baseline, deleted at exit: it need not outlive a
-  // power cut, and flushing it would cost every start a round trip to the disk.
-  const bool durable = path != ModelBackupFileName(ConfigModelInUse());
-  const bool flushed = !durable || FlushFileBuffers(file) != 0;
-  CloseHandle(file);
-  if (written < image.size() || !flushed) {
-    DeleteFileW(temporary);
-    const bool headerWhole = written >= ConfigHeaderSize;
+  if (write.outcome == WholeFileOutcome::Short) {
+    const bool headerWhole = write.written >= ConfigHeaderSize;
     ShowError(nullptr, headerWhole ? kRecordsWriteText : kHeaderWriteText);
     return headerWhole ? 3 : 2;
   }
-
-  // The complete new file replaces the old one in one step; a failure leaves the old one.
-  const bool keepAttributes = attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKeptAttributes);
-  if (keepAttributes) SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  if (!MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0))) {
-    DeleteFileW(temporary);
-    if (keepAttributes) SetFileAttributesW(path.c_str(), attributes);
-    ShowError(owner, kCannotOpenText);
-    return -1;
-  }
-  if (keepAttributes) SetFileAttributesW(path.c_str(), attributes & kKeptAttributes);
   return 0;
 }
 
@@ -381,7 +338,7 @@ DWORD ExtractDefaultConfig(const wchar_t* name) {
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return GetLastError();
   const ConfigFileImage image = BuildDefaultConfigImage();
-  if (WriteAll(file, image.data(), image.size()) != image.size()) {
+  if (WriteAllBytes(file, image.data(), image.size()) != image.size()) {
     const DWORD error = GetLastError();
     CloseHandle(file);
     DeleteFileW(path.c_str());  // no half-written default for the next start to trip on

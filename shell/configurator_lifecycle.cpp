@@ -18,6 +18,7 @@
 #include "shell/mode_flags.h"
 #include "shell/page_host.h"
 #include "shell/page_protocol.h"
+#include "shell/rich_edit_library.h"
 #include "shell/toolbar_status.h"
 #include "shell/transfer_error_log.h"
 #include "shell/worker_slot.h"
@@ -27,12 +28,7 @@ namespace {
 constexpr COLORREF kHatchColour = 0xF4F4F4;
 
 void LoadRichEditLibrary() {
-  wchar_t system[MAX_PATH] = {};
-  const UINT length = GetSystemDirectoryW(system, MAX_PATH);
-  HMODULE richEdit = nullptr;
-  if (length > 0 && length < MAX_PATH)
-    richEdit = LoadLibraryW((std::wstring(system) + L"\\RICHED20.DLL").c_str());
-  if (!richEdit)
+  if (!LoadRichEditFromSystemFolder())
     MessageBoxW(nullptr, L"Error loading RichEdit32 (or RICHED20) DLL.  ", L"CLib", MB_ICONWARNING);
 }
 

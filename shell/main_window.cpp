@@ -7,6 +7,7 @@
 #include "link/window_utils.h"
 #include "shell/configurator_lifecycle.h"
 #include "shell/command_ids.h"
+#include "shell/family_window_class.h"
 #include "shell/main_commands.h"
 #include "shell/main_window_layout.h"
 #include "shell/main_window_state.h"
@@ -74,18 +75,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 bool RegisterMainWindowClass(HINSTANCE instance, const wchar_t* className) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.style = CS_BYTEALIGNWINDOW;
-  windowClass.lpfnWndProc = MainWndProc;
-  windowClass.hInstance = instance;
-  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_MAIN));
-  windowClass.hIconSm = LoadIconW(instance, MAKEINTRESOURCEW(IDI_SMALL));
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  windowClass.lpszMenuName = MAKEINTRESOURCEW(IDR_MAIN_MENU);
-  windowClass.lpszClassName = className;
-  return RegisterClassExW(&windowClass) != 0;
+  return RegisterFamilyWindowClass(instance, className, MainWndProc);
 }
 
 int CreateMainWindow(HINSTANCE instance, const wchar_t* className, const wchar_t* title,

@@ -105,8 +105,9 @@ if start_instrument; then
   code=$(run_configurator /read /close "/elog:$(win_path "$elog")")
   size=$(stat -c %s "$caller" 2>/dev/null || echo 0)
   sp=$(record_value 3 2>/dev/null)
-  dev=$(record_value 51 2>/dev/null)
-  [[ $code -eq 0 && $size -eq 11396 && $sp == 42.5 && $dev == VKD752 && ! -e $elog ]]
+  # The name as the V02 firmware gives it, in code page 1251 bytes: "ВКД752".
+  dev=$(record_value 51 2>/dev/null | od -An -tx1 | tr -d ' \n')
+  [[ $code -eq 0 && $size -eq 11396 && $sp == 42.5 && $dev == c2cac4373532 && ! -e $elog ]]
   check "/read /close -> 0, file holds SP 42.5" $? \
     "exit $code, file $size bytes, SP '$sp', dev '$dev', error log: $(cat "$elog" 2>/dev/null | iconv -f CP1251 -t UTF-8)"
 

@@ -33,6 +33,9 @@ namespace {
 constexpr unsigned short kSimControlPort = VKD_CONTROL_PORT_BASE + 1;
 constexpr wchar_t kLink[] = L" /Port:1 /bPS:115200 /RS485:off /ALen:8 /Addr:1";
 constexpr size_t kHeaderSize = 84, kRecordSize = 56, kValueOffset = 16;
+// The VKD752's name as its V02 firmware gives it (code page 1251: the family prefix in
+// Cyrillic letters).
+constexpr char kModelName[] = "\xC2\xCA\xC4" "752";
 constexpr int kStubTimedOut = 124;
 
 using vkdtest::FileExists;
@@ -122,13 +125,14 @@ class CommandLineRun : public ::testing::Test {
     caller_ = folder_ + L"\\lanvira_job.tmp";
     elog_ = folder_ + L"\\lanvira_job.log";
     sim_.Fault("clear");
-    for (const char* reset : {"dev VKD752", "ver V02.0025", "tdev 0"}) sim_.Command(std::string("set ") + reset);
+    for (const char* reset : {"ver V02.0025", "tdev 0"}) sim_.Command(std::string("set ") + reset);
+    sim_.Set("dev", kModelName);
     sim_.Clear();
   }
 
   void TearDown() override {
     sim_.Fault("clear");
-    sim_.Command("set dev VKD752");
+    sim_.Set("dev", kModelName);
   }
 
   // The caller's file first (quoted, as the network program writes it), then the options.
@@ -198,7 +202,7 @@ TEST_F(CommandLineRun, IdentificationOutcomesEndWithTheirExitCodes) {
     SCOPED_TRACE(c.name);
     DeleteFileW(elog_.c_str());
     sim_.Fault("clear");
-    sim_.Command("set dev VKD752");
+    sim_.Set("dev", kModelName);
     for (const std::string& command : c.simulator) sim_.Command(command);
     sim_.Clear();
     EXPECT_EQ(Run(L"--timeout 60000", Line(c.options + kLink)), c.exitCode);
@@ -382,7 +386,7 @@ TEST_F(CommandLineRun, AFailedIdentificationEndsTheRunWithoutWritingFiles) {
         .write(reinterpret_cast<const char*>(before.data()), before.size());
     DeleteFileW(loader_.PathOf(L"VKD7xx.cf_").c_str());
     sim_.Fault("clear");
-    sim_.Command("set dev VKD752");
+    sim_.Set("dev", kModelName);
     sim_.Command(c.simulator);
     EXPECT_EQ(Run(L"--timeout 60000", Line(c.options + kLink)), c.exitCode);
     if (c.callerFileKept) {
@@ -419,7 +423,7 @@ TEST_F(CommandLineRun, AReadRunDeliversTheInstrumentsValuesInTheCallersFile) {
   ASSERT_EQ(file.size(), 11396u);
   EXPECT_EQ(RecordValue(file, RecordOf("SP")), "12.5");
   EXPECT_EQ(RecordValue(file, RecordOf("SL-L")), "-50.0");
-  EXPECT_EQ(RecordValue(file, RecordOf("dev")), "VKD752");
+  EXPECT_EQ(RecordValue(file, RecordOf("dev")), kModelName);
   EXPECT_FALSE(FileExists(elog_));  // nothing went wrong
   EXPECT_FALSE(FileExists(caller_ + L".bk_"));
   // The read ran in one worker that held the port; the port is free when the program ends.

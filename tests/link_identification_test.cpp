@@ -23,6 +23,10 @@ namespace {
 constexpr unsigned short kControlPort = VKD_CONTROL_PORT_BASE + 5;
 constexpr char kInfoCaption[] = "VKD752  Конфигуратор - Общие параметры прибора ";
 constexpr char kFamilyCaption[] = "VKD640, VKD7xx  Конфигуратор - Общие параметры прибора ";
+// The VKD752's name as its V02 firmware gives it: the family prefix in Cyrillic letters, as
+// code page 1251 bytes in the tables and as UTF-8 in the boxes.
+constexpr char kModelName[] = "\xC2\xCA\xC4" "752";
+constexpr char kModelNameShown[] = "ВКД752";
 
 int RulesCalls = 0;
 bool RulesWithAccessLevel = true;
@@ -53,8 +57,9 @@ protected:
 
         sim_ = std::make_unique<SimControl>(kControlPort);
         sim_->Fault("clear");
-        for (const char* reset : {"dev VKD752", "ver V02.0025", "tdev 0", "CALC 0", "EdPt 0"})
+        for (const char* reset : {"ver V02.0025", "tdev 0", "CALC 0", "EdPt 0"})
             sim_->Command(std::string("set ") + reset);
+        sim_->Set("dev", kModelName);
         ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
         sim_->Clear();
     }
@@ -93,8 +98,8 @@ TEST_F(Identification, ConnectionReadsIdentityThenKeysAndShowsTheOutputKind)
     MessageBoxWatcher watcher;
     EXPECT_EQ(ConnectAndIdentifyDevice(nullptr), Identified);
     EXPECT_EQ(RequestedParams(), (Names{"dev", "ver", "tdev", "dP:0", "dP:1", "LBA", "EdPt", "inP2", "CALC"}));
-    EXPECT_EQ(DeviceNameText, "VKD752");
-    EXPECT_STREQ(WorkTable[vkd752::kDeviceName].value, "VKD752");
+    EXPECT_EQ(DeviceNameText, kModelName);
+    EXPECT_STREQ(WorkTable[vkd752::kDeviceName].value, kModelName);
     EXPECT_EQ(FirmwareVersionText, "V02.0025");
     EXPECT_EQ(*UnsupportedFirmwareFlag, 0);
     EXPECT_EQ(::Run.CurrentAccessLevel, OperatorLevel);
@@ -104,7 +109,8 @@ TEST_F(Identification, ConnectionReadsIdentityThenKeysAndShowsTheOutputKind)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, kInfoCaption);
     EXPECT_EQ(boxes[0].text,
-              "Идентификатор прибора\tVKD752\t\t\nВерсия программы\t\tV02.0025\t\t\n\nПрибор с ключевыми выходами\n");
+              std::string("Идентификатор прибора\t") + kModelNameShown +
+                  "\t\t\nВерсия программы\t\tV02.0025\t\t\n\nПрибор с ключевыми выходами\n");
 
     // The access level joins the rules from the second connection on.
     EXPECT_EQ(RulesCalls, 1);
@@ -165,7 +171,7 @@ TEST_F(Identification, UnsupportedVersionAsksAndYesGoesOnFlagged)
         EXPECT_EQ(boxes[0].caption, kFamilyCaption);
         EXPECT_EQ(boxes[0].buttons, (std::vector<int>{IDYES, IDNO}));
         EXPECT_EQ(boxes[0].text,
-                  "Идентификатор прибора\tVKD752\t\t\nВерсия программы\t\tV02.0023\t\t\n\n"
+                  std::string("Идентификатор прибора\t") + kModelNameShown + "\t\t\nВерсия программы\t\tV02.0023\t\t\n\n"
                   "ВНИМАНИЕ! Данная версия не поддерживается Конфигуратором.\n"
                   "Обновите Конфигуратор с сайта производителя, так как работа с прибором может быть "
                   "некорректной.\nПродолжить работу с прибором?\n");
@@ -183,8 +189,8 @@ TEST_F(Identification, SilentIdentificationEndsOnlyReadAndWriteRunsOnAMismatch)
         int exitStateAfter;
         Names requests;
     } cases[] = {
-        {"accepted in /read", "VKD752", "V02.0000", 2, Identified, 2, {"dev", "ver"}},
-        {"wrong version in /read", "VKD752", "V02.0023", 2, WrongDevice, 206, {"dev", "ver"}},
+        {"accepted in /read", kModelName, "V02.0000", 2, Identified, 2, {"dev", "ver"}},
+        {"wrong version in /read", kModelName, "V02.0023", 2, WrongDevice, 206, {"dev", "ver"}},
         {"wrong instrument in /write", "VKD742", "V02.0025", 1, WrongDevice, 206, {"dev"}},
         {"wrong instrument in /silent", "VKD742", "V02.0023", 3, Identified, 3, {"dev", "ver"}},
     };

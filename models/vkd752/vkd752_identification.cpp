@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "link/family_names.h"
 #include "vkd752_records.h"
 
 namespace vkd752 {
@@ -33,7 +34,7 @@ constexpr KeySettingRead kKeyReads[] = {
 
 const IdentificationModel IdentificationData = [] {
   IdentificationModel m{};
-  m.modelName = "VKD752";
+  m.modelName = VKD_FAMILY_PREFIX_CYRILLIC "752";  // as the V02 firmware names it
   m.deviceNameSkip = 2;
   m.acceptedVersions = kAcceptedVersions;
   m.acceptedVersionCount = static_cast<int>(std::size(kAcceptedVersions));

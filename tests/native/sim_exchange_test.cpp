@@ -65,7 +65,7 @@ std::vector<Case> Cases() {
       {"write in.t byte 6", {}, WriteReq("in.t", {6}), Answer({6})},
       {"in.t byte 0 is out of range", {}, WriteReq("in.t", {0}), Refusal(6, "in.t")},
       {"LBA is a 16-bit word", {"set LBA 300"}, ReadReq("LBA"), Answer({0x01, 0x2C})},
-      {"dev is sent last character first", {}, ReadReq("dev"), Answer(TextBytes("257DKV  "))},
+      {"dev is sent last character first", {}, ReadReq("dev"), Answer(TextBytes("257\xC4\xCA\xC2  "))},
       {"ver is sent last character first", {}, ReadReq("ver"), Answer(TextBytes("5200.20V"))},
       {"ver settable", {"set ver V02.0023"}, ReadReq("ver"), Answer(TextBytes("3200.20V"))},
       {"graph point 9", {"set X:9 12.5"}, ReadReq("X", 9), Answer(Cat(k12_5, {0, 9}))},

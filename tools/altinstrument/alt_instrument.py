@@ -62,7 +62,8 @@ READ_ONLY = {name_hash(n) for n in ('dev', 'ver', 'PV', 'LuPV')}
 SECOND_INPUT = {name_hash('PV'), name_hash('LuPV')}  # answered at address + 1
 # The output values follow the output kind: one byte with key outputs (tdev 0), Float24 else.
 OUTPUT_VALUES, H_TDEV = {name_hash('mvEr'), name_hash('mvSt')}, name_hash('tdev')
-IDENTITY = {name_hash('dev'): '  VKD752', name_hash('ver'): 'V02.0025'}
+# The V02 firmware writes the family prefix in Cyrillic letters (code page 1251 bytes C2 CA C4).
+IDENTITY = {name_hash('dev'): '  \xc2\xca\xc4752', name_hash('ver'): 'V02.0025'}
 
 ERR_ROM, ERR_NO_DESCRIPTOR, ERR_SIZE = 3, 40, 49
 

@@ -64,8 +64,9 @@ const ParamDef kParams[] = {
     {"PrtY",     kByte,     1, RW, "0"},
     {"Sbit",     kByte,     1, RW, "0"},
     {"ver ",     kText8,    1, RO, "V02.0025"},
-    // The program skips the first two characters of the name.
-    {"dev ",     kText8,    1, RO, "  VKD752"},
+    // The program skips the first two characters of the name; the family prefix is in
+    // Cyrillic letters (code page 1251), as the V02 firmware writes it.
+    {"dev ",     kText8,    1, RO, "  \xC2\xCA\xC4" "752"},
     {"APLY",     kCommand,  1, RW, ""},
     {"INIT",     kCommand,  1, RW, ""},
     {"o-Ed",     kFloat24,  1, RW, "0.0"},

@@ -26,7 +26,8 @@ bool SplitPair(const std::string& text, std::string& first, std::string& second)
 
 const char* Usage() {
   return "usage: vkdsim --link PATH [options]\n"
-         "  --model NAME           instrument model (VKD752)\n"
+         "  --model NAME           instrument model (default VKD752; identification-only models\n"
+         "                         VKD740-V01.0013 ... VKD640-V03, see README.md)\n"
          "  --link PATH            symlink to the pseudo-terminal (replaced, removed at exit)\n"
          "  --address N            network address (default 1)\n"
          "  --addr-bits 8|11       address length (default 8)\n"

@@ -21,6 +21,8 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 const ModelDef* FindModel(std::string_view name) {
   for (const ModelDef* model : kModels)
     if (SameNameIgnoringCase(model->name, name)) return model;
+  for (std::size_t i = 0; i < kIdentityModelCount; ++i)
+    if (SameNameIgnoringCase(kIdentityModels[i].name, name)) return &kIdentityModels[i];
   return nullptr;
 }
 
@@ -28,6 +30,7 @@ std::string_view ModelNames() {
   static const std::string names = [] {
     std::string list;
     for (const ModelDef* model : kModels) list += (list.empty() ? "" : ", ") + std::string(model->name);
+    for (std::size_t i = 0; i < kIdentityModelCount; ++i) list += ", " + std::string(kIdentityModels[i].name);
     return list;
   }();
   return names;

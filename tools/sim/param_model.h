@@ -62,5 +62,8 @@ const ModelDef* FindModel(std::string_view name);
 std::string_view ModelNames();  // for the usage text
 
 extern const ModelDef kVkd752Model;
+// Identification-only models (name, versions, network settings) of the loader's other types.
+extern const ModelDef kIdentityModels[];
+extern const std::size_t kIdentityModelCount;
 
 }  // namespace vkdsim

@@ -12,6 +12,10 @@ namespace {
 constexpr std::string_view kSentinelPrefix = "sentinel:";
 constexpr std::size_t kTextLength = 8;
 
+// Names and versions: printable ASCII, and the Cyrillic letters of code page 1251 with which
+// the newer firmware writes the family prefix.
+bool IsNameCharacter(unsigned char c) { return (c >= 0x20 && c <= 0x7E) || c >= 0xC0 || c == 0xA8 || c == 0xB8; }
+
 bool ParseInteger(std::string_view text, long& value) {
   if (text.empty() || text.size() > 12) return false;
   const std::string copy(text);
@@ -109,8 +113,8 @@ std::string ParseValueText(const ParamDef& def, std::uint8_t format, std::string
     }
     case kText8: {
       if (text.size() > kTextLength) return "longer than 8 characters";
-      for (char c : text)
-        if (c < 0x20 || c > 0x7E) return "text holds a character outside printable ASCII";
+      for (const unsigned char c : text)
+        if (!IsNameCharacter(c)) return "text holds a character outside printable ASCII and Cyrillic letters";
       slot.text.assign(kTextLength - text.size(), ' ');
       slot.text.append(text);
       break;

@@ -1,0 +1,28 @@
+// Resource numbers of the loader VKD7xx.
+#pragma once
+
+#define IDS_LOADER_TITLE 103
+#define IDS_LOADER_CLASS 116
+#define IDR_LOADER_MENU 116
+#define IDR_LOADER_SETTINGS 261  // RCDATA: the default "VKD7xx.cf_"
+
+// Instrument-type dialog.
+#define IDD_INSTRUMENT_TYPE 132
+#define IDC_TYPE_LIST 1010
+#define IDC_NETWORK_BUTTON 1011
+#define IDC_OFFLINE_BUTTON 1012
+#define IDC_CONNECT_BUTTON 1013
+#define IDC_TYPE_LABEL 1180
+#define IDC_MANUAL_RADIO 1181
+#define IDC_AUTOMATIC_RADIO 1182
+
+// Network settings dialog.
+#define IDD_LOADER_NETWORK 133
+#define IDC_PORT_LIST 1001
+#define IDC_BAUD_LIST 1002
+#define IDC_CONVERTER_LIST 1006
+#define IDC_ADDRESS_LENGTH_LIST 1007
+#define IDC_ADDRESS_FIELD 1143
+#define IDC_ADDRESS_UPDOWN 1144
+
+#define LOADER_EXIT_COMMAND 109
