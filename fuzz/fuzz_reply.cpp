@@ -1,0 +1,72 @@
+// The reply path as the serial port delivers it: a request is built from fuzzed choices (line
+// settings, record, index or mark, value format), then the rest of the input is the line.
+// Each attempt takes one reply off it as the transaction does (head, announced length, rest,
+// decoding), checks it against the request (checksum, address, error reply, foreign reply)
+// and decodes an accepted value into the record.
+#include <string>
+
+#include "fuzz_link.h"
+#include "link/reply_frame.h"
+#include "link/value_codec.h"
+
+namespace {
+
+constexpr int kAttempts = 5;  // a transaction's attempts on one request
+
+// The line: characters in the order they came, in the pieces the port hands out.
+struct Line {
+  const uint8_t* data;
+  size_t size;
+  size_t at;
+};
+
+bool ReadLine(void* port, char* text, size_t count, size_t* got) {
+  Line& line = *static_cast<Line*>(port);
+  const size_t n = std::min(count, line.size - line.at);
+  std::memcpy(text, line.data + line.at, n);
+  line.at += n;
+  *got = n;
+  return true;
+}
+
+void CheckDecodedReply() {
+  const uint8_t* reply = Reply.ReplyBytes;
+  fuzz::Require(Reply.ReplyTextLength <= kMaxFrameText, "reply text inside its buffer");
+  fuzz::Require(Reply.ReplyByteCount >= 6 && Reply.ReplyByteCount <= kMaxFrameBytes, "reply bytes inside their buffer");
+  fuzz::Require((reply[1] & 0x0F) + 6 == Reply.ReplyByteCount, "the head's length is the frame's");
+
+  if (IsForeignValueReply(reply)) return;  // a failed attempt: nothing is stored
+  if (!ReplyCrcMatches(reply) || !ReplyAddressMatches(reply) || IsErrorReply(reply)) return;
+
+  const int record = Request.CurrentParamIndex;
+  const ReplyValue value = DecodeReplyValue();
+  const char* text = Values.ValueTextBuffer;
+  fuzz::Require(std::memchr(text, '\0', sizeof Values.ValueTextBuffer) != nullptr, "value text terminated");
+  if (value.decoded) fuzz::Require(std::strlen(text) <= 15, "a value text fits a record field");
+  if (value.decoded || Request.LastFrameKind == WriteOperation) {
+    KeepValueText(record, text);
+    SetReferenceValue(record, text);
+    fuzz::Require(fuzz::Terminated(WorkTable[record].value), "work value terminated");
+    fuzz::Require(ReferenceValueEquals(record, WorkTable[record].value) || std::strlen(text) > 9,
+                  "the reference holds what the table holds");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FreshLinkState();
+  FuzzedDataProvider in(data, size);
+  for (int input = 0; input < 2; ++input) {
+    const std::string dp = in.ConsumeRandomLengthString(4);
+    CopyRecordText(WorkTable[Model().decimalPointRecord[input]].value, dp.c_str());
+  }
+  fuzz::PrepareFuzzedRequest(in);
+  const std::vector<uint8_t> stream = in.ConsumeRemainingBytes<uint8_t>();
+  Line line{stream.data(), stream.size(), 0};
+
+  for (int attempt = 0; attempt < kAttempts && line.at < line.size; ++attempt) {
+    if (ReceiveReply(ReadLine, &line) == ReplyReceipt::Decoded) CheckDecodedReply();
+  }
+  return 0;
+}
