@@ -34,6 +34,10 @@ void CheckDecodedReply() {
   fuzz::Require(Reply.ReplyTextLength <= kMaxFrameText, "reply text inside its buffer");
   fuzz::Require(Reply.ReplyByteCount >= 6 && Reply.ReplyByteCount <= kMaxFrameBytes, "reply bytes inside their buffer");
   fuzz::Require((reply[1] & 0x0F) + 6 == Reply.ReplyByteCount, "the head's length is the frame's");
+  // The checks and the value decoding read positions past a short frame: what they find
+  // there must not be left from an earlier reply.
+  for (int i = Reply.ReplyByteCount; i < kMaxFrameBytes; ++i)
+    fuzz::Require(reply[i] == 0, "nothing of an earlier reply behind the frame");
 
   if (IsForeignValueReply(reply)) return;  // a failed attempt: nothing is stored
   if (!ReplyCrcMatches(reply) || !ReplyAddressMatches(reply) || IsErrorReply(reply)) return;

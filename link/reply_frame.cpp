@@ -37,6 +37,10 @@ ReplyReceipt ReceiveReply(ReplyReader read, void* port) {
   const int length = 2 * dataLength + 14;
   Reply.ReplyTextLength = length;
   text[length] = '\0';
+  // The checks and the value decoding read fixed positions, behind a short frame too: they
+  // find zeros there, never the bytes of an earlier reply.
+  std::memset(Reply.ReplyBytes, 0, sizeof Reply.ReplyBytes);
+  Reply.ReplyByteCount = 0;
   if (DecodeAsciiFrame(text, static_cast<size_t>(length), Reply.ReplyBytes) != length)
     return ReplyReceipt::TextGarbled;
   Reply.ReplyByteCount = dataLength + 6;
