@@ -5,11 +5,10 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "fuzz_check.h"
 #include "link/link_model.h"
 #include "shell/command_line_options.h"
 #include "shell/config_bytes.h"
@@ -21,13 +20,6 @@
 namespace {
 
 namespace Option = CommandLineOption;
-
-void Require(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-  }
-}
 
 std::wstring LineOf(const std::string& bytes) {
   std::wstring line;
@@ -41,30 +33,29 @@ bool Contains(const std::wstring& line, const std::wstring& part) { return line.
 void CheckScanners(const std::wstring& line) {
   const std::wstring caller = CallerConfigPathOf(line);
   if (!caller.empty()) {
-    Require(caller.size() >= 7 && caller[1] == L':' && caller[2] == L'\\', "caller's file is a drive path");
-    Require(Contains(line, caller), "caller's file is a part of the line");
+    fuzz::Require(caller.size() >= 7 && caller[1] == L':' && caller[2] == L'\\', "caller's file is a drive path");
+    fuzz::Require(Contains(line, caller), "caller's file is a part of the line");
   }
   const std::wstring log = ErrorLogPathOf(line);
   if (!log.empty()) {
-    Require(log.size() >= 7 && log[1] == L':' && log[2] == L'\\', "log is a drive path");
-    Require(Contains(line, log), "log is a part of the line");
+    fuzz::Require(log.size() >= 7 && log[1] == L':' && log[2] == L'\\', "log is a drive path");
+    fuzz::Require(Contains(line, log), "log is a part of the line");
   }
   for (const wchar_t* option : {Option::ConfirmEventName, Option::ExitEventName}) {
     const std::wstring name = EventNameAfterOption(line, option);
-    Require(name.size() <= kMaxEventNameLength, "event name length");
-    Require(name.empty() || Contains(line, name), "event name is a part of the line");
+    fuzz::Require(name.size() <= kMaxEventNameLength, "event name length");
+    fuzz::Require(name.empty() || Contains(line, name), "event name is a part of the line");
   }
-  for (const wchar_t* option : {Option::Port, Option::BaudRate, Option::AddressLength, Option::Address,
-                                Option::WindowX, Option::WindowY, Option::WindowWidth, Option::WindowHeight,
-                                Option::ParentLink}) {
+  for (const wchar_t* option : {Option::Port, Option::BaudRate, Option::AddressLength, Option::Address, Option::WindowX,
+                                Option::WindowY, Option::WindowWidth, Option::WindowHeight, Option::ParentLink}) {
     if (const auto number = NumberAfterOption(line, option))
-      Require(Contains(line, std::to_wstring(*number < 0 ? -static_cast<long long>(*number) : *number)),
-              "a number is read from the line's digits");
+      fuzz::Require(Contains(line, std::to_wstring(*number < 0 ? -static_cast<long long>(*number) : *number)),
+                    "a number is read from the line's digits");
   }
   const auto converter = ConverterOptionOf(line);
-  Require(!converter || *converter == AutoConverter || *converter == Ql5Converter, "converter code");
+  fuzz::Require(!converter || *converter == AutoConverter || *converter == Ql5Converter, "converter code");
   const int mode = StartModeFromCommandLine(line.c_str());
-  Require(mode >= 0 && mode <= 2, "start mode");
+  fuzz::Require(mode >= 0 && mode <= 2, "start mode");
 }
 
 }  // namespace
@@ -90,13 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ApplyNetworkOptions(line, header.network);
   PutNetworkSettingsIntoRecords(header.network, records);
-  for (const ParamRecord& record : records) Require(std::memchr(record.value, '\0', sizeof record.value), "value terminated");
+  for (const ParamRecord& record : records)
+    fuzz::Require(std::memchr(record.value, '\0', sizeof record.value), "value terminated");
 
   const ConfigFileImage image = SerializeConfigFile(header, records);
-  Require(CheckConfigBytes(image.data(), image.size(), &signature) == ConfigBytesWhole, "the caller's file loads again");
+  fuzz::Require(CheckConfigBytes(image.data(), image.size(), &signature) == ConfigBytesWhole,
+                "the caller's file loads again");
   std::vector<uint8_t> before(ConfigRecordsSize), after(ConfigRecordsSize);
   SerializeParamTable(records, before.data());
   SerializeParamTable(ConfigRecordsOf(image.data()), after.data());
-  Require(before == after, "the records come back");
+  fuzz::Require(before == after, "the records come back");
   return 0;
 }

@@ -1,6 +1,6 @@
-// Frame build -> decode: every request frame the builder makes decodes from its own text to
-// the same bytes, carries a good checksum and the address it was built for, and a reply of
-// the same shape gives back the value that was packed.
+// Frame build -> decode: every request frame the builder makes decodes from its own text to the
+// same bytes, carries a good checksum and the address it was built for, and a reply of the same
+// shape gives back the value that was packed.
 #include <string>
 
 #include "fuzz_link.h"

@@ -5,9 +5,9 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
+#include <string>
 
+#include "fuzz_check.h"
 #include "link/frame_codec.h"
 #include "link/link_model.h"
 #include "link/link_state.h"
@@ -16,28 +16,13 @@
 namespace fuzz {
 
 // Every format a value can take on the line, whatever format the chosen record has.
-constexpr uint8_t kValueFormats[] = {ValueFormat::Command, ValueFormat::Byte, ValueFormat::Unsigned16,
-                                     ValueFormat::Float24, ValueFormat::Float24Padded,
-                                     ValueFormat::ReversedText8};
+constexpr uint8_t kValueFormats[] = {ValueFormat::Command, ValueFormat::Byte,          ValueFormat::Unsigned16,
+                                     ValueFormat::Float24, ValueFormat::Float24Padded, ValueFormat::ReversedText8};
 
 inline void FreshLinkState() {
   static const bool modelSet = (vkd752::UseLinkModel(), true);
   (void)modelSet;
   ResetLinkState();
-}
-
-// Where a failure is a finding: libFuzzer reports the abort with the input that caused it.
-inline void Require(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-  }
-}
-
-// A NUL inside the field: what every reader of a record text relies on.
-template <size_t N>
-bool Terminated(const char (&field)[N]) {
-  return std::memchr(field, '\0', N) != nullptr;
 }
 
 // The line settings, the record, its index or mark, the format and the operation of one
@@ -51,10 +36,18 @@ inline int PrepareFuzzedRequest(FuzzedDataProvider& in) {
   const int record = in.ConsumeIntegralInRange<int>(0, kRecordCount - 1);
   uint16_t tag = 0;
   switch (in.ConsumeIntegralInRange<int>(0, 3)) {
-    case 0: tag = Model().noIndexTag; break;
-    case 1: tag = Model().nextAddressTag; break;
-    case 2: tag = in.ConsumeIntegralInRange<uint16_t>(0, 1); break;
-    default: tag = in.ConsumeIntegral<uint16_t>(); break;
+    case 0:
+      tag = Model().noIndexTag;
+      break;
+    case 1:
+      tag = Model().nextAddressTag;
+      break;
+    case 2:
+      tag = in.ConsumeIntegralInRange<uint16_t>(0, 1);
+      break;
+    default:
+      tag = in.ConsumeIntegral<uint16_t>();
+      break;
   }
   const int kind = in.ConsumeBool() ? WriteOperation : ReadOperation;
   if (kind == WriteOperation) {

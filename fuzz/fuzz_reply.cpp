@@ -1,8 +1,8 @@
 // The reply path as the serial port delivers it: a request is built from fuzzed choices (line
-// settings, record, index or mark, value format), then the rest of the input is the line.
-// Each attempt takes one reply off it as the transaction does (head, announced length, rest,
-// decoding), checks it against the request (checksum, address, error reply, foreign reply)
-// and decodes an accepted value into the record.
+// settings, record, index or mark, value format), then the rest of the input is the line. Each
+// attempt takes one reply off it as the transaction does (head, announced length, rest,
+// decoding), checks it against the request (checksum, address, error reply, foreign reply) and
+// decodes an accepted value into the record.
 #include <string>
 
 #include "fuzz_link.h"
@@ -34,13 +34,23 @@ void CheckDecodedReply() {
   fuzz::Require(Reply.ReplyTextLength <= kMaxFrameText, "reply text inside its buffer");
   fuzz::Require(Reply.ReplyByteCount >= 6 && Reply.ReplyByteCount <= kMaxFrameBytes, "reply bytes inside their buffer");
   fuzz::Require((reply[1] & 0x0F) + 6 == Reply.ReplyByteCount, "the head's length is the frame's");
-  // The checks and the value decoding read positions past a short frame: what they find
-  // there must not be left from an earlier reply.
+  // The checks and the value decoding read positions past a short frame: what they find there
+  // must not be left from an earlier reply.
   for (int i = Reply.ReplyByteCount; i < kMaxFrameBytes; ++i)
     fuzz::Require(reply[i] == 0, "nothing of an earlier reply behind the frame");
 
   if (IsForeignValueReply(reply)) return;  // a failed attempt: nothing is stored
   if (!ReplyCrcMatches(reply) || !ReplyAddressMatches(reply) || IsErrorReply(reply)) return;
+
+  // What is taken as the value answers this request: its name and, when indexed, its index.
+  const LinkModel& model = Model();
+  if (!(model.applyReplyUnchecked && Request.CurrentParamIndex == model.applyRecord)) {
+    fuzz::Require(reply[2] == Request.Frame[3] && reply[3] == Request.Frame[4], "the request's name");
+    if (TagHasIndex(Request.ChannelTag)) {
+      const int end = kFrameHeadBytes + (reply[1] & 0x0F);
+      fuzz::Require((reply[end - 2] << 8 | reply[end - 1]) == Request.ChannelTag, "the request's index");
+    }
+  }
 
   const int record = Request.CurrentParamIndex;
   const ReplyValue value = DecodeReplyValue();

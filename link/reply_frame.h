@@ -43,8 +43,8 @@ bool IsErrorReply(const uint8_t* reply);
 bool IsForeignValueReply(const uint8_t* reply);
 
 struct ReplyValue {
-  bool decoded;             // the request's format makes a text
-  bool sentinel;            // a measured-value sentinel replaced the number
+  bool decoded;                // the request's format makes a text
+  bool sentinel;               // a measured-value sentinel replaced the number
   bool sentinelColoursRecord;  // ... and the record's colour turns ErrorColour
 };
 // Text of the accepted value reply in Reply.ReplyBytes for the request in flight, into

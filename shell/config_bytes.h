@@ -10,9 +10,9 @@
 // Results of CheckConfigBytes, as the file routines return them.
 enum ConfigBytesCheck : int {
   ConfigBytesWhole = 0,
-  ConfigHeaderShort = 2,    // fewer than the 84 header bytes
-  ConfigRecordsShort = 3,   // a header but fewer than 11 396 bytes
-  ConfigWrongSignature = 4, // the header names another model (checked before the length)
+  ConfigHeaderShort = 2,     // fewer than the 84 header bytes
+  ConfigRecordsShort = 3,    // a header but fewer than 11 396 bytes
+  ConfigWrongSignature = 4,  // the header names another model (checked before the length)
 };
 
 // `bytes` as read from the file, at most its first 11 396. `signature` is the model's, or
