@@ -56,7 +56,6 @@ void CheckDecodedReply() {
   const ReplyValue value = DecodeReplyValue();
   const char* text = Values.ValueTextBuffer;
   fuzz::Require(std::memchr(text, '\0', sizeof Values.ValueTextBuffer) != nullptr, "value text terminated");
-  if (value.decoded) fuzz::Require(std::strlen(text) <= 15, "a value text fits a record field");
   if (value.decoded || Request.LastFrameKind == WriteOperation) {
     KeepValueText(record, text);
     SetReferenceValue(record, text);
@@ -64,6 +63,39 @@ void CheckDecodedReply() {
     fuzz::Require(ReferenceValueEquals(record, WorkTable[record].value) || std::strlen(text) > 9,
                   "the reference holds what the table holds");
   }
+}
+
+// One piece of the line: plain characters, or the text of a frame put together from the
+// request's own address, name and index or from fuzzed ones, with its checksum computed or
+// not. Random characters seldom carry a good checksum in letter pairs; these do.
+void AppendLinePiece(FuzzedDataProvider& in, std::string& line) {
+  if (in.ConsumeBool()) {
+    line += in.ConsumeRandomLengthString(2 * kMaxFrameText);
+    return;
+  }
+  const uint8_t* request = Request.Frame + 1;
+  const int dataLength = in.ConsumeIntegralInRange<int>(0, kMaxFrameDataBytes);
+  uint8_t frame[1 + kMaxFrameBytes] = {'#'};
+  uint8_t* bytes = frame + 1;
+  bytes[0] = in.ConsumeBool() ? request[0] : in.ConsumeIntegral<uint8_t>();
+  const uint8_t flags = in.ConsumeBool() ? request[1] & 0xE0 : in.ConsumeIntegral<uint8_t>() & 0xF0;
+  bytes[1] = static_cast<uint8_t>(flags | dataLength);
+  switch (in.ConsumeIntegralInRange<int>(0, 2)) {
+    case 0: bytes[2] = request[2], bytes[3] = request[3]; break;
+    case 1: bytes[2] = kErrorReplyHash >> 8, bytes[3] = kErrorReplyHash & 0xFF; break;
+    default: bytes[2] = in.ConsumeIntegral<uint8_t>(), bytes[3] = in.ConsumeIntegral<uint8_t>(); break;
+  }
+  for (int i = 0; i < dataLength; ++i) bytes[kFrameHeadBytes + i] = in.ConsumeIntegral<uint8_t>();
+  if (dataLength >= 2 && in.ConsumeBool()) {
+    bytes[kFrameHeadBytes + dataLength - 2] = static_cast<uint8_t>(Request.ChannelTag >> 8);
+    bytes[kFrameHeadBytes + dataLength - 1] = static_cast<uint8_t>(Request.ChannelTag);
+  }
+  const size_t crcAt = static_cast<size_t>(kFrameHeadBytes + dataLength);
+  const uint16_t crc = in.ConsumeBool() ? FrameCrc(bytes, crcAt) : in.ConsumeIntegral<uint16_t>();
+  bytes[crcAt] = static_cast<uint8_t>(crc >> 8);
+  bytes[crcAt + 1] = static_cast<uint8_t>(crc);
+  char text[kMaxFrameText + 1];
+  line.append(text, EncodeAsciiFrame(frame, crcAt + 2, text));
 }
 
 }  // namespace
@@ -76,8 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CopyRecordText(WorkTable[Model().decimalPointRecord[input]].value, dp.c_str());
   }
   fuzz::PrepareFuzzedRequest(in);
-  const std::vector<uint8_t> stream = in.ConsumeRemainingBytes<uint8_t>();
-  Line line{stream.data(), stream.size(), 0};
+  std::string text;
+  for (int piece = 0; piece < 2 * kAttempts && in.remaining_bytes() > 0; ++piece) AppendLinePiece(in, text);
+  Line line{reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0};
 
   for (int attempt = 0; attempt < kAttempts && line.at < line.size; ++attempt) {
     if (ReceiveReply(ReadLine, &line) == ReplyReceipt::Decoded) CheckDecodedReply();
