@@ -1,6 +1,7 @@
-// Frame build -> decode: every request frame the builder makes decodes from its own text to the
-// same bytes, carries a good checksum and the address it was built for, and a reply of the same
-// shape gives back the value that was packed.
+// Frame build -> decode: every value or attribute request frame the builder makes decodes
+// from its own text to the same bytes, carries a good checksum and the address it was built
+// for, and a reply of the same shape gives back the value or attribute that was packed.
+#include <cstdlib>
 #include <string>
 
 #include "fuzz_link.h"
@@ -25,6 +26,31 @@ void CheckValueComesBack(const uint8_t* frame, int dataLength) {
   fuzz::Require(std::memcmp(packed, Request.Frame, sizeof packed) == 0, "decoded value packs to the same bytes");
 }
 
+// An attribute request on the same record: the pseudo-parameter's name in the head, the
+// record's name last in the data, a write's attribute byte first.
+int BuildFuzzedAttributeFrame(FuzzedDataProvider& in) {
+  const LinkModel& model = Model();
+  const int names[] = {model.attrRecord, model.mstrRecord, model.secondAttrRecord};
+  Request.NameParamIndex = in.PickValueInArray(names);
+  Request.RequestFormat = 3;
+  ParamRecord& record = WorkTable[Request.CurrentParamIndex];
+  CopyRecordText(record.edit, in.ConsumeBool() ? "1" : "0");
+  CopyRecordText(record.owner, in.ConsumeBool() ? "1" : "0");
+  return BuildAttributeFrame(nullptr, Request.NameParamIndex, Request.LastFrameKind);
+}
+
+void CheckAttributeComesBack(const uint8_t* frame, int dataLength) {
+  const uint16_t hash = HashParamName(ParamMnemonic(Request.CurrentParamIndex));
+  const uint8_t* data = frame + kFrameHeadBytes;
+  fuzz::Require((data[dataLength - 2] << 8 | data[dataLength - 1]) == hash, "the record's name last");
+  if (Request.LastFrameKind != WriteOperation) return;
+  const ParamRecord& record = WorkTable[Request.CurrentParamIndex];
+  const int name = Request.NameParamIndex;
+  const int value = AttributeFromReplyByte(name, data[0]);
+  const char* sent = AttributeIsOwner(name) ? record.owner : record.edit;
+  fuzz::Require(value == std::atoi(sent), "the attribute read back is the one written");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -33,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fuzz::PrepareFuzzedRequest(in) != FrameBuilt) return 0;
   // The builder's format is the record's: undo a fuzzed override for the checks below.
   Request.RequestFormat = static_cast<uint8_t>(ParamInfoTable[Request.CurrentParamIndex].format);
+  const bool attribute = in.ConsumeBool();
+  if (attribute && BuildFuzzedAttributeFrame(in) != FrameBuilt) return 0;
 
   const int length = Request.FrameLength;
   fuzz::Require(length >= 6 && length <= kMaxFrameBytes, "frame length");
@@ -50,6 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   decoded[1] &= static_cast<uint8_t>(~kRequestBit);
   if (Network().addressLength == Address8Bit || Model().echoCheck == EchoCheck::Always || EchoAddressEnabled)
     fuzz::Require(ReplyAddressMatches(decoded), "reply address of the request's address");
-  if (Request.LastFrameKind == WriteOperation) CheckValueComesBack(decoded, dataLength);
+  if (attribute)
+    CheckAttributeComesBack(decoded, dataLength);
+  else if (Request.LastFrameKind == WriteOperation)
+    CheckValueComesBack(decoded, dataLength);
   return 0;
 }
