@@ -9,6 +9,7 @@ set(VKDLINK_PORTABLE_SOURCES
   ${VKDLINK_DIR}/link_model.cpp
   ${VKDLINK_DIR}/link_result.cpp
   ${VKDLINK_DIR}/link_state.cpp
+  ${VKDLINK_DIR}/reply_frame.cpp
   ${VKDLINK_DIR}/text_codepage.cpp
   ${VKDLINK_DIR}/value_codec.cpp
 )

@@ -1,6 +1,5 @@
 #include "reply_checks.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,6 +9,7 @@
 #include "link_model.h"
 #include "link_state.h"
 #include "link_host.h"
+#include "reply_frame.h"
 #include "text_codepage.h"
 #include "value_codec.h"
 
@@ -17,22 +17,7 @@ namespace {
 
 int DataLength(const uint8_t* frame) { return frame[1] & 0x0F; }
 
-bool CrcMatches(const uint8_t* frame) {
-  const int n = DataLength(frame);
-  const uint16_t sent = static_cast<uint16_t>(frame[kFrameHeadBytes + n] << 8 | frame[kFrameHeadBytes + n + 1]);
-  return FrameCrc(frame, static_cast<size_t>(kFrameHeadBytes + n)) == sent;
-}
-
 const uint8_t* RequestBytes() { return Request.Frame + 1; }
-
-// Error reply: the "N.err" hash, or the request's hash carried in data bytes
-// 1..2 of a reply whose own hash differs from it in both bytes.
-bool IsErrorReply(const uint8_t* reply) {
-  const uint8_t* request = RequestBytes();
-  const uint8_t* data = reply + kFrameHeadBytes;
-  if ((reply[2] << 8 | reply[3]) == kErrorReplyHash) return true;
-  return data[1] == request[2] && data[2] == request[3] && data[1] != reply[2] && data[2] != reply[3];
-}
 
 void ClearReply() {
   std::memset(Reply.ReplyBytes, 0, sizeof Reply.ReplyBytes);
@@ -68,45 +53,12 @@ void ShowValue(int record, const char* text) {
     if (IsList(record)) Host().SelectListItem(Request.ValueControl, std::atoi(text));
     else Host().SetControlText(Request.ValueControl, Cp1251ToWide(text).c_str());
   } else {
-    // The table keeps nine characters of the text.
-    char* value = WorkTable[record].value;
-    std::memset(value, 0, 10);
-    std::memcpy(value, text, std::min<size_t>(std::strlen(text), 9));
+    KeepValueText(record, text);
   }
   SetReferenceValue(record, text);
 }
 
 }  // namespace
-
-bool ReplyAddressMatches(const unsigned char* reply) {
-  int address = Network().address;
-  if (TagAddsOneToAddress(Request.ChannelTag)) ++address;
-  switch (Network().addressLength) {
-    case Address8Bit:
-      return reply[0] == static_cast<uint8_t>(address);
-    case Address11Bit:
-      if (Model().echoCheck == EchoCheck::WhenEchoEnabled && !EchoAddressEnabled) return true;
-      // The request bit belongs to the compared nibble: a reply carrying it fails.
-      return reply[0] == static_cast<uint8_t>(address >> 3) && (reply[1] & 0xF0) == ((address & 7) << 5);
-    default:
-      return true;
-  }
-}
-
-bool IsForeignValueReply(const uint8_t* reply) {
-  const LinkModel& m = Model();
-  if (m.applyReplyUnchecked && Request.CurrentParamIndex == m.applyRecord) return false;
-  // Replies that fail these checks end the transaction with their own result.
-  if (!CrcMatches(reply) || !ReplyAddressMatches(reply) || IsErrorReply(reply)) return false;
-
-  const uint8_t* request = RequestBytes();
-  if (reply[2] != request[2] || reply[3] != request[3]) return true;
-  if (!TagHasIndex(Request.ChannelTag)) return false;
-  const int n = DataLength(reply);
-  if (n < 2) return true;
-  const uint8_t* index = reply + kFrameHeadBytes + n - 2;
-  return (index[0] << 8 | index[1]) != Request.ChannelTag;
-}
 
 int CheckValueReply(HWND owner) {
   const LinkModel& m = Model();
@@ -116,7 +68,7 @@ int CheckValueReply(HWND owner) {
 
   if (m.applyReplyUnchecked && record == m.applyRecord) return ReplyAccepted;
 
-  if (!CrcMatches(reply)) {
+  if (!ReplyCrcMatches(reply)) {
     if (Request.ValueControl) {
       Host().ShowStatus(1, L"CRC ошибка");
       PaintValueControl(ErrorColour);
@@ -151,22 +103,13 @@ int CheckValueReply(HWND owner) {
     return code;
   }
 
-  const int n = DataLength(reply);
-  char* text = Values.ValueTextBuffer;
-  const bool decoded = DecodeValueText(record, Request.RequestFormat, Request.ChannelTag, reply, n,
-                                       IndexBytesForTag(Request.ChannelTag), text, sizeof Values.ValueTextBuffer);
-  if (decoded && (Request.RequestFormat == ValueFormat::Float24 || Request.RequestFormat == ValueFormat::Float24Padded)) {
-    bool colourRecord = false;
-    if (const char* sentinel = SentinelTextFor(record, reply[kFrameHeadBytes], &colourRecord)) {
-      const std::string single = Utf8ToCp1251(sentinel);
-      std::snprintf(text, sizeof Values.ValueTextBuffer, "%s", single.c_str());
-      if (colourRecord) info.valueColour = ErrorColour;
-      PaintValueControl(ErrorColour);
-    }
+  const ReplyValue value = DecodeReplyValue();
+  if (value.sentinel) {
+    if (value.sentinelColoursRecord) info.valueColour = ErrorColour;
+    PaintValueControl(ErrorColour);
   }
-  if (decoded) UpdateKeyParamFromReply(record, text);
   ClearReply();
-  if (decoded || TextOfReplyWithoutValue()) ShowValue(record, text);
+  if (value.decoded || TextOfReplyWithoutValue()) ShowValue(record, Values.ValueTextBuffer);
   return ReplyAccepted;
 }
 
@@ -183,7 +126,7 @@ int CheckAttributeReply(HWND owner) {
     if (list) Host().SelectListItem(list, SavedAttributeSelection(record));
   };
 
-  if (!CrcMatches(reply)) {
+  if (!ReplyCrcMatches(reply)) {
     if (list) Host().ShowStatus(1, L"CRC ошибка");
     colour = ErrorColour;
     restore();

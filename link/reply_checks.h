@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "link_result.h"
+#include "reply_frame.h"
 
 constexpr int kFractionalValueRefused = 1;
 
@@ -15,12 +16,6 @@ constexpr int kFractionalValueRefused = 1;
 // reply. Shows, colours and stores as the request context says; `owner`
 // parents the error box.
 int CheckValueReply(HWND owner);
-
-// A value reply that passes its checksum and address but answers another
-// request: neither an error reply nor one carrying the request's name hash and,
-// for an indexed request, its index. On a shared line such a reply is a late
-// answer or another master's; it is a failed attempt and is never stored.
-bool IsForeignValueReply(const uint8_t* reply);
 
 // Attribute reply in Reply.ReplyBytes: accepted, ReplyCrcError,
 // ReplyAddressError, the instrument's error code, ReplyAttributeSizeError or
@@ -31,5 +26,3 @@ int CheckAttributeReply(HWND owner);
 // decides by the decimal-point setting whether to ask.
 int RejectNonIntegerValue();
 
-// Whether the reply's address bytes match the request's address.
-bool ReplyAddressMatches(const unsigned char* reply);

@@ -7,6 +7,7 @@
 #include "link_host.h"
 #include "link_lock.h"
 #include "reply_checks.h"
+#include "reply_frame.h"
 #include "serial_port.h"
 #include "text_codepage.h"
 #include "transaction_state.h"
@@ -25,7 +26,6 @@ enum class Transfer { Value, Attribute };
 
 constexpr DWORD kPauseAfterFailedAttempt = 14;
 constexpr DWORD kPauseAfterFailedWrite = 18;
-constexpr int kReplyHeadLength = 5;
 
 void ShowStatus(int part, const wchar_t* text) { Host().ShowStatus(part, text); }
 
@@ -73,6 +73,13 @@ void ShowTransportFailure(Transfer transfer, const wchar_t* statusText) {
 }
 
 bool StopRequested() { return Host().StopRequested(); }
+
+bool ReadFromPort(void* port, char* text, size_t count, size_t* got) {
+  DWORD read = 0;
+  const bool ok = ReadComPort(static_cast<HANDLE>(port), text, static_cast<DWORD>(count), &read);
+  *got = read;
+  return ok;
+}
 
 // After every failed attempt the line is purged and, in interactive runs,
 // the port reopened from the current settings.
@@ -141,48 +148,32 @@ int AttemptTransfer(HWND owner, Transfer transfer) {
     return writeOk ? TransportWriteShort : TransportWriteFailed;
   }
 
-  char* text = Reply.ReplyText;
-  DWORD got = 0;
-  if (!ReadComPort(ComPortHandle, text, kReplyHeadLength, &got)) {
-    RecoverPort(owner);
-    return TransportHeadReadFailed;
+  switch (ReceiveReply(ReadFromPort, ComPortHandle)) {
+    case ReplyReceipt::Decoded:
+      break;
+    case ReplyReceipt::HeadReadFailed:
+      RecoverPort(owner);
+      return TransportHeadReadFailed;
+    case ReplyReceipt::NoAnswer:
+      RecoverPort(owner);
+      ShowTransportFailure(transfer, L"нет ответа");
+      return TransportNoAnswer;
+    case ReplyReceipt::HeadGarbled:
+      RecoverPort(owner);
+      return TransportReplyGarbled;
+    case ReplyReceipt::RestReadFailed:
+      RecoverPort(owner);
+      return TransportRestReadFailed;
+    case ReplyReceipt::Incomplete:
+      RecoverPort(owner);
+      ShowTransportFailure(transfer, L"нет ответа 2");
+      return TransportReplyIncomplete;
+    case ReplyReceipt::TextGarbled:
+      ShowMnemonicInStatus();
+      RecoverPort(owner);
+      return TransportReplyGarbled;
   }
-  if (got < kReplyHeadLength || text[0] != '#') {
-    RecoverPort(owner);
-    ShowTransportFailure(transfer, L"нет ответа");
-    return TransportNoAnswer;
-  }
-
-  // The fifth character announces the data length. A head without a
-  // letter there gives no length at all; it is dropped like any other
-  // garbled text, before anything is read behind it, so the reply never
-  // outgrows its buffer (a letter announces at most 15 data bytes).
-  const int dataLength = DataLengthFromHead(text);
-  if (dataLength < 0) {
-    RecoverPort(owner);
-    return TransportReplyGarbled;
-  }
-  const DWORD rest = static_cast<DWORD>(2 * dataLength + 9);
-  got = 0;
-  if (!ReadComPort(ComPortHandle, text + kReplyHeadLength, rest, &got)) {
-    RecoverPort(owner);
-    return TransportRestReadFailed;
-  }
-  if (got < rest) {
-    RecoverPort(owner);
-    ShowTransportFailure(transfer, L"нет ответа 2");
-    return TransportReplyIncomplete;
-  }
-
-  const int length = 2 * dataLength + 14;
-  Reply.ReplyTextLength = length;
-  text[length] = '\0';
   ShowMnemonicInStatus();
-  if (DecodeAsciiFrame(text, static_cast<size_t>(length), Reply.ReplyBytes) != length) {
-    RecoverPort(owner);
-    return TransportReplyGarbled;
-  }
-  Reply.ReplyByteCount = dataLength + 6;
   if (transfer == Transfer::Value && IsForeignValueReply(Reply.ReplyBytes)) {
     RecoverPort(owner);
     return TransportForeignReply;

@@ -88,19 +88,20 @@ int LoadConfigBytes(HWND owner, const wchar_t* name, LoadTarget target) {
     return -1;
   }
 
-  int result = 0;
-  if (bytes.size() < ConfigHeaderSize) {
-    if (!bytes.empty()) ShowError(nullptr, kHeaderReadText);
-    result = 2;
-  } else if (configuration &&
-             ParseConfigHeader(bytes.data()).signature != ConfigModelInUse().signature) {
-    ShowError(owner, kWrongSignatureText);
-    result = 4;
-  } else if (bytes.size() < ConfigFileSize) {
-    ShowError(nullptr, kRecordsReadText);
-    result = 3;
+  const int32_t* signature = configuration ? &ConfigModelInUse().signature : nullptr;
+  const int result = CheckConfigBytes(bytes.data(), bytes.size(), signature);
+  switch (result) {
+    case ConfigHeaderShort:
+      if (!bytes.empty()) ShowError(nullptr, kHeaderReadText);
+      break;
+    case ConfigWrongSignature:
+      ShowError(owner, kWrongSignatureText);
+      break;
+    case ConfigRecordsShort:
+      ShowError(nullptr, kRecordsReadText);
+      break;
   }
-  if (result != 0) {
+  if (result != ConfigBytesWhole) {
     if (configuration) MarkRunFailedToLoad();
     return result;
   }
@@ -108,9 +109,7 @@ int LoadConfigBytes(HWND owner, const wchar_t* name, LoadTarget target) {
   const uint8_t* records = bytes.data() + ConfigHeaderSize;
   switch (target) {
     case LoadTarget::Configuration: {
-      ParamTable table;
-      ParseParamTable(records, table);
-      TerminateRecordTexts(table);
+      const ParamTable table = ConfigRecordsOf(bytes.data());
       ConfigHeaderBackup = LiveConfigHeader;
       LiveConfigHeader = ParseConfigHeader(bytes.data());
       WorkTable = table;
@@ -155,14 +154,6 @@ void ReturnToWorkingFolder() {
 }
 
 void BindLiveConfigHeader() { ActiveNetworkSettings = &LiveConfigHeader.network; }
-
-void TerminateRecordTexts(ParamTable& table) {
-  for (ParamRecord& record : table) {
-    record.value[sizeof record.value - 1] = '\0';
-    record.owner[sizeof record.owner - 1] = '\0';
-    record.edit[sizeof record.edit - 1] = '\0';
-  }
-}
 
 int LoadConfigFile(HWND owner, const wchar_t* name) {
   return LoadConfigBytes(owner, name, LoadTarget::Configuration);

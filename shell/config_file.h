@@ -16,6 +16,7 @@
 
 #include <string>
 
+#include "config_bytes.h"
 #include "config_header.h"
 #include "config_image.h"
 #include "config_names.h"
@@ -73,6 +74,3 @@ ConfigFileImage BuildDefaultConfigImage();
 // Writes the default configuration into `name` only when no such file exists. 0 on success,
 // otherwise the Windows error (ERROR_FILE_EXISTS when the file is there already).
 DWORD ExtractDefaultConfig(const wchar_t* name);
-
-// Forces every text field of the records to end inside its field.
-void TerminateRecordTexts(ParamTable& table);
