@@ -183,6 +183,13 @@ LRESULT CChartCtrl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: OnPaint(); return 0;
     case WM_ERASEBKGND: return 0;
+    case WM_PRINTCLIENT: {  // the picture as painted (PrintWindow, window captures)
+      RECT client;
+      GetClientRect(hwnd_, &client);
+      if (backBuffer_)
+        BitBlt(reinterpret_cast<HDC>(wParam), 0, 0, client.right, client.bottom, backBuffer_, 0, 0, SRCCOPY);
+      return 0;
+    }
     case WM_SIZE:
       CallWindowProcW(defaultProc_, hwnd_, message, wParam, lParam);
       DropBackBuffer();
