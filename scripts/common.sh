@@ -180,6 +180,26 @@ vkd_stop_wineserver() {
   wineserver -w >/dev/null 2>&1 || true
 }
 
+# A private copy of the bench prefix with its own display and wineserver, removed on exit, so
+# that a script never disturbs a test run. `vkd_private_cleanup` is for the script's trap.
+VKD_PRIVATE_PREFIX=
+vkd_use_private_prefix() {
+  vkd_prepare_prefix
+  VKD_PRIVATE_PREFIX=$(mktemp -d /tmp/vkd-prefix.XXXXXX)
+  cp -a "$VKD_BUILD/wineprefix/." "$VKD_PRIVATE_PREFIX/"
+  vkd_wine_env
+  export WINEPREFIX=$VKD_PRIVATE_PREFIX
+  VKD_FORCE_XVFB=1 vkd_ensure_display
+  vkd_start_wineserver
+}
+vkd_private_cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  vkd_stop_display
+  [ -n "$VKD_PRIVATE_PREFIX" ] && rm -rf "$VKD_PRIVATE_PREFIX"
+  VKD_PRIVATE_PREFIX=
+}
+
 # --- display --------------------------------------------------------------------------------
 VKD_XVFB_PID=
 vkd_ensure_display() {

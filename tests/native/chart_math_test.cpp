@@ -12,24 +12,18 @@
 
 namespace {
 
-AxisScale Vertical(double lo, double hi, int bottom, int top) {
+// An axis from `lo` at pixel `start` to `hi` at pixel `end`.
+AxisScale Scale(bool horizontal, double lo, double hi, int start, int end) {
   AxisScale a;
-  a.horizontal = false;
+  a.horizontal = horizontal;
   a.minimum = lo;
   a.maximum = hi;
-  a.startPixel = bottom;
-  a.endPixel = top;
+  a.startPixel = start;
+  a.endPixel = end;
   return a;
 }
-
-AxisScale Horizontal(double lo, double hi, int left, int right) {
-  AxisScale a;
-  a.minimum = lo;
-  a.maximum = hi;
-  a.startPixel = left;
-  a.endPixel = right;
-  return a;
-}
+AxisScale Vertical(double lo, double hi, int bottom, int top) { return Scale(false, lo, hi, bottom, top); }
+AxisScale Horizontal(double lo, double hi, int left, int right) { return Scale(true, lo, hi, left, right); }
 
 TEST(ChartScale, ValueAndPixelBothWays) {
   const AxisScale h = Horizontal(0, 10, 50, 250);
