@@ -82,11 +82,13 @@ int OnWindowThread(int (*work)(const void*), const void* argument) {
 }
 
 int ApplyBlock(const void* block) {
+  TakeSizeProfile();
   if (CPlotwinDlg1* dialog = Plotwin().dialog) dialog->ApplyChartData(static_cast<const ChartDataBlock*>(block));
   return 1;
 }
 
 int RunCommand(const void* code) {
+  TakeSizeProfile();
   const int index = *static_cast<const int*>(code) - kFirstCommand;
   if (CPlotwinDlg1* dialog = Plotwin().dialog) dialog->RunChartCommand(index);
   return 1;
@@ -152,7 +154,6 @@ int PlotwinFunc_2(const void* block) {
 int PlotwinFunc_3(int code) {
   if (!Plotwin().dialog) return 0;
   if (code - kFirstCommand < 0 || code - kFirstCommand >= kCommandSpan) return 1;
-  TakeSizeProfile();
   return OnWindowThread(RunCommand, &code);
 }
 

@@ -175,12 +175,24 @@ class PlotwinTest : public ::testing::Test {
     Pump();
   }
 
-  // The text of the chart's tooltip tool.
-  static std::string TooltipText(HWND dialog) {
-    HWND chart = GetDlgItem(dialog, kChartControl);
+  static HWND Tooltip(HWND dialog) {
     HWND tip = nullptr;
     while ((tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr)))
       if (GetWindow(tip, GW_OWNER) == dialog) break;
+    return tip;
+  }
+
+  // The tooltip keeps its own copy of the font it is given: compare sizes.
+  static LONG TooltipFontHeight(HWND dialog) {
+    LOGFONTW lf{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Tooltip(dialog), WM_GETFONT, 0, 0)), sizeof lf, &lf);
+    return std::abs(lf.lfHeight);
+  }
+
+  // The text of the chart's tooltip tool.
+  static std::string TooltipText(HWND dialog) {
+    HWND chart = GetDlgItem(dialog, kChartControl);
+    HWND tip = Tooltip(dialog);
     if (!tip) return "<no tooltip>";
     char text[256] = "";
     TTTOOLINFOA tool{};
@@ -310,13 +322,24 @@ TEST_F(PlotwinTest, MaximizedWindowUsesTheLargeProfile) {
   HWND dialog = Open();
   HWND chart = Chart(dialog);
   ASSERT_EQ(Pass(Block({{1, 1, kMarkerA}, {2, 3, kMarkerB}})), 1);
+  const LONG smallFont = TooltipFontHeight(dialog);
+  ASSERT_GT(smallFont, 0);
   run_(30);
   ShowWindow(dialog, SW_MAXIMIZE);
   Pump(200);
   EXPECT_EQ(Picture(chart).Find(kMarkerA).width, 12 - 2);  // inside the marker's outline
+  EXPECT_GT(TooltipFontHeight(dialog), smallFont);
+  // Minimized and restored it comes back maximized, built as it was.
+  ShowWindow(dialog, SW_MINIMIZE);
+  Pump(200);
+  ShowWindow(dialog, SW_RESTORE);
+  Pump(200);
+  EXPECT_TRUE(IsZoomed(dialog));
+  EXPECT_EQ(Picture(chart).Find(kMarkerA).width, 12 - 2);
   ShowWindow(dialog, SW_RESTORE);
   Pump(200);
   EXPECT_EQ(Picture(chart).Find(kMarkerA).width, 8 - 2);
+  EXPECT_EQ(TooltipFontHeight(dialog), smallFont);
 }
 
 TEST_F(PlotwinTest, PanAndZoomOnlyWhenSwitchedOn) {
