@@ -42,8 +42,6 @@ class CPlotwinApp {
     PlotwinState& state = Plotwin();
     state.instance = instance;
     state.storedBlock = InitialStoredBlock();
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
   }
 
   // On FreeLibrary: the window's procedures are about to be unmapped. Only the thread that
@@ -124,6 +122,9 @@ int PlotwinFunc_1(const char* text) {
     ShowWindow(state.dialog->Window(), SW_SHOW);
     return 2;
   }
+  // The tooltip's class; here rather than while loading, where the loader lock is held.
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
   auto* dialog = new (std::nothrow) CPlotwinDlg1;
   if (!dialog) return -1;
   state.dialog = dialog;
