@@ -21,9 +21,10 @@ VKD_WINE_LOCALE=ru_RU.UTF-8
 vkd_log() { printf '== %s\n' "$*" >&2; }
 
 # fonts-wine: Wine's own fonts (without them the caption buttons show letters); locales: the
-# Russian locale the programs run in.
+# Russian locale the programs run in; ghostscript: the test printer's PPD and its PDF writer;
+# poppler-utils, imagemagick, xdotool: printed pages and screenshots as pictures, mouse drives.
 vkd_packages=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb googletest cmake make gcc g++ libc6-dev
-              python3 procps locales)
+              python3 procps locales ghostscript poppler-utils imagemagick xdotool)
 
 vkd_sudo() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -98,8 +99,26 @@ vkd_wine_env() {
 }
 
 vkd_prefix_stamp() {
-  printf 'version=%s ports=%s com=%s locale=%s unmanaged\n' "$VKD_WINE_VERSION" "$VKD_COM_PORTS" \
-    "$VKD_COM_DIR" "${LC_ALL:-}"
+  printf 'version=%s ports=%s com=%s locale=%s unmanaged printer=%s\n' "$VKD_WINE_VERSION" "$VKD_COM_PORTS" \
+    "$VKD_COM_DIR" "${LC_ALL:-}" "$VKD_PDF_PRINTER"
+}
+
+# The prefix's default printer turns every job into a PDF (scripts/print-to-pdf.sh): Wine's
+# PostScript driver with Ghostscript's PPD, its port piping the job into ps2pdf. Needs the
+# built tools; without them the prefix has no printer (and the print tests fail).
+VKD_PDF_PRINTER=PDF
+vkd_add_pdf_printer() {
+  local tool=$VKD_WIN_BUILD/tools/win/pdf-printer.exe ppd
+  ppd=$(ls /usr/share/ghostscript/*/lib/ghostpdf.ppd 2>/dev/null | head -n 1)
+  if [ ! -f "$tool" ] || [ -z "$ppd" ]; then
+    vkd_log "no PDF printer in the prefix: build the tools and install ghostscript first"
+    return 1
+  fi
+  wine "$tool" "$VKD_PDF_PRINTER" "$(winepath -w "$ppd")" "$VKD_REPO/scripts/print-to-pdf.sh" \
+    >>"$VKD_LOG_DIR/prefix.log" 2>&1 </dev/null &&
+    cp "$ppd" "$WINEPREFIX/drive_c/windows/system32/spool/drivers/x64/3/" && return 0
+  vkd_log "the PDF printer could not be made (build/logs/prefix.log)"
+  return 1
 }
 
 # Makes the prefix once; settings are written before the run's own wineserver starts, because
@@ -131,9 +150,12 @@ vkd_prepare_prefix() {
       wine reg add 'HKLM\Software\Wine\Ports' /v "COM$n" /t REG_SZ /d "$VKD_COM_DIR/COM$n" /f
     done
   } >/dev/null 2>&1 </dev/null
+  mkdir -p "$VKD_LOG_DIR"
+  local printer=$VKD_PDF_PRINTER
+  vkd_add_pdf_printer || printer=none  # a prefix without it is made again next time
   wineserver -k >/dev/null 2>&1
   wineserver -w >/dev/null 2>&1 || true
-  vkd_prefix_stamp >"$stamp"
+  vkd_prefix_stamp | sed "s/printer=.*/printer=$printer/" >"$stamp"
 }
 
 # One wineserver for the whole run (of the prefix vkd_wine_env chose), with its messages in build/logs/wineserver.log; its
@@ -176,6 +198,26 @@ vkd_stop_wineserver() {
   [ -n "${WINEPREFIX:-}" ] || return 0
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
+}
+
+# A private copy of the bench prefix with its own display and wineserver, removed on exit, so
+# that a script never disturbs a test run. `vkd_private_cleanup` is for the script's trap.
+VKD_PRIVATE_PREFIX=
+vkd_use_private_prefix() {
+  vkd_prepare_prefix
+  VKD_PRIVATE_PREFIX=$(mktemp -d /tmp/vkd-prefix.XXXXXX)
+  cp -a "$VKD_BUILD/wineprefix/." "$VKD_PRIVATE_PREFIX/"
+  vkd_wine_env
+  export WINEPREFIX=$VKD_PRIVATE_PREFIX
+  VKD_FORCE_XVFB=1 vkd_ensure_display
+  vkd_start_wineserver
+}
+vkd_private_cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  vkd_stop_display
+  [ -n "$VKD_PRIVATE_PREFIX" ] && rm -rf "$VKD_PRIVATE_PREFIX"
+  VKD_PRIVATE_PREFIX=
 }
 
 # --- display --------------------------------------------------------------------------------
