@@ -63,15 +63,17 @@ int WorkTableNumber(int record) { return std::atoi(WorkTable[record].value); }
 // that was sent, for a write; nothing for a read.
 bool TextOfReplyWithoutValue() { return Request.LastFrameKind == WriteOperation; }
 
+// The table keeps nine characters of a value text.
+constexpr size_t kStoredValueChars = 9;
+
 void ShowValue(int record, const char* text) {
   if (Request.ValueControl) {
     if (IsList(record)) Host().SelectListItem(Request.ValueControl, std::atoi(text));
     else Host().SetControlText(Request.ValueControl, Cp1251ToWide(text).c_str());
   } else {
-    // The table keeps nine characters of the text.
     char* value = WorkTable[record].value;
-    std::memset(value, 0, 10);
-    std::memcpy(value, text, std::min<size_t>(std::strlen(text), 9));
+    std::memset(value, 0, kStoredValueChars + 1);
+    std::memcpy(value, text, std::min<size_t>(std::strlen(text), kStoredValueChars));
   }
   SetReferenceValue(record, text);
 }
@@ -155,6 +157,7 @@ int CheckValueReply(HWND owner) {
   char* text = Values.ValueTextBuffer;
   const bool decoded = DecodeValueText(record, Request.RequestFormat, Request.ChannelTag, reply, n,
                                        IndexBytesForTag(Request.ChannelTag), text, sizeof Values.ValueTextBuffer);
+  bool sentinelShown = false;
   if (decoded && (Request.RequestFormat == ValueFormat::Float24 || Request.RequestFormat == ValueFormat::Float24Padded)) {
     bool colourRecord = false;
     if (const char* sentinel = SentinelTextFor(record, reply[kFrameHeadBytes], &colourRecord)) {
@@ -162,7 +165,18 @@ int CheckValueReply(HWND owner) {
       std::snprintf(text, sizeof Values.ValueTextBuffer, "%s", single.c_str());
       if (colourRecord) info.valueColour = ErrorColour;
       PaintValueControl(ErrorColour);
+      sentinelShown = true;
     }
+  }
+  // A number cut to the table's width would be another number: such a reply is refused and
+  // the table keeps what it had.
+  if (decoded && !sentinelShown && std::strlen(text) > kStoredValueChars) {
+    ClearReply();
+    info.valueColour = ErrorColour;
+    PaintValueControl(ErrorColour);
+    RestoreList(record);
+    ReportDeviceError(owner, ErrorNumber(ReplyValueTooLong));
+    return ReplyValueTooLong;
   }
   if (decoded) UpdateKeyParamFromReply(record, text);
   ClearReply();

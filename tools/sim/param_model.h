@@ -27,6 +27,7 @@ enum ParamTraits : std::uint8_t {
   kNoAttributes = 1 << 2,    // attribute requests are refused (EPERM)
   kNetworkAddress = 1 << 3,  // must fit the address length held in the address-length parameter
   kMeasured = 1 << 4,        // measured value: may carry a sentinel; attributes start at 0 0
+  kOutputSentinel = 1 << 5,  // computed output: may carry the sentinel F0 or F1
 };
 
 struct ParamDef {
@@ -62,5 +63,6 @@ const ModelDef* FindModel(std::string_view name);
 std::string_view ModelNames();  // for the usage text
 
 extern const ModelDef kVkd752Model;
+extern const ModelDef kVkd742Model;
 
 }  // namespace vkdsim
