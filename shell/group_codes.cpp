@@ -1,5 +1,6 @@
 #include "shell/group_codes.h"
 
+#include <map>
 #include <string>
 
 #include "shell/configurator_model.h"
@@ -7,54 +8,90 @@
 
 namespace {
 
-constexpr DWORD kMaxCodeChars = 32;
+constexpr int kCodeChars = 4;  // at most this much of the typed text is read
+constexpr int kFailuresAllowed = 2;
+constexpr COLORREF kCodeFieldColour = 0xE0FFFF;
+constexpr wchar_t kCheckCaption[] = L" Проверка пароля  ";
+constexpr wchar_t kWrongCodeText[] = L" Пароль неверен. ";
+constexpr wchar_t kBlockedText[] =
+    L"Лимит попыток ввода пароля превышен. Ввод заблокирован.  \nДля снятия блокировки необходимо "
+    L"перезапустить программу.  ";
+
+// Wrong codes per setting, for the whole run.
+std::map<std::wstring, int> Failures;
 
 // The setting's text, or empty when the key or the value is missing or is no string.
 std::wstring ReadCodeSetting(const wchar_t* settingName) {
-  wchar_t code[kMaxCodeChars + 1] = {};
+  wchar_t code[64] = {};
   DWORD size = sizeof code - sizeof code[0];
-  DWORD type = 0;
-  if (RegGetValueW(HKEY_CURRENT_USER, Configurator().registryKey, settingName, RRF_RT_REG_SZ, &type, code,
+  if (RegGetValueW(HKEY_CURRENT_USER, Configurator().registryKey, settingName, RRF_RT_REG_SZ, nullptr, code,
                    &size) != ERROR_SUCCESS)
     return L"";
-  return code;
+  std::wstring text = code;
+  SecureZeroMemory(code, sizeof code);
+  return text;
 }
 
 struct CodeRequest {
+  const CodeGroup* group;
   std::wstring expected;
-  bool accepted = false;
+  HBRUSH fieldBrush = nullptr;
 };
 
-// Overwrites the field's text before the dialog goes, so that the code typed is not left in
-// the field's memory.
-void WipeField(HWND dialog) {
+void ShowBlocked(HWND dialog) { MessageBoxW(dialog, kBlockedText, kCheckCaption, MB_OK | MB_ICONERROR); }
+
+// Compares the typed code and forgets it; ends the dialog when it is decided.
+void CheckTypedCode(HWND dialog, CodeRequest& request) {
+  wchar_t typed[kCodeChars + 1] = {};
+  GetDlgItemTextW(dialog, IDC_GROUP_CODE_FIELD, typed, kCodeChars + 1);
   SetDlgItemTextW(dialog, IDC_GROUP_CODE_FIELD, L"");
+  const bool accepted = request.expected == typed;
+  SecureZeroMemory(typed, sizeof typed);
+  int& failures = Failures[request.group->setting];
+  if (accepted) {
+    failures = 0;
+    EndDialog(dialog, IDOK);
+    return;
+  }
+  MessageBoxW(dialog, kWrongCodeText, kCheckCaption, MB_OK | MB_ICONWARNING);
+  if (++failures > kFailuresAllowed) {
+    ShowBlocked(dialog);
+    EndDialog(dialog, IDCANCEL);
+  }
 }
 
 INT_PTR CALLBACK GroupCodeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* request = reinterpret_cast<CodeRequest*>(GetWindowLongPtrW(dialog, DWLP_USER));
   switch (message) {
-    case WM_INITDIALOG:
+    case WM_INITDIALOG: {
+      request = reinterpret_cast<CodeRequest*>(lParam);
       SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-      SendDlgItemMessageW(dialog, IDC_GROUP_CODE_FIELD, EM_LIMITTEXT, kMaxCodeChars, 0);
-      return TRUE;
-    case WM_COMMAND: {
-      auto* request = reinterpret_cast<CodeRequest*>(GetWindowLongPtrW(dialog, DWLP_USER));
+      SetDlgItemTextW(dialog, IDC_GROUP_CODE_PROMPT, request->group->prompt);
+      SendDlgItemMessageW(dialog, IDC_GROUP_CODE_FIELD, EM_LIMITTEXT, kCodeChars, 0);
+      request->fieldBrush = CreateSolidBrush(kCodeFieldColour);
+      SetFocus(GetDlgItem(dialog, IDC_GROUP_CODE_FIELD));
+      return FALSE;  // the focus is set
+    }
+    case WM_CTLCOLOREDIT:
+      if (reinterpret_cast<HWND>(lParam) == GetDlgItem(dialog, IDC_GROUP_CODE_FIELD) && request) {
+        SetBkColor(reinterpret_cast<HDC>(wParam), kCodeFieldColour);
+        return reinterpret_cast<INT_PTR>(request->fieldBrush);
+      }
+      return FALSE;
+    case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) {
-        wchar_t typed[kMaxCodeChars + 1] = {};
-        GetDlgItemTextW(dialog, IDC_GROUP_CODE_FIELD, typed, kMaxCodeChars + 1);
-        request->accepted = request->expected == typed;
-        SecureZeroMemory(typed, sizeof typed);
-        WipeField(dialog);
-        EndDialog(dialog, IDOK);
+        CheckTypedCode(dialog, *request);
         return TRUE;
       }
       if (LOWORD(wParam) == IDCANCEL) {
-        WipeField(dialog);
+        SetDlgItemTextW(dialog, IDC_GROUP_CODE_FIELD, L"");
         EndDialog(dialog, IDCANCEL);
         return TRUE;
       }
       return FALSE;
-    }
+    case WM_DESTROY:
+      if (request && request->fieldBrush) DeleteObject(request->fieldBrush);
+      return FALSE;
     default:
       return FALSE;
   }
@@ -62,11 +99,17 @@ INT_PTR CALLBACK GroupCodeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 }  // namespace
 
-bool AskGroupCode(HWND owner, const wchar_t* settingName) {
-  CodeRequest request{ReadCodeSetting(settingName)};
+bool AskGroupCode(HWND owner, const CodeGroup& group) {
+  CodeRequest request{&group, ReadCodeSetting(group.setting)};
   if (request.expected.empty()) return false;
-  DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_GROUP_CODE), owner, GroupCodeDlgProc,
-                  reinterpret_cast<LPARAM>(&request));
+  bool accepted = false;
+  if (Failures[group.setting] > kFailuresAllowed)
+    ShowBlocked(owner);
+  else
+    accepted = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_GROUP_CODE), owner,
+                               GroupCodeDlgProc, reinterpret_cast<LPARAM>(&request)) == IDOK;
   SecureZeroMemory(request.expected.data(), request.expected.size() * sizeof(wchar_t));
-  return request.accepted;
+  return accepted;
 }
+
+void ResetGroupCodeFailures() { Failures.clear(); }

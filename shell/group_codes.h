@@ -1,16 +1,19 @@
-// Group codes: the codes that open a group of pages (calibration, secrecy) or a level. They
-// are settings of the configurator, string values under its registry key; a group whose code
-// is not set stays locked. What the user types is compared and forgotten: the field hides it
-// and nothing logs it.
+// Group codes: the codes that open a group of pages (secrecy, calibration, ...). They are
+// settings of the configurator, string values under its registry key; a group whose code is
+// not set stays locked. What the user types is compared and forgotten: the field hides it and
+// nothing logs it. Three wrong codes block the group until the program restarts.
 #pragma once
 
 #include <windows.h>
 
-// Setting names of the codes.
-constexpr wchar_t kCalibrationCodeSetting[] = L"CalibrationCode";
-constexpr wchar_t kSecrecyCodeSetting[] = L"SecrecyCode";
-constexpr wchar_t kFactoryCodeSetting[] = L"FactoryCode";
+struct CodeGroup {
+  const wchar_t* setting;  // value name under the configurator's registry key
+  const wchar_t* prompt;   // the dialog's request for the code
+};
 
-// Asks for the code of the setting `settingName` in dialog 266; true when the code typed is the
-// setting's. False without asking when the setting is missing or empty.
-bool AskGroupCode(HWND owner, const wchar_t* settingName);
+// Asks for the group's code in dialog 266; true when the code typed is the setting's. False
+// without asking when the setting is missing or empty, or the group is blocked.
+bool AskGroupCode(HWND owner, const CodeGroup& group);
+
+// Back to no failures (tests).
+void ResetGroupCodeFailures();

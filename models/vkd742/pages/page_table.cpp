@@ -23,10 +23,15 @@ const PageTableEntry PageTable[kPageCount] = {
 namespace {
 
 // The calibration and secrecy tabs open only with their group code.
+constexpr CodeGroup kCalibrationGroup{
+    L"CalibrationGroupCode", L"Для доступа к группе технологических параметров калибровки необходимо ввести пароль."};
+constexpr CodeGroup kSecrecyGroup{L"SecrGroupCode",
+                                  L"Для доступа к группе параметров секретности необходимо ввести пароль."};
+
 bool AskCodeOfGroupPage(int pageType) {
   switch (pageType) {
-    case kCalibrationPageType: return AskGroupCode(MainWindow, kCalibrationCodeSetting);
-    case kSecrecyPageType: return AskGroupCode(MainWindow, kSecrecyCodeSetting);
+    case kCalibrationPageType: return AskGroupCode(MainWindow, kCalibrationGroup);
+    case kSecrecyPageType: return AskGroupCode(MainWindow, kSecrecyGroup);
     default: return true;
   }
 }
