@@ -37,13 +37,9 @@ constexpr wchar_t kDefaultFile[] = L"VKD752v020025.cfg";
 constexpr wchar_t kBackupFile[] = L"VKD752v020025bk.cf_";
 
 using vkdtest::FileExists;
+using vkdtest::Int32At;
 using vkdtest::ReadFileBytes;
 
-int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset) {
-  int32_t value = 0;
-  std::memcpy(&value, bytes.data() + offset, sizeof(value));
-  return value;
-}
 
 // The default configuration this program embeds, built by the same routines.
 ConfigFileImage DefaultImage() {
@@ -52,23 +48,6 @@ ConfigFileImage DefaultImage() {
   return BuildDefaultConfigImage();
 }
 
-struct FoundWindow {
-  DWORD processId;
-  HWND window;
-};
-
-BOOL CALLBACK FindMainWindow(HWND window, LPARAM context) {
-  auto* found = reinterpret_cast<FoundWindow*>(context);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  wchar_t className[32] = {};
-  GetClassNameW(window, className, 32);
-  if (process == found->processId && std::wstring(className) == L"VKD7xx" && IsWindowVisible(window)) {
-    found->window = window;
-    return FALSE;
-  }
-  return TRUE;
-}
 
 // One run of the program in its own loader folder.
 class Configurator : public ::testing::Test {
@@ -96,12 +75,12 @@ class Configurator : public ::testing::Test {
   }
 
   HWND WaitForWindow() {
-    FoundWindow found{process_.dwProcessId, nullptr};
-    for (int i = 0; i < 300 && !found.window; ++i) {
+    HWND window = nullptr;
+    for (int i = 0; i < 300 && !window; ++i) {
       if (WaitForSingleObject(process_.hProcess, 100) == WAIT_OBJECT_0) break;
-      EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&found));
+      window = vkdtest::FindConfiguratorWindow(process_.dwProcessId);
     }
-    return found.window;
+    return window;
   }
 
   // Waits for the program's end, answering its boxes (the commit question) with `answer`.

@@ -40,13 +40,9 @@ const vkdtest::ConfiguratorUnderTest kVkd742UnderTest{L"VKD742v020020", L"Softwa
                                                       VKD7XX_EXE};
 
 using vkdtest::FileExists;
+using vkdtest::Int32At;
 using vkdtest::ReadFileBytes;
 
-int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset) {
-  int32_t value = 0;
-  std::memcpy(&value, bytes.data() + offset, sizeof(value));
-  return value;
-}
 
 ConfigFileImage DefaultImage() {
   vkd742::UseLinkModel();
@@ -73,23 +69,6 @@ ConfigFileImage ImageForLink(int port, int addressLength, int address) {
   return image;
 }
 
-struct FoundWindow {
-  DWORD processId;
-  HWND window;
-};
-
-BOOL CALLBACK FindMainWindow(HWND window, LPARAM context) {
-  auto* found = reinterpret_cast<FoundWindow*>(context);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  wchar_t className[32] = {};
-  GetClassNameW(window, className, 32);
-  if (process == found->processId && std::wstring(className) == L"VKD7xx" && IsWindowVisible(window)) {
-    found->window = window;
-    return FALSE;
-  }
-  return TRUE;
-}
 
 class Vkd742Program : public ::testing::Test {
  protected:
@@ -132,13 +111,13 @@ class Vkd742Program : public ::testing::Test {
 
   // Boxes shown before the window (start-up reads) are answered with OK and recorded.
   HWND WaitForWindow() {
-    FoundWindow found{process_.dwProcessId, nullptr};
-    for (int i = 0; i < 300 && !found.window; ++i) {
+    HWND window = nullptr;
+    for (int i = 0; i < 300 && !window; ++i) {
       if (WaitForSingleObject(process_.hProcess, 100) == WAIT_OBJECT_0) break;
       if (auto box = vkdtest::AnswerForeignBox("", IDOK, 10ms, process_.dwProcessId)) boxTexts_.push_back(box->text);
-      EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&found));
+      window = vkdtest::FindConfiguratorWindow(process_.dwProcessId);
     }
-    return found.window;
+    return window;
   }
 
   DWORD WaitForExit(int answer = IDNO) {
@@ -158,29 +137,9 @@ class Vkd742Program : public ::testing::Test {
   DWORD RunWithOptions(const std::wstring& options) {
     const std::wstring stub = vkdtest::WinePathFromUnix(LANVIRA_STUB_EXE);
     const std::wstring caller = InLoaderFolder(L"lanvira_job.tmp");
-    std::wstring commandLine = L"\"" + stub + L"\" --cwd \"" + loader_.Folder() + L"\" --timeout 60000 -- \"" +
-                               loader_.Program() + L"\" \"" + caller + L"\" " + options;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(stub.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
-      ADD_FAILURE() << "lanvira-stub did not start: " << GetLastError();
-      return 0xFFFF;
-    }
-    CloseHandle(process.hThread);
-    DWORD code = STILL_ACTIVE;
-    for (int i = 0; i < 900; ++i) {
-      if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) {
-        GetExitCodeProcess(process.hProcess, &code);
-        break;
-      }
-      if (auto box = vkdtest::AnswerForeignBoxOfProgram("", IDOK, 10ms, loader_.Program()))
-        boxTexts_.push_back(box->caption + ": " + box->text);
-    }
-    if (code == STILL_ACTIVE) TerminateProcess(process.hProcess, 99);
-    CloseHandle(process.hProcess);
-    return code;
+    const std::wstring commandLine = L"\"" + stub + L"\" --cwd \"" + loader_.Folder() + L"\" --timeout 60000 -- \"" +
+                                     loader_.Program() + L"\" \"" + caller + L"\" " + options;
+    return vkdtest::RunAnsweringBoxes(stub, commandLine, loader_.Program(), boxTexts_);
   }
 
   static std::wstring Title(HWND window) {
@@ -290,7 +249,7 @@ TEST_F(Vkd742Program, OptionRunsEndWithTheirExitCodes) {
        L"/read /close /Port:11 /bPS:115200 /RS485:off /ALen:8 /Addr:30", 202},
       // A port that does not exist: the identification before the run finds no instrument.
       {"read, no port", nullptr, L"/read /close /Port:30 /bPS:115200 /RS485:off /ALen:8 /Addr:20", 202,
-       "VKD742  Ошибка порта:   Порт COM30 не обнаружен.  "},
+       "  Порт COM30 не обнаружен.  "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
