@@ -232,6 +232,50 @@ TEST_F(Vkd742Program, StoredFirmwareVersionDecidesTheAddressCheckFromTheStart) {
   }
 }
 
+// "Проверить связь" from the window: an unlisted firmware accepted marks the title, a listed
+// one shows the instrument's identity, another model and no answer say so.
+TEST_F(Vkd742Program, CheckConnectionAnswersByWhatIsOnTheLine) {
+  WriteConfig(ImageForLink(11, Address8Bit, 20));
+  Start(L"2");
+  HWND window = WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  const DWORD pid = process_.dwProcessId;
+  auto check = [&](const char* captionPart, int answer) {
+    PostMessageW(window, WM_COMMAND, 121, 0);
+    return vkdtest::AnswerForeignBox(captionPart, answer, 15s, pid);
+  };
+
+  eight_.Set("ver", "V02.0030");
+  auto box = check("Общие параметры", IDYES);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->caption, "VKD640, VKD7xx  Конфигуратор - Общие параметры прибора ");
+  EXPECT_NE(box->text.find("ВНИМАНИЕ! Данная версия не поддерживается Конфигуратором."), std::string::npos);
+  for (int i = 0; i < 50 && Title(window).find(L"Нештатный режим") == std::wstring::npos; ++i) Sleep(100);
+  EXPECT_EQ(Title(window), L"  VKD742 Нештатный режим - Конфигуратор  [прибор отключен]    VKD742v020020.cfg");
+
+  eight_.Set("ver", "V02.0020");
+  box = check("Общие параметры", IDOK);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->caption, "VKD742  Конфигуратор - Общие параметры прибора ");
+  EXPECT_EQ(box->text, "Идентификатор прибора\tVKD742\t\t\nВерсия программы\t\tV02.0020\t\t\n\n");
+  for (int i = 0; i < 50 && Title(window).find(L"Нештатный режим") != std::wstring::npos; ++i) Sleep(100);
+  EXPECT_EQ(Title(window), L"  VKD742 - Конфигуратор  [прибор отключен]    VKD742v020020.cfg");
+
+  eight_.Set("dev", "VKD752");
+  box = check("ошибка", IDOK);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, "Подключенный прибор не соответствует выбранному типу.  ");
+
+  eight_.Set("dev", "VKD742");
+  eight_.Fault("silent");
+  box = check("", IDNO);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, "Прибор не обнаружен. Настроить сетевые параметры?  ");
+
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExit(), 0u);
+}
+
 TEST_F(Vkd742Program, OptionRunsEndWithTheirExitCodes) {
   struct Case {
     const char* name;
