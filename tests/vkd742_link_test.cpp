@@ -280,6 +280,30 @@ TEST_F(Vkd742Link, ProgramChecksAreNamedWithTheirChannel) {
                           }));
 }
 
+// A channel under remote control keeps its DAC following the instrument: writing dAC 0 is
+// turned into a read of dAC, with a box that says why.
+TEST_F(Vkd742Link, DacWriteUnderRemoteControlBecomesARead) {
+  sim_->Set("dAC:1", "1");
+  CopyRecordText(WorkTable[vkd742::kRemoteControl2].value, "1");
+  CopyRecordText(WorkTable[vkd742::kDacMode2].value, "0");
+  EXPECT_EQ(Transfer(vkd742::kDacMode2, 1, WriteOperation).result, LinkAccepted);
+  EXPECT_EQ(RequestedParams(), std::vector<std::string>{"dAC:1"});
+  EXPECT_STREQ(WorkTable[vkd742::kDacMode2].value, "1");
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_EQ(host_.boxes[0].caption, "VKD742 редактирование параметра dAC2 недоступно ");
+  EXPECT_EQ(host_.boxes[0].text.rfind("Для изменения значения параметра dAC2 необходимо сначала", 0), 0u);
+
+  // Under the instrument's own control, or writing 1, the write goes out.
+  CopyRecordText(WorkTable[vkd742::kRemoteControl2].value, "0");
+  CopyRecordText(WorkTable[vkd742::kDacMode2].value, "0");
+  EXPECT_EQ(Transfer(vkd742::kDacMode2, 1, WriteOperation).result, LinkAccepted);
+  const std::vector<SimRequest> requests = Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_FALSE(requests[0].read);
+  EXPECT_EQ(sim_->Get("dAC:1"), "0");
+  EXPECT_EQ(host_.boxes.size(), 1u);
+}
+
 // The first byte of a measured value or a remote output may say why there is no number.
 TEST_F(Vkd742Link, SpecialFirstBytesShowTheirTexts) {
   struct Case {
