@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench_env.h"
+#include "configurator_process.h"
 #include "link/link_state.h"
 #include "loader_folder.h"
 #include "msgbox_watcher.h"
@@ -70,7 +71,7 @@ ConfigFileImage ImageForLink(int port, int addressLength, int address) {
 }
 
 
-class Vkd742Program : public ::testing::Test {
+class Vkd742Program : public vkdtest::ConfiguratorProcessTest {
  protected:
   void SetUp() override {
     vkd742::UseLinkModel();
@@ -83,11 +84,7 @@ class Vkd742Program : public ::testing::Test {
     }
   }
   void TearDown() override {
-    if (process_.hProcess) {
-      if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 99);
-      CloseHandle(process_.hProcess);
-      CloseHandle(process_.hThread);
-    }
+    ConfiguratorProcessTest::TearDown();
     eight_.Fault("clear");
     eleven_.Fault("clear");
   }
@@ -99,38 +96,7 @@ class Vkd742Program : public ::testing::Test {
         .write(reinterpret_cast<const char*>(image.data()), image.size());
   }
 
-  void Start(const wchar_t* arguments) {
-    std::wstring commandLine = L"\"" + loader_.Program() + L"\" " + arguments;
-    wchar_t system[MAX_PATH] = {};
-    GetSystemDirectoryW(system, MAX_PATH);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    ASSERT_TRUE(CreateProcessW(loader_.Program().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               system, &startup, &process_));
-  }
-
-  // Boxes shown before the window (start-up reads) are answered with OK and recorded.
-  HWND WaitForWindow() {
-    HWND window = nullptr;
-    for (int i = 0; i < 300 && !window; ++i) {
-      if (WaitForSingleObject(process_.hProcess, 100) == WAIT_OBJECT_0) break;
-      if (auto box = vkdtest::AnswerForeignBox("", IDOK, 10ms, process_.dwProcessId)) boxTexts_.push_back(box->text);
-      window = vkdtest::FindConfiguratorWindow(process_.dwProcessId);
-    }
-    return window;
-  }
-
-  DWORD WaitForExit(int answer = IDNO) {
-    for (int i = 0; i < 300; ++i) {
-      if (WaitForSingleObject(process_.hProcess, 100) == WAIT_OBJECT_0) {
-        DWORD code = 0;
-        GetExitCodeProcess(process_.hProcess, &code);
-        return code;
-      }
-      if (auto box = vkdtest::AnswerForeignBox("", answer, 10ms, process_.dwProcessId)) boxTexts_.push_back(box->text);
-    }
-    return STILL_ACTIVE;
-  }
+  void Start(const wchar_t* arguments) { StartProgram(loader_.Program(), arguments); }
 
   // Runs lanvira-stub with the configurator's `options` after the caller's file; boxes of the
   // run are answered with OK and recorded. The configurator's exit code.
@@ -142,17 +108,9 @@ class Vkd742Program : public ::testing::Test {
     return vkdtest::RunAnsweringBoxes(stub, commandLine, loader_.Program(), boxTexts_);
   }
 
-  static std::wstring Title(HWND window) {
-    wchar_t title[300] = {};
-    GetWindowTextW(window, title, 300);
-    return title;
-  }
-
   vkdtest::LoaderFolder loader_{kVkd742UnderTest, L"vkd742"};
   vkdtest::SimControl eight_{kEightBitSim};
   vkdtest::SimControl eleven_{kElevenBitSim};
-  std::vector<std::string> boxTexts_;
-  PROCESS_INFORMATION process_{};
 };
 
 TEST_F(Vkd742Program, StartModeZeroCreatesTheDefaultFileAndEnds) {
@@ -171,7 +129,7 @@ TEST_F(Vkd742Program, StartModeZeroCreatesTheDefaultFileAndEnds) {
 
 TEST_F(Vkd742Program, StartWithoutInstrumentShowsEightTabsAndTheDisconnectedMode) {
   Start(L"2");
-  HWND window = WaitForWindow();
+  HWND window = WaitForWindow(IDOK);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(Title(window), L"  VKD742 - Конфигуратор  [прибор отключен]    VKD742v020020.cfg");
   EXPECT_TRUE(FileExists(InLoaderFolder(kBackupFile)));
@@ -192,7 +150,7 @@ TEST_F(Vkd742Program, StartWithoutInstrumentShowsEightTabsAndTheDisconnectedMode
 TEST_F(Vkd742Program, ConnectedStartReadsOutputTypesAndDecimalPointsFirst) {
   WriteConfig(ImageForLink(11, Address8Bit, 20));
   Start(L"1");
-  HWND window = WaitForWindow();
+  HWND window = WaitForWindow(IDOK);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(Title(window), L"  VKD742 - Конфигуратор  [прибор подключен]    VKD742v020020.cfg");
 
@@ -219,13 +177,11 @@ TEST_F(Vkd742Program, StoredFirmwareVersionDecidesTheAddressCheckFromTheStart) {
     eleven_.Clear();
     boxTexts_.clear();
     Start(L"1");
-    HWND window = WaitForWindow();
+    HWND window = WaitForWindow(IDOK);
     ASSERT_NE(window, nullptr);
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForExit(IDOK), 0u);
-    CloseHandle(process_.hProcess);
-    CloseHandle(process_.hThread);
-    process_ = {};
+    EndProcess();
     const std::string refused = "Addr Ошибка адреса в ответе от прибора.   Параметр - toU1 ";
     const bool shown = std::find(boxTexts_.begin(), boxTexts_.end(), refused) != boxTexts_.end();
     EXPECT_EQ(shown, std::string(version) == "V02.0024");
@@ -237,7 +193,7 @@ TEST_F(Vkd742Program, StoredFirmwareVersionDecidesTheAddressCheckFromTheStart) {
 TEST_F(Vkd742Program, CheckConnectionAnswersByWhatIsOnTheLine) {
   WriteConfig(ImageForLink(11, Address8Bit, 20));
   Start(L"2");
-  HWND window = WaitForWindow();
+  HWND window = WaitForWindow(IDOK);
   ASSERT_NE(window, nullptr);
   const DWORD pid = process_.dwProcessId;
   auto check = [&](const char* captionPart, int answer) {
