@@ -116,6 +116,9 @@ int DataLengthFromHead(const char* head) { return LetterNibble(head[4]); }
 
 namespace {
 
+constexpr int kMaxAddress8Bit = 255;
+constexpr int kMaxAddress11Bit = 2047;
+
 uint8_t* FrameBytes() { return Request.Frame + 1; }
 uint8_t* FrameData() { return Request.Frame + 1 + kFrameHeadBytes; }
 
@@ -136,7 +139,11 @@ bool StartFrame(int kind) {
 
   int address = Network().address;
   if (address < 0 || address > Model().maxNetworkAddress) return false;
-  if (TagAddsOneToAddress(Request.ChannelTag)) ++address;
+  if (TagAddsOneToAddress(Request.ChannelTag)) {
+    ++address;
+    const int lastAddress = Network().addressLength == Address11Bit ? kMaxAddress11Bit : kMaxAddress8Bit;
+    if (Model().nextAddressMustFit && address > lastAddress) return false;
+  }
 
   uint8_t* frame = FrameBytes();
   switch (Network().addressLength) {

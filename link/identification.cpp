@@ -123,6 +123,7 @@ bool ReadVersion(HWND owner) {
   const IdentificationModel& m = IdentificationData();
   if (!ReadRecord(owner, m.versionRecord, NoIndexTag())) return false;
   FirmwareVersionText = WorkTable[m.versionRecord].value;
+  TakeEchoCheckFromVersion(FirmwareVersionText.c_str());
   return true;
 }
 
@@ -135,27 +136,34 @@ bool VersionAccepted() {
 
 int OutputKind() { return KeyParamCache[IdentificationData().outputKindRecord]; }
 
-// The output kind decides the wire format of the output-dependent records.
-void TakeOutputKind() {
+// The output kinds into the key cache; the first decides the wire format of the
+// output-dependent records.
+void TakeOutputKinds() {
   const IdentificationModel& m = IdentificationData();
-  const int kind = WorkTableInt(m.outputKindRecord);
-  KeyParamCache[m.outputKindRecord] = kind;
+  for (int i = 0; i < m.outputKindReadCount; ++i) {
+    const int record = m.outputKindReads[i].record;
+    KeyParamCache[record] = WorkTableInt(record);
+  }
+  const int kind = OutputKind();
   if (kind != 0 && kind != 1) return;
   for (int i = 0; i < m.outputFormatRecords.count; ++i)
     ParamInfoTable[m.outputFormatRecords.items[i]].format = m.outputFormats[kind];
 }
 
-// A failed read of the output kind counts as key outputs.
-void ReadOutputKindOrDefault(HWND owner) {
-  const int record = IdentificationData().outputKindRecord;
-  if (!ReadRecord(owner, record, NoIndexTag())) CopyRecordText(WorkTable[record].value, "0");
-  TakeOutputKind();
+void ReadOutputKindsOrDefault(HWND owner) {
+  const IdentificationModel& m = IdentificationData();
+  for (int i = 0; i < m.outputKindReadCount; ++i) {
+    const KeySettingRead& read = m.outputKindReads[i];
+    if (!ReadRecord(owner, read.record, read.tag)) CopyRecordText(WorkTable[read.record].value, read.defaultText);
+  }
+  TakeOutputKinds();
 }
 
 void ReadKeySettings(HWND owner) {
   const IdentificationModel& m = IdentificationData();
   for (int i = 0; i < m.keyReadCount; ++i) {
     const KeySettingRead& key = m.keyReads[i];
+    if (SkipsKeyReads() && !key.readInWriteRuns) continue;
     if (key.onlyWhenRecord != 0 && KeyParamCache[key.onlyWhenRecord] != key.onlyWhenValue) continue;
     const uint32_t colour = ParamInfoTable[key.record].valueColour;
     if (!ReadRecord(owner, key.record, key.tag)) CopyRecordText(WorkTable[key.record].value, key.defaultText);
@@ -198,6 +206,13 @@ std::wstring ModelCaption(const char* suffix) { return Utf8ToWide(Model().name) 
 }  // namespace
 
 int32_t* UnsupportedFirmwareFlag = &LinkUnsupportedFirmware;
+
+void TakeEchoCheckFromVersion(const char* version) {
+  const IdentificationModel& m = IdentificationData();
+  EchoAddressEnabled = false;
+  for (int i = 0; i < m.echoAddressVersionCount; ++i)
+    if (std::strncmp(version, m.echoAddressVersions[i], kVersionLength) == 0) EchoAddressEnabled = true;
+}
 
 void SetIdentificationModel(const IdentificationModel* model) { ActiveIdentificationModel = model; }
 
@@ -251,7 +266,7 @@ int ConnectAndIdentifyDevice(HWND owner) {
     *UnsupportedFirmwareFlag = 1;
   }
 
-  ReadOutputKindOrDefault(owner);
+  ReadOutputKindsOrDefault(owner);
   if (*UnsupportedFirmwareFlag == 0) {
     const char* kindLine = m.outputKindTexts[OutputKind() == 1 ? 1 : 0];
     Host().ShowBox(owner, IdentityText(kindLine).c_str(),
@@ -259,7 +274,7 @@ int ConnectAndIdentifyDevice(HWND owner) {
   }
 
   Host().RecreatePageTooltips();
-  if (Run.ExitState != kWriteRun && Run.ExitState != kSilentRun) ReadKeySettings(owner);
+  ReadKeySettings(owner);
   Host().ApplyRules(ConnectedBefore);
   ConnectedBefore = true;
 
@@ -273,8 +288,8 @@ int ReadDeviceKeySettings(HWND owner) {
 
   ReadDeviceName(owner);
   ReadVersion(owner);
-  ReadOutputKindOrDefault(owner);
-  if (!SkipsKeyReads()) ReadKeySettings(owner);
+  ReadOutputKindsOrDefault(owner);
+  ReadKeySettings(owner);
 
   Request.CurrentParamIndex = 1;
   return KeysRead;
@@ -283,11 +298,14 @@ int ReadDeviceKeySettings(HWND owner) {
 int ReadOutputKindAndDecimalPoints(HWND owner) {
   BusTurn bus(kLongBusWaitMs);
 
-  if (!ReadRecord(owner, IdentificationData().outputKindRecord, NoIndexTag())) return OutputKindNotRead;
-  TakeOutputKind();
+  const IdentificationModel& m = IdentificationData();
+  for (int i = 0; i < m.outputKindReadCount; ++i)
+    if (!ReadRecord(owner, m.outputKindReads[i].record, m.outputKindReads[i].tag)) return OutputKindNotRead + i;
+  TakeOutputKinds();
   if (!SkipsKeyReads()) {
     for (uint16_t input = 0; input < 2; ++input)
-      if (!ReadKeepingColour(owner, Model().decimalPointRecord[input], input)) return DecimalPointNotRead;
+      if (!ReadKeepingColour(owner, Model().decimalPointRecord[input], input))
+        return input == 1 && m.decimalPointResultPerChannel ? SecondDecimalPointNotRead : DecimalPointNotRead;
   }
   Request.CurrentParamIndex = 1;
   return KeysRead;

@@ -35,8 +35,9 @@ enum IdentifyResult : int {
 };
 enum KeyReadResult : int {
   KeysRead = 0,
-  OutputKindNotRead = 5,
+  OutputKindNotRead = 5,         // + 1 for the second output kind
   DecimalPointNotRead = 7,
+  SecondDecimalPointNotRead = 8,  // models with a result per channel
 };
 
 // Before "/write" and "/read": a wrong instrument or version is reported to the
@@ -48,6 +49,10 @@ int ConnectAndIdentifyDevice(HWND owner);
 int ReadDeviceKeySettings(HWND owner);
 // Start-up: output kind and both decimal points.
 int ReadOutputKindAndDecimalPoints(HWND owner);
+// Whether replies in 11-bit mode are checked for the echoed address follows the firmware
+// version: the one just read, or at start-up the one the configuration file holds (the loader
+// writes it at every connected hand-over), so that the check holds from the first request.
+void TakeEchoCheckFromVersion(const char* version);
 // The instrument's APLY command: 0 sent (whatever the reply), 1 no frame.
 int SendApplyCommand(HWND owner);
 

@@ -23,6 +23,8 @@ struct KeySettingRead {
   // (onlyWhenRecord 0: always read).
   int onlyWhenRecord;
   int32_t onlyWhenValue;
+  // Also read in "/write" and "/silent" runs, which skip the other key reads.
+  bool readInWriteRuns = false;
 };
 
 struct IdentificationModel {
@@ -33,7 +35,7 @@ struct IdentificationModel {
 
   int deviceNameRecord;       // dev
   int versionRecord;          // ver
-  int outputKindRecord;       // tdev: 0 key outputs, 1 analog
+  int outputKindRecord;       // the first output kind: what a start without the instrument sets
   int answerDelayRecord;      // rSdL: source of RtsHoldDelay
 
   // Records whose ValueFormat follows the output kind, and that format for
@@ -46,6 +48,22 @@ struct IdentificationModel {
   // Key reads of ReadDeviceKeySettings, in order.
   const KeySettingRead* keyReads;
   int keyReadCount;
+
+  // Reads of the output kind (one, or one per channel), in order; the first decides the
+  // formats of outputFormatRecords. A failed read leaves its defaultText.
+  const KeySettingRead* outputKindReads;
+  int outputKindReadCount;
+  // A failed dP read of channel 2 has a result of its own (8), not the one of channel 1 (7).
+  bool decimalPointResultPerChannel;
+  // A connected start identifies the instrument and reads the key settings before it reads
+  // the output kinds and decimal points; otherwise it reads only those.
+  bool connectedStartIdentifies;
+  // Without the instrument the output kind is the one the loader last saw (its header
+  // field); otherwise each output kind is the configuration file's.
+  bool offlineOutputKindFromHeader;
+  // Firmware whose 11-bit replies echo the address (models with EchoCheck::WhenEchoEnabled).
+  const char* const* echoAddressVersions;
+  int echoAddressVersionCount;
 };
 
 constexpr int kVersionLength = 8;

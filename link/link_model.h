@@ -110,6 +110,10 @@ struct LinkModel {
   // ChannelTag marks: no index; no index and the network address + 1.
   uint16_t noIndexTag;
   uint16_t nextAddressTag;
+  // A request to the address + 1 whose address does not exist in the address length in force
+  // (8-bit base 255, 11-bit base 2047) is not built: wrapped round, it would reach another
+  // instrument. Otherwise its low bits are sent.
+  bool nextAddressMustFit;
 
   // Pseudo-parameters of attribute requests and other fixed records.
   int attrRecord;         // Attr: edit attribute

@@ -4,7 +4,8 @@ int ErrorNumber(int result) {
   if (IsInstrumentCode(result)) return result;
   switch (result) {
     case RefusedFraction: return kNonIntegerErrorNumber;
-    case RefusedOutOfRange: return kRangeErrorNumber;
+    case RefusedOutOfRange:
+    case ReplyValueTooLong: return kRangeErrorNumber;
     case ReplyAddressError: return kAddressErrorNumber;
     case ReplyCrcError: return kCrcErrorNumber;
     case ReplyAttributeHashError: return kAttributeHashErrorNumber;

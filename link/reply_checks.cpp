@@ -48,6 +48,7 @@ int WorkTableNumber(int record) { return std::atoi(WorkTable[record].value); }
 // that was sent, for a write; nothing for a read.
 bool TextOfReplyWithoutValue() { return Request.LastFrameKind == WriteOperation; }
 
+// The table keeps nine characters of a value text.
 void ShowValue(int record, const char* text) {
   if (Request.ValueControl) {
     if (IsList(record)) Host().SelectListItem(Request.ValueControl, std::atoi(text));
@@ -107,6 +108,14 @@ int CheckValueReply(HWND owner) {
   if (value.sentinel) {
     if (value.sentinelColoursRecord) info.valueColour = ErrorColour;
     PaintValueControl(ErrorColour);
+  }
+  if (value.tooLong) {
+    ClearReply();
+    info.valueColour = ErrorColour;
+    PaintValueControl(ErrorColour);
+    RestoreList(record);
+    ReportDeviceError(owner, ErrorNumber(ReplyValueTooLong));
+    return ReplyValueTooLong;
   }
   ClearReply();
   if (value.decoded || TextOfReplyWithoutValue()) ShowValue(record, Values.ValueTextBuffer);

@@ -105,12 +105,13 @@ ReplyValue DecodeReplyValue() {
       value.sentinel = true;
     }
   }
-  UpdateKeyParamFromReply(record, text);
+  value.tooLong = !value.sentinel && std::strlen(text) > kStoredValueChars;
+  if (!value.tooLong) UpdateKeyParamFromReply(record, text);
   return value;
 }
 
 void KeepValueText(int record, const char* text) {
   char* value = WorkTable[record].value;
-  std::memset(value, 0, 10);
-  std::memcpy(value, text, std::min<size_t>(std::strlen(text), 9));
+  std::memset(value, 0, kStoredValueChars + 1);
+  std::memcpy(value, text, std::min<size_t>(std::strlen(text), kStoredValueChars));
 }

@@ -46,10 +46,14 @@ struct ReplyValue {
   bool decoded;                // the request's format makes a text
   bool sentinel;               // a measured-value sentinel replaced the number
   bool sentinelColoursRecord;  // ... and the record's colour turns ErrorColour
+  // A number longer than the work table keeps: cut, it would be another number, so the reply
+  // is refused (and the key cache keeps what it had).
+  bool tooLong;
 };
 // Text of the accepted value reply in Reply.ReplyBytes for the request in flight, into
 // Values.ValueTextBuffer (a sentinel in single-byte text); refreshes the key-parameter cache.
 ReplyValue DecodeReplyValue();
 
-// The work table keeps nine characters of a value text shown by no control.
+// The work table keeps this many characters of a value text shown by no control.
+constexpr size_t kStoredValueChars = 9;
 void KeepValueText(int record, const char* text);

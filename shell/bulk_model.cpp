@@ -6,13 +6,16 @@ RowVerdict NoRowRuns(const BulkSequenceRow&) { return {false, 0}; }
 void NoKeys(int) {}
 void NoKeyRefresh(const BulkSequenceRow&, bool, int) {}
 
-// Until a model is bound: no rows, no rules.
-constexpr BulkModel kNoBulkModel{
+}  // namespace
+
+const BulkModel kNoBulkTransfers{
     nullptr, 0, NoKeys, NoRowRuns, NoKeyRefresh, 0, 0, 0, BulkNever, {0, 0, 0}, BulkNever, {},
     kNoBulkRules, kNoBulkRules, kNoBulkRules, BulkNothing,
 };
 
-const BulkModel* Active = &kNoBulkModel;
+namespace {
+
+const BulkModel* Active = &kNoBulkTransfers;
 
 }  // namespace
 

@@ -148,6 +148,8 @@ bool RecordValueChanged(int record);
 // Explicit empty entries.
 bool BulkNever();
 void BulkNothing();
+// A model without bulk transfers yet: no rows, no rules (also the model until one is bound).
+extern const BulkModel kNoBulkTransfers;
 
 // Binds the model of the program's bulk transfers; once at start-up.
 void SetBulkModel(const BulkModel& model);

@@ -1,5 +1,6 @@
 #include "shell/configurator_lifecycle.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "link/exit_event.h"
@@ -64,7 +65,7 @@ bool StartConnected(HWND window) {
     SendMessageW(window, WM_COMMAND, kExitCommand, 0);
     return false;
   }
-  ReadDeviceKeySettings(window);
+  if (IdentificationData().connectedStartIdentifies) ReadDeviceKeySettings(window);
   ReadOutputKindAndDecimalPoints(window);
   Run.DeviceDisconnected = 1;
   ShowConnectionMode(window);
@@ -72,6 +73,25 @@ bool StartConnected(HWND window) {
   SetConnectionTitle(window, FileTitleOf(ConfigNames.DefaultConfigName));
   if (AutoReadMode == 1) CheckMenuItem(MainMenuBar, CMD_AUTO_READ, MF_BYCOMMAND | MF_CHECKED);
   return true;
+}
+
+// Without the instrument its output kinds come from the loader's header field or from the
+// configuration file, as the model says.
+void TakeOfflineOutputKinds() {
+  const IdentificationModel& identification = IdentificationData();
+  if (!identification.offlineOutputKindFromHeader) {
+    for (int i = 0; i < identification.outputKindReadCount; ++i) {
+      const int record = identification.outputKindReads[i].record;
+      KeyParamCache[record] = std::atoi(WorkTable[record].value);
+    }
+    return;
+  }
+  const int outputRecord = identification.outputKindRecord;
+  const int32_t kind = LiveConfigHeader.offlineOutputKind == 1 ? 1 : 0;
+  KeyParamCache[outputRecord] = kind;
+  const char* text = kind ? "1" : "0";
+  CopyRecordText(WorkTable[outputRecord].value, text);
+  SetReferenceValue(outputRecord, text);
 }
 
 void StartWithoutInstrument(HWND window) {
@@ -94,13 +114,7 @@ void StartWithoutInstrument(HWND window) {
     Run.DeviceDisconnected = 1;
   }
 
-  // The output kind the loader last saw stands in for the instrument's.
-  const int outputRecord = IdentificationData().outputKindRecord;
-  const int32_t kind = LiveConfigHeader.offlineOutputKind == 1 ? 1 : 0;
-  KeyParamCache[outputRecord] = kind;
-  const char* text = kind ? "1" : "0";
-  CopyRecordText(WorkTable[outputRecord].value, text);
-  SetReferenceValue(outputRecord, text);
+  TakeOfflineOutputKinds();
 }
 
 
@@ -166,6 +180,7 @@ bool RunStartup(HWND window) {
     EndStartup(window, L"Программа не может восстановить конфигурацию из файла и будет закрыта.  ");
     return false;
   }
+  TakeEchoCheckFromVersion(WorkTable[IdentificationData().versionRecord].value);
   ModelName = model.configFile.modelName;
   SetTitleModelName(window);
   if (SaveConfigFile(window, ConfigNames.BackupConfigName.c_str()) != 0) {

@@ -11,6 +11,9 @@
 #define IDR_MAIN_MENU 116
 #define IDR_MAIN_ACCELERATORS 116
 #define IDD_ABOUT 104
+#define IDD_GROUP_CODE 266   // the code of a group of pages
+#define IDC_GROUP_CODE_PROMPT 1178
+#define IDC_GROUP_CODE_FIELD 1179
 
 // Window identifiers.
 #define IDC_TOOLBAR 105

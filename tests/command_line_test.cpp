@@ -146,27 +146,7 @@ class CommandLineRun : public ::testing::Test {
     const std::wstring limit = stubOptions.find(L"--timeout") == std::wstring::npos ? L" --timeout 30000" : L"";
     std::wstring commandLine = L"\"" + stub + L"\" --cwd \"" + folder_ + L"\" " + stubOptions + limit + L" -- \"" +
                                program_ + L"\" " + line;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(stub.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-      ADD_FAILURE() << "lanvira-stub did not start: " << GetLastError();
-      return 0xFFFF;
-    }
-    CloseHandle(process.hThread);
-    DWORD code = STILL_ACTIVE;
-    for (int i = 0; i < 900; ++i) {
-      if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) {
-        GetExitCodeProcess(process.hProcess, &code);
-        break;
-      }
-      // Only the configurator's own boxes: other tests may show theirs at the same time.
-      if (auto box = vkdtest::AnswerForeignBoxOfProgram("", IDOK, 10ms, program_)) boxes_.push_back(box->text);
-    }
-    if (code == STILL_ACTIVE) TerminateProcess(process.hProcess, 99);
-    CloseHandle(process.hProcess);
-    return code;
+    return vkdtest::RunAnsweringBoxes(stub, commandLine, program_, boxes_);
   }
 
   std::string ErrorLogText() const {

@@ -17,6 +17,7 @@
 
 #include "vkd752_config_file.h"
 #include "bench_env.h"
+#include "configurator_process.h"
 #include "link/frame_codec.h"
 #include "link/link_state.h"
 #include "msgbox_watcher.h"
@@ -37,13 +38,9 @@ constexpr wchar_t kDefaultFile[] = L"VKD752v020025.cfg";
 constexpr wchar_t kBackupFile[] = L"VKD752v020025bk.cf_";
 
 using vkdtest::FileExists;
+using vkdtest::Int32At;
 using vkdtest::ReadFileBytes;
 
-int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset) {
-  int32_t value = 0;
-  std::memcpy(&value, bytes.data() + offset, sizeof(value));
-  return value;
-}
 
 // The default configuration this program embeds, built by the same routines.
 ConfigFileImage DefaultImage() {
@@ -52,81 +49,17 @@ ConfigFileImage DefaultImage() {
   return BuildDefaultConfigImage();
 }
 
-struct FoundWindow {
-  DWORD processId;
-  HWND window;
-};
-
-BOOL CALLBACK FindMainWindow(HWND window, LPARAM context) {
-  auto* found = reinterpret_cast<FoundWindow*>(context);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  wchar_t className[32] = {};
-  GetClassNameW(window, className, 32);
-  if (process == found->processId && std::wstring(className) == L"VKD7xx" && IsWindowVisible(window)) {
-    found->window = window;
-    return FALSE;
-  }
-  return TRUE;
-}
 
 // One run of the program in its own loader folder.
-class Configurator : public ::testing::Test {
+class Configurator : public vkdtest::ConfiguratorProcessTest {
  protected:
   void SetUp() override { ASSERT_TRUE(loader_.Create()); }
-  void TearDown() override {
-    if (process_.hProcess) {
-      if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 99);
-      CloseHandle(process_.hProcess);
-      CloseHandle(process_.hThread);
-    }
-  }
 
   std::wstring InLoaderFolder(const wchar_t* name) const { return loader_.PathOf(name); }
 
-  // Started from the system folder, so nothing depends on the caller's current directory.
-  void Start(const wchar_t* arguments) {
-    std::wstring commandLine = L"\"" + loader_.Program() + L"\" " + arguments;
-    wchar_t system[MAX_PATH] = {};
-    GetSystemDirectoryW(system, MAX_PATH);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    ASSERT_TRUE(CreateProcessW(loader_.Program().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               system, &startup, &process_));
-  }
-
-  HWND WaitForWindow() {
-    FoundWindow found{process_.dwProcessId, nullptr};
-    for (int i = 0; i < 300 && !found.window; ++i) {
-      if (WaitForSingleObject(process_.hProcess, 100) == WAIT_OBJECT_0) break;
-      EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&found));
-    }
-    return found.window;
-  }
-
-  // Waits for the program's end, answering its boxes (the commit question) with `answer`.
-  DWORD WaitForExit(int answer = IDNO) {
-    for (int i = 0; i < 300; ++i) {
-      if (WaitForSingleObject(process_.hProcess, 100) == WAIT_OBJECT_0) {
-        DWORD code = 0;
-        GetExitCodeProcess(process_.hProcess, &code);
-        return code;
-      }
-      if (auto box = vkdtest::AnswerForeignBox("", answer, 10ms, process_.dwProcessId))
-        boxTexts_.push_back(box->text);
-    }
-    return STILL_ACTIVE;
-  }
-
-  std::wstring Title(HWND window) {
-    wchar_t title[300] = {};
-    GetWindowTextW(window, title, 300);
-    return title;
-  }
+  void Start(const wchar_t* arguments) { StartProgram(loader_.Program(), arguments); }
 
   vkdtest::LoaderFolder loader_{kVkd752UnderTest, L"vkdstart"};
-  std::vector<std::string> boxTexts_;  // boxes answered by WaitForExit
-  PROCESS_INFORMATION process_{};
 };
 
 TEST_F(Configurator, StartModeZeroCreatesTheDefaultFileAndEnds) {

@@ -30,6 +30,10 @@ constexpr KeySettingRead kKeyReads[] = {
     {kGraphPointCount, kNoIndex, "0", false, true, false, kFormula, kGraphFormula},
 };
 
+constexpr KeySettingRead kOutputKindReads[] = {
+    {kOutputKind, kNoIndex, "0", false, true, false, 0, 0},
+};
+
 }  // namespace
 
 const IdentificationModel IdentificationData = [] {
@@ -49,6 +53,11 @@ const IdentificationModel IdentificationData = [] {
   m.outputKindTexts[1] = "Прибор с аналоговыми выходами\n";
   m.keyReads = kKeyReads;
   m.keyReadCount = static_cast<int>(std::size(kKeyReads));
+  m.outputKindReads = kOutputKindReads;
+  m.outputKindReadCount = static_cast<int>(std::size(kOutputKindReads));
+  m.decimalPointResultPerChannel = false;
+  m.connectedStartIdentifies = true;
+  m.offlineOutputKindFromHeader = true;
   return m;
 }();
 

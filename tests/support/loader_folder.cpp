@@ -2,10 +2,13 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "bench_env.h"
+#include "msgbox_watcher.h"
 
 namespace vkdtest {
 namespace {
@@ -67,5 +70,63 @@ std::vector<uint8_t> ReadFileBytes(const std::wstring& path) {
 }
 
 bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset) {
+  int32_t value = 0;
+  std::memcpy(&value, bytes.data() + offset, sizeof(value));
+  return value;
+}
+
+namespace {
+
+struct FoundWindow {
+  DWORD processId;
+  HWND window;
+};
+
+BOOL CALLBACK FindMainWindow(HWND window, LPARAM context) {
+  auto* found = reinterpret_cast<FoundWindow*>(context);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  wchar_t className[32] = {};
+  GetClassNameW(window, className, 32);
+  if (process == found->processId && std::wstring(className) == L"VKD7xx" && IsWindowVisible(window)) {
+    found->window = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+HWND FindConfiguratorWindow(unsigned long processId) {
+  FoundWindow found{processId, nullptr};
+  EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&found));
+  return found.window;
+}
+
+unsigned long RunAnsweringBoxes(const std::wstring& exe, std::wstring commandLine, const std::wstring& program,
+                                std::vector<std::string>& boxes) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
+    return 0xFFFF;
+  CloseHandle(process.hThread);
+  DWORD code = STILL_ACTIVE;
+  for (int i = 0; i < 900; ++i) {
+    if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) {
+      GetExitCodeProcess(process.hProcess, &code);
+      break;
+    }
+    // Only the configurator's own boxes: other tests may show theirs at the same time.
+    if (auto box = AnswerForeignBoxOfProgram("", IDOK, std::chrono::milliseconds(10), program))
+      boxes.push_back(box->text);
+  }
+  if (code == STILL_ACTIVE) TerminateProcess(process.hProcess, 99);
+  CloseHandle(process.hProcess);
+  return code;
+}
 
 }  // namespace vkdtest

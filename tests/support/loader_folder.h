@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct HWND__;  // HWND without <windows.h>
+
 namespace vkdtest {
 
 // What a test needs to know of the configurator it runs.
@@ -42,5 +44,17 @@ class LoaderFolder {
 
 std::vector<uint8_t> ReadFileBytes(const std::wstring& path);
 bool FileExists(const std::wstring& path);
+// Little-endian 32-bit field of a configuration file's bytes.
+int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset);
+
+// The visible main window (class "VKD7xx") of process `processId`, or null.
+HWND__* FindConfiguratorWindow(unsigned long processId);
+
+// Starts `exe` with `commandLine` (current directory unchanged) and waits up to 90 s for its
+// end, answering the boxes of `program` (a configurator it starts) with OK and keeping their
+// texts in `boxes`. Its exit code; 0xFFFF when it did not start; STILL_ACTIVE when it was
+// ended for want of an end.
+unsigned long RunAnsweringBoxes(const std::wstring& exe, std::wstring commandLine, const std::wstring& program,
+                                std::vector<std::string>& boxes);
 
 }  // namespace vkdtest

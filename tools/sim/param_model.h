@@ -27,6 +27,7 @@ enum ParamTraits : std::uint8_t {
   kNoAttributes = 1 << 2,    // attribute requests are refused (EPERM)
   kNetworkAddress = 1 << 3,  // must fit the address length held in the address-length parameter
   kMeasured = 1 << 4,        // measured value: may carry a sentinel; attributes start at 0 0
+  kOutputSentinel = 1 << 5,  // computed output: may carry the sentinel F0 or F1
 };
 
 struct ParamDef {
@@ -65,5 +66,6 @@ extern const ModelDef kVkd752Model;
 // Identification-only models (name, versions, network settings) of the loader's other types.
 extern const ModelDef kIdentityModels[];
 extern const std::size_t kIdentityModelCount;
+extern const ModelDef kVkd742Model;
 
 }  // namespace vkdsim

@@ -41,7 +41,9 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-std::string ParseSentinel(std::string_view hex, Slot& slot) {
+bool IsOutputSentinel(int byte) { return byte == 0xF0 || byte == 0xF1; }
+
+std::string ParseSentinel(std::string_view hex, const ParamDef& def, Slot& slot) {
   long value = -1;
   if (hex.size() == 2) {
     const std::string copy(hex);
@@ -49,8 +51,11 @@ std::string ParseSentinel(std::string_view hex, Slot& slot) {
     value = std::strtol(copy.c_str(), &end, 16);
     if (end != copy.c_str() + 2) value = -1;
   }
-  if (!IsMeasurementSentinel(static_cast<int>(value)))
+  if (!(def.traits & kMeasured)) {
+    if (!IsOutputSentinel(static_cast<int>(value))) return "sentinel must be F0 or F1";
+  } else if (!IsMeasurementSentinel(static_cast<int>(value))) {
     return "sentinel must be one of F0, F7, FD, FE";
+  }
   slot.sentinel = static_cast<int>(value);
   return {};
 }
@@ -90,8 +95,8 @@ std::size_t ValueByteCount(std::uint8_t format) {
 std::string ParseValueText(const ParamDef& def, std::uint8_t format, std::string_view text,
                            Slot& slot) {
   if (StartsWithIgnoringCase(text, kSentinelPrefix)) {
-    if (!(def.traits & kMeasured)) return "only measured values take a sentinel";
-    return ParseSentinel(text.substr(kSentinelPrefix.size()), slot);
+    if (!(def.traits & (kMeasured | kOutputSentinel))) return "only measured values and outputs take a sentinel";
+    return ParseSentinel(text.substr(kSentinelPrefix.size()), def, slot);
   }
   switch (format) {
     case kByte:

@@ -1,0 +1,10 @@
+// The VKD742 configurator's model descriptor.
+#pragma once
+
+#include "shell/configurator_model.h"
+
+namespace vkd742 {
+
+extern const ConfiguratorModel Configurator;
+
+}  // namespace vkd742

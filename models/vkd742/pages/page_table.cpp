@@ -1,0 +1,49 @@
+#include "page_ids.h"
+#include "shell/empty_page.h"
+#include "shell/group_codes.h"
+#include "shell/main_window_state.h"
+#include "vkd742_pages.h"
+#include "vkd742_records.h"
+
+namespace vkd742 {
+
+// Tab captions keep their inner and trailing blanks: they space the tabs. One byte of
+// PageReadMask holds a flag per page.
+const PageTableEntry PageTable[kPageCount] = {
+    {L"Группа LvoP и Adu  ", IDD_LVOP_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x01},
+    {L"Lvin  1  ", IDD_LVIN1_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x02},
+    {L"Lvin  2  ", IDD_LVIN2_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x04},
+    {L"LvoU  1  ", IDD_LVOU1_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x08},
+    {L"LvoU  2  ", IDD_LVOU2_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x10},
+    {L"Comm  ", IDD_COMM_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x20},
+    {L"Калибровка  ", IDD_CALIBRATION_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x40},
+    {L"Параметры секретности  ", IDD_SECR_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x80},
+};
+
+namespace {
+
+// The calibration and secrecy tabs open only with their group code.
+constexpr CodeGroup kCalibrationGroup{
+    L"CalibrationGroupCode", L"Для доступа к группе технологических параметров калибровки необходимо ввести пароль."};
+constexpr CodeGroup kSecrecyGroup{L"SecrGroupCode",
+                                  L"Для доступа к группе параметров секретности необходимо ввести пароль."};
+
+bool AskCodeOfGroupPage(int pageType) {
+  switch (pageType) {
+    case kCalibrationPageType: return AskGroupCode(MainWindow, kCalibrationGroup);
+    case kSecrecyPageType: return AskGroupCode(MainWindow, kSecrecyGroup);
+    default: return true;
+  }
+}
+
+}  // namespace
+
+// The instrument's name is the silent read that brings the link back in step.
+const PageSet Pages{PageTable,
+                    kPageCount,
+                    kDeviceName,
+                    {AskCodeOfGroupPage, NoPageHostAction, NoPageHostAction},
+                    nullptr,
+                    0};
+
+}  // namespace vkd742

@@ -1,0 +1,79 @@
+// A configurator process that a test starts and watches from outside: started from the system
+// folder (so nothing depends on the test's current directory), its main window found, its
+// boxes answered, its exit code read; ended at tear-down when it still runs.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "loader_folder.h"
+#include "msgbox_watcher.h"
+
+namespace vkdtest {
+
+class ConfiguratorProcessTest : public ::testing::Test {
+ protected:
+  void TearDown() override { EndProcess(); }
+
+  void StartProgram(const std::wstring& program, const wchar_t* arguments) {
+    std::wstring commandLine = L"\"" + program + L"\" " + arguments;
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, system,
+                               &startup, &process_));
+  }
+
+  // Ends the process if it still runs and forgets it.
+  void EndProcess() {
+    if (!process_.hProcess) return;
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 99);
+    CloseHandle(process_.hProcess);
+    CloseHandle(process_.hThread);
+    process_ = {};
+  }
+
+  // The main window, once visible; boxes shown before it are answered with `answer` (0: left
+  // alone) and recorded.
+  HWND WaitForWindow(int answer = 0) {
+    HWND window = nullptr;
+    for (int i = 0; i < 300 && !window; ++i) {
+      if (WaitForSingleObject(process_.hProcess, 100) == WAIT_OBJECT_0) break;
+      if (answer != 0)
+        if (auto box = AnswerForeignBox("", answer, std::chrono::milliseconds(10), process_.dwProcessId))
+          boxTexts_.push_back(box->text);
+      window = FindConfiguratorWindow(process_.dwProcessId);
+    }
+    return window;
+  }
+
+  // Waits for the program's end, answering its boxes (the commit question) with `answer`.
+  DWORD WaitForExit(int answer = IDNO) {
+    for (int i = 0; i < 300; ++i) {
+      if (WaitForSingleObject(process_.hProcess, 100) == WAIT_OBJECT_0) {
+        DWORD code = 0;
+        GetExitCodeProcess(process_.hProcess, &code);
+        return code;
+      }
+      if (auto box = AnswerForeignBox("", answer, std::chrono::milliseconds(10), process_.dwProcessId))
+        boxTexts_.push_back(box->text);
+    }
+    return STILL_ACTIVE;
+  }
+
+  static std::wstring Title(HWND window) {
+    wchar_t title[300] = {};
+    GetWindowTextW(window, title, 300);
+    return title;
+  }
+
+  std::vector<std::string> boxTexts_;  // boxes answered by the waits
+  PROCESS_INFORMATION process_{};
+};
+
+}  // namespace vkdtest
