@@ -22,7 +22,7 @@ protected:
             sim_->SetAttr(param, true, true);
         sim_->Set("A.LEn", "0");
         sim_->Set("rSdL", "20");
-        for (int record : {kAddress, kAddressLength, kBaudRate, vkd752::kAnswerDelay}) {
+        for (int record : {kAddress, kAddressLength, kBaudRate, static_cast<int>(vkd752::kAnswerDelay)}) {
             CopyRecordText(WorkTable[record].edit, "1");
             CopyRecordText(WorkTable[record].owner, "1");
         }
@@ -59,14 +59,23 @@ protected:
                 times.push_back(entry.t);
         return times;
     }
-    // The port events the simulator saw (open, close, settings).
-    std::vector<std::string> PortEvents()
+    // The port events the simulator saw (open, close, settings), those after the last request only
+    // when `afterLastRequest`.
+    std::vector<std::string> PortEvents(bool afterLastRequest = false)
     {
         std::vector<std::string> events;
-        for (const vkdtest::SimLogEntry& entry : sim_->Frames())
+        for (const vkdtest::SimLogEntry& entry : sim_->Frames()) {
+            if (afterLastRequest && entry.dir == "rx")
+                events.clear();
             if (entry.dir == "event" && (entry.event == "open" || entry.event == "close" || entry.event == "settings"))
                 events.push_back(entry.event);
+        }
         return events;
+    }
+    bool LineSettingsChanged()
+    {
+        const std::vector<std::string> events = PortEvents();
+        return std::find(events.begin(), events.end(), "settings") != events.end();
     }
 };
 
@@ -79,6 +88,7 @@ TEST_F(CommPageTest, FirstDisplayReadsTheFourInOrderWithoutTouchingTheLinkAndThe
     EXPECT_EQ(SendMessageW(Item(IDC_COMM_BPS_LIST), CB_GETCURSEL, 0, 0), 7);
     EXPECT_EQ(Network().baudRate, kStartBaud);  // a read changes nothing of the program's link
     EXPECT_TRUE(PortEvents().empty());
+    EXPECT_FALSE(LineSettingsChanged());
 
     sim_->Clear();
     ShowPage(vkd752::kCommPageType);
@@ -145,7 +155,10 @@ TEST_F(CommPageTest, RefusedOrUnansweredWriteLeavesTheLinkAsItWas)
         EXPECT_EQ(seen.back(), "APLY");  // APLY goes out after every single write
         EXPECT_EQ(Network().baudRate, kStartBaud);
         EXPECT_EQ(Network().address, kSimAddress);
-        EXPECT_TRUE(PortEvents().empty());  // the port stays open as it was
+        // The port is not reopened after APLY, and its line settings never change (a failed attempt
+        // of the write itself reopens the port as it was).
+        EXPECT_EQ(PortEvents(true), std::vector<std::string>{});
+        EXPECT_FALSE(LineSettingsChanged());
 
         sim_->Fault("clear");
         sim_->SetAttr("Addr", true, true);
