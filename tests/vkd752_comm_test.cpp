@@ -32,15 +32,6 @@ protected:
         CopyRecordText(WorkTable[vkd752::kAnswerDelay].value, "20");
         sim_->Clear();
     }
-    void TearDown() override
-    {
-        // Back to the fixture's address, should a case have left the instrument elsewhere.
-        if (sim_ && Network().address != kSimAddress) {
-            sim_->Set("Addr", std::to_string(kSimAddress));
-            sim_->Command("set APLY 1");
-        }
-        PageTest::TearDown();
-    }
     // Time of the first received request named `name` ("bPS=" for a write), -1 when none.
     double TimeOf(const std::string& name)
     {
@@ -72,10 +63,13 @@ protected:
         }
         return events;
     }
+    // Whether the pty was set to another rate than the one the case started at.
     bool LineSettingsChanged()
     {
-        const std::vector<std::string> events = PortEvents();
-        return std::find(events.begin(), events.end(), "settings") != events.end();
+        for (const vkdtest::SimLogEntry& entry : sim_->Frames())
+            if (entry.dir == "event" && entry.event == "settings" && entry.baud != kStartBaud)
+                return true;
+        return false;
     }
 };
 

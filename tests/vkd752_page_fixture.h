@@ -3,6 +3,7 @@
 // requests seen on the line with their times.
 #pragma once
 
+#include "link/identification.h"
 #include "link_transaction_helpers.h"
 #include "page_ids.h"
 #include "shell/bulk_model.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,6 +85,8 @@ protected:
     void TearDown() override
     {
         StopWorker();
+        if (sim_)
+            ReturnInstrumentToItsAddress();
         if (CurrentPage)
             DestroyWindow(CurrentPage);
         CurrentPage = nullptr;
@@ -91,6 +95,22 @@ protected:
         if (sim_)
             sim_->Fault("clear");
         LinkTest::TearDown();
+    }
+
+    // A case that moved the instrument to another address: Addr back and APLY, there.
+    void ReturnInstrumentToItsAddress()
+    {
+        int address = kSimAddress, bits = 8;
+        if (std::sscanf(sim_->Command("status").c_str(), "address %d bits %d", &address, &bits) != 2 ||
+            (address == kSimAddress && bits == 8))
+            return;
+        sim_->Set("Addr", std::to_string(kSimAddress));
+        sim_->Set("A.LEn", "0");
+        Network().address = address;
+        Network().addressLength = bits == 11 ? Address11Bit : Address8Bit;
+        SendApplyCommand(nullptr);
+        Network().address = kSimAddress;
+        Network().addressLength = Address8Bit;
     }
 
     // The page made from its template, as the page host makes it (no read).
