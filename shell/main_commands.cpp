@@ -44,10 +44,8 @@ INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
       EndDialog(dialog, IDOK);
       return TRUE;
     case WM_CTLCOLORDLG:
-      return reinterpret_cast<INT_PTR>(HatchedDialogBrush);
     case WM_CTLCOLORSTATIC:
-      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-      return reinterpret_cast<INT_PTR>(WhiteDialogBrush);
+      return HatchedDialogColour(message, wParam);
     default:
       return FALSE;
   }

@@ -223,10 +223,8 @@ INT_PTR CALLBACK NetworkSettingsDlgProc(HWND dialog, UINT message, WPARAM wParam
           return FALSE;
       }
     case WM_CTLCOLORDLG:
-      return reinterpret_cast<INT_PTR>(HatchedDialogBrush);
     case WM_CTLCOLORSTATIC:
-      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-      return reinterpret_cast<INT_PTR>(WhiteDialogBrush);
+      return HatchedDialogColour(message, wParam);
     default:
       return FALSE;
   }
