@@ -3,6 +3,8 @@
 // settings), a refused or unanswered write leaving the link as it was, the rSdL rules and the
 // RTS hold delay, and the group write that applies once at its end.
 #include "link/identification.h"
+#include "msgbox_watcher.h"
+#include "utf8.h"
 #include "link/transaction_state.h"
 #include "vkd752_page_fixture.h"
 
@@ -222,6 +224,29 @@ TEST_F(CommPageTest, GroupWriteWritesTheFourAndAppliesOnceAtItsEnd)
     EXPECT_EQ(Network().baudRate, 9600);
     EXPECT_EQ(Network().address, kSimAddress);
     EXPECT_FALSE(vkd752::CommGroupWriteActive);
+}
+
+TEST_F(CommPageTest, GroupWriteWithAnAddressThatDoesNotFitStopsAtItsFirstParameter)
+{
+    MakePage(IDD_COMM_PAGE, vkd752::CommPageDlgProc);
+    SetText(IDC_COMM_ADDR_FIELD, L"300");
+    Select(IDC_COMM_ALEN_LIST, 0);
+    vkdtest::MessageBoxWatcher boxes;
+    RunWorker(vkd752::CommWriteGroupThread, GroupWriteOperation);
+    EXPECT_EQ(Requests(), (Names{"Attr"}));  // nothing written, no APLY
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(vkdtest::Utf8ToWide(boxes.Boxes()[0].text),
+              L"Для значения адреса больше чем 255,  \nдолжен быть выбран тип адреса 11b.  ");
+    EXPECT_EQ(ParamInfoTable[kAddress].valueColour, ErrorColour);
+    EXPECT_FALSE(vkd752::CommGroupWriteActive);
+    EXPECT_EQ(Network().address, kSimAddress);
+
+    // A later single write of a fitting address still applies and is followed.
+    SetText(IDC_COMM_ADDR_FIELD, L"5");
+    sim_->Clear();
+    Command(IDC_COMM_ADDR, WriteOrigin);
+    EXPECT_EQ(Requests(), (Names{"Attr", "Addr=", "APLY"}));
+    EXPECT_EQ(Network().address, 5);
 }
 
 }  // namespace
