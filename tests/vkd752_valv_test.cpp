@@ -1,6 +1,11 @@
 // The VALV и DISP page against the simulated VKD752: the first display reads the rows the
 // output kind, inP2 and CALC let exist, in order and with the pauses, and a second display reads
 // nothing; the group write; the whole-number rules of its writes.
+#include "shell/command_ids.h"
+#include "shell/config_file.h"
+#include "shell/config_names.h"
+#include "shell/main_commands.h"
+#include "vkd752_config_file.h"
 #include "vkd752_page_fixture.h"
 
 using namespace pagetest;
@@ -111,6 +116,29 @@ TEST_F(ValvPageTest, TravelTimeDeadBandTrimPauseAndTimeoutAreWholeNumbersWhateve
         EXPECT_EQ(Requests(), expected);
         EXPECT_EQ(ControlStatusColour(Item(c.field)), c.sent ? WrittenColour : ErrorColour);
     }
+}
+
+TEST_F(ValvPageTest, MainWindowWriteGroupCommandStartsTheGroupWriteOfThePageOnShow)
+{
+    SetStructure(0, 0, 0);
+    ShowPage(vkd752::kValvPageType);
+    wchar_t folder[MAX_PATH] = L"";
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring file = std::wstring(folder) + L"vkd752_valv_test.cfg";
+    const NetworkSettings link = Network();
+    SetActiveConfigModel(vkd752::ConfigFileData);
+    BindLiveConfigHeader();
+    LiveConfigHeader.network = link;
+    ConfigNames.CurrentConfigPath = file;
+    sim_->Clear();
+
+    EXPECT_TRUE(HandleMainCommand(container_, CMD_WRITE_GROUP));
+    ServeUntilTheWorkerEnds();
+    EXPECT_EQ(Requests(), (Names{"Attr", "V.MOt=", "Attr", "V.db=", "Attr", "V.GAP=", "Attr", "V.rEV=", "Attr",
+                                 "V.tOF=", "Attr", "diS1=", "Attr", "rEt="}));
+    EXPECT_NE(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);  // the working file saved first
+    ConfigNames.CurrentConfigPath.clear();
+    DeleteFileW(file.c_str());
 }
 
 }  // namespace
