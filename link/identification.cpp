@@ -74,12 +74,7 @@ bool SkipsKeyReads() { return Run.ExitState == kWriteRun || Run.ExitState == kSi
 
 int WorkTableInt(int record) { return std::atoi(WorkTable[record].value); }
 
-void SetRtsHoldDelayFromAnswerDelay() {
-  int delay = WorkTableInt(IdentificationData().answerDelayRecord);
-  if (delay < kMinRtsHoldMs) delay = kMinRtsHoldMs;
-  if (delay > kMaxRtsHoldMs) delay = kMaxRtsHoldMs;
-  RtsHoldDelay = delay;
-}
+void SetRtsHoldDelayFromAnswerDelay() { SetRtsHoldDelay(WorkTableInt(IdentificationData().answerDelayRecord)); }
 
 // One read request; true when the instrument's value was accepted. A frame
 // that cannot be built is reported and the transaction still runs: it then
@@ -204,6 +199,12 @@ std::wstring IdentityText(const char* tail) {
 std::wstring ModelCaption(const char* suffix) { return Utf8ToWide(Model().name) + Utf8ToWide(suffix); }
 
 }  // namespace
+
+void SetRtsHoldDelay(int answerDelay) {
+  if (answerDelay < kMinRtsHoldMs) answerDelay = kMinRtsHoldMs;
+  if (answerDelay > kMaxRtsHoldMs) answerDelay = kMaxRtsHoldMs;
+  RtsHoldDelay = answerDelay;
+}
 
 int32_t* UnsupportedFirmwareFlag = &LinkUnsupportedFirmware;
 

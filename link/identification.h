@@ -55,6 +55,8 @@ int ReadOutputKindAndDecimalPoints(HWND owner);
 void TakeEchoCheckFromVersion(const char* version);
 // The instrument's APLY command: 0 sent (whatever the reply), 1 no frame.
 int SendApplyCommand(HWND owner);
+// RtsHoldDelay := the instrument's answer delay (rSdL), kept within 1..50 ms.
+void SetRtsHoldDelay(int answerDelay);
 
 // Back to the start state (tests, new run): texts, flag binding, the
 // first-connection mark. Keeps the model.

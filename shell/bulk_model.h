@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "shell/network_address.h"
+#include "shell/network_adoption.h"
 
 // How a row names itself in the caption and the log lines.
 enum class RowLabel : uint8_t {
@@ -76,6 +77,7 @@ struct BulkWalk {
   int operation;          // ReadAllOperation, WriteAllOperation, WriteChangedOperation
   int changedLeft;        // write changed: counted differences not yet written
   bool networkWritten;    // write changed: a Network row was written
+  NetworkWrites network{};  // the writes: what became of the network rows
 };
 
 struct RecordSpan {

@@ -7,9 +7,9 @@
 #include "link/identification.h"
 #include "link/link_state.h"
 #include "link/serial_port.h"
-#include "shell/baud_rates.h"
 #include "shell/bulk_model.h"
 #include "shell/bulk_run.h"
+#include "shell/network_adoption.h"
 #include "shell/page_host.h"
 #include "shell/worker_slot.h"
 
@@ -17,8 +17,6 @@ namespace {
 
 using Section = BulkSection;
 
-int Number(const char* text) { return std::atoi(text); }
-int ValueOf(int record) { return Number(WorkTable[record].value); }
 bool EditChanged(int record) { return !ReferenceEditEquals(record, WorkTable[record].edit); }
 bool OwnerChanged(int record) { return !ReferenceOwnerEquals(record, WorkTable[record].owner); }
 
@@ -44,13 +42,6 @@ void SkipRow(int steps) {
 
 DWORD WritePause(const BulkSequenceRow& row) {
   return row.section == Section::Network ? kCommStepPause : kStepPause;
-}
-
-// The program takes a network parameter as its own only where the instrument
-// lets the user change it.
-bool Adoptable(int record) {
-  return Number(WorkTable[record].edit) != 0 &&
-         (Number(WorkTable[record].owner) != 0 || Run.CurrentAccessLevel == FactoryLevel);
 }
 
 int CountIn(const RecordSpans& list, bool (*changed)(int)) {
@@ -86,13 +77,14 @@ bool ReadRow(const BulkSequenceRow& row, BulkWalk&) {
   return true;
 }
 
-bool WriteRow(const BulkSequenceRow& row, BulkWalk&) {
+bool WriteRow(const BulkSequenceRow& row, BulkWalk& walk) {
   const RowVerdict verdict = ActiveBulkModel().evaluate(row);
   if (!verdict.runs) {
     SkipRow(verdict.skipSteps);
     return false;
   }
-  TransferRowStep(row.transfer, WritePause(row));
+  const int result = TransferRowStep(row.transfer, WritePause(row));
+  if (row.section == Section::Network) walk.network.Note(row.transfer.record, result);
   if (row.attribute) TransferRowAttribute(row.transfer, WriteParamAttribute);
   return true;
 }
@@ -102,29 +94,23 @@ bool WriteChangedRow(const BulkSequenceRow& row, BulkWalk& walk) {
   // The attribute goes first, whether or not the value changed.
   if (row.attribute) TransferRowAttribute(row.transfer, WriteChangedParamAttribute);
   if (!BulkRunStopped() && RecordValueChanged(row.transfer.record)) {
-    TransferRowStep(row.transfer, row.slowWrite ? kInputTypeWritePause : WritePause(row));
+    const int result = TransferRowStep(row.transfer, row.slowWrite ? kInputTypeWritePause : WritePause(row));
     --walk.changedLeft;
     walk.networkWritten |= row.section == Section::Network;
+    if (row.section == Section::Network) walk.network.Note(row.transfer.record, result);
   }
   return true;
 }
 
-void AdoptWrittenNetworkSettings() {
+void AdoptWrittenNetworkSettings(const NetworkWrites& writes) {
   const BulkModel& model = ActiveBulkModel();
   if (!model.commGroupWriteActive()) {
     if (!BulkPause(kCommStepPause)) return;
     SendApplyCommand(CurrentPage);
   }
   if (BulkRunStopped()) return;
-  NetworkSettings& net = Network();
-  const NetworkRecords& records = model.network;
-  if (Adoptable(records.address)) net.address = ValueOf(records.address);
-  if (Adoptable(records.addressLength)) net.addressLength = ValueOf(records.addressLength);
-  if (Adoptable(records.baudRate)) {
-    // Another index leaves the baud rate as it was.
-    if (const int rate = BaudRateAtListIndex(ValueOf(records.baudRate))) net.baudRate = rate;
-  }
-  ReopenComPort(CurrentPage);
+  // What the run did not send the instrument already holds; a refused write is not followed.
+  AdoptNetworkSettings(CurrentPage, writes, true);
 }
 
 DWORD WINAPI ReadAllThread(LPVOID) {
@@ -150,7 +136,7 @@ DWORD WINAPI WriteAllThread(LPVOID) {
     WalkRows({Section::Main, Section::PageBound, Section::Network}, &BulkRowHandlers::writeAll, walk);
   else
     WalkRows({Section::Main, Section::Network}, &BulkRowHandlers::writeAll, walk);
-  if (!BulkRunStopped() && DeviceConnected()) AdoptWrittenNetworkSettings();
+  if (!BulkRunStopped() && DeviceConnected()) AdoptWrittenNetworkSettings(walk.network);
   FinishBulkRun(WriteAllOperation);
   return 0;
 }
@@ -163,7 +149,7 @@ DWORD WINAPI WriteChangedThread(LPVOID) {
   SetBulkProgressRange(walk.changedLeft);
   ActiveBulkModel().seedKeys(WriteChangedOperation);
   WalkRows({Section::Main, Section::Network}, &BulkRowHandlers::writeChanged, walk);
-  if (!BulkRunStopped() && DeviceConnected() && walk.networkWritten) AdoptWrittenNetworkSettings();
+  if (!BulkRunStopped() && DeviceConnected() && walk.networkWritten) AdoptWrittenNetworkSettings(walk.network);
   FinishBulkRun(WriteChangedOperation, walk.changedLeft);
   return 0;
 }

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+struct NetworkWrites;
+
 // Worker routines; the parameter is the address of WorkerOperation. Result 0.
 DWORD WINAPI ReadAllThread(LPVOID workerOperation);
 DWORD WINAPI WriteAllThread(LPVOID workerOperation);
@@ -15,6 +17,7 @@ DWORD WINAPI WriteChangedThread(LPVOID workerOperation);
 LPTHREAD_START_ROUTINE BulkRunWorker(int operation);
 
 // End of the writes while connected: unless the Comm page's group write runs,
-// 56 ms and APLY; then the written network settings the instrument lets the
-// user change become the program's own, and the port is reopened with them.
-void AdoptWrittenNetworkSettings();
+// 56 ms and APLY; then the network settings the instrument lets the user
+// change become the program's own, except those whose write it refused or
+// left unanswered, and the port is reopened with them (network_adoption.h).
+void AdoptWrittenNetworkSettings(const NetworkWrites& writes);

@@ -17,9 +17,11 @@
 #include "shell/configurator_model.h"
 #include "shell/main_window_state.h"
 #include "shell/mode_flags.h"
+#include "shell/network_settings_dialog.h"
 #include "shell/page_host.h"
 #include "shell/shared_resource_ids.h"
 #include "shell/toolbar_status.h"
+#include "shell/transfer_error_log.h"
 #include "shell/value_fields.h"
 #include "shell/worker_slot.h"
 
@@ -42,10 +44,8 @@ INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
       EndDialog(dialog, IDOK);
       return TRUE;
     case WM_CTLCOLORDLG:
-      return reinterpret_cast<INT_PTR>(HatchedDialogBrush);
     case WM_CTLCOLORSTATIC:
-      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-      return reinterpret_cast<INT_PTR>(WhiteDialogBrush);
+      return HatchedDialogColour(message, wParam);
     default:
       return FALSE;
   }
@@ -265,6 +265,21 @@ void RunOrStopBulkTransfer(HWND window, int command, int operation) {
   }
 }
 
+// Write group (118): the page on show writes its parameters in its own order; not beside
+// registration, which holds the bus between its samples.
+void WriteGroup(HWND window) {
+  if (IsRegistrationRunning()) {
+    MessageBoxW(window, L"При запущенном процессе регистрации данная функция недоступна.  ",
+                (ModelName + L"  Конфигуратор").c_str(), MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  SaveConfigFile(window, ConfigNames.CurrentConfigPath.c_str());
+  TransferErrorLog.Clear();
+  if (CurrentPageType < 0 || CurrentPageType >= ActivePageCount) return;
+  if (LPTHREAD_START_ROUTINE routine = ActivePageTable[CurrentPageType].writeGroupThread)
+    StartWorker(routine, GroupWriteOperation);
+}
+
 // Write changed (270): no save first and no toolbar button.
 void WriteChanged(HWND window) {
   StopWorker();
@@ -335,10 +350,11 @@ bool HandleMainCommand(HWND window, int id) {
     case CMD_READ_ALL: RunOrStopBulkTransfer(window, CMD_READ_ALL, ReadAllOperation); break;
     case CMD_WRITE_ALL: RunOrStopBulkTransfer(window, CMD_WRITE_ALL, WriteAllOperation); break;
     case CMD_WRITE_CHANGED: WriteChanged(window); break;
-    // The group write, registration, report, network settings and access levels come with
-    // their own dialogs; until then the commands are accepted and do nothing.
-    case CMD_WRITE_GROUP:
-    case CMD_REGISTRATION: case CMD_EXPORT_HTML: case CMD_PRINT: case CMD_NETWORK_SETTINGS:
+    case CMD_WRITE_GROUP: WriteGroup(window); break;
+    case CMD_NETWORK_SETTINGS: OpenNetworkSettingsDialog(window); break;
+    // Registration, report and access levels come with their own dialogs; until then the
+    // commands are accepted and do nothing.
+    case CMD_REGISTRATION: case CMD_EXPORT_HTML: case CMD_PRINT:
     case CMD_OPERATOR_LEVEL: case CMD_USER_LEVEL: case CMD_FACTORY_LEVEL:
       break;
     default:

@@ -82,3 +82,9 @@ void ShowConnectionMode(HWND window) {
   }
   DrawMenuBar(window);
 }
+
+INT_PTR HatchedDialogColour(UINT message, WPARAM wParam) {
+  if (message == WM_CTLCOLORDLG) return reinterpret_cast<INT_PTR>(HatchedDialogBrush);
+  SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+  return reinterpret_cast<INT_PTR>(WhiteDialogBrush);
+}

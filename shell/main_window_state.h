@@ -20,6 +20,9 @@ extern std::wstring ModelName;       // model part of the title
 // Dialog background (hatched) and the static texts' background (white).
 extern HBRUSH HatchedDialogBrush;
 extern HBRUSH WhiteDialogBrush;
+// WM_CTLCOLORDLG and WM_CTLCOLORSTATIC of the program's own dialogs: the hatched background,
+// the statics transparent on white. What the dialog procedure returns.
+INT_PTR HatchedDialogColour(UINT message, WPARAM wParam);
 
 // Model part of the title: ModelName cut to six characters, " Нештатный режим" appended while
 // the instrument's firmware is not one the program knows.

@@ -19,20 +19,24 @@ unsigned long NumberIn(const char* text) { return std::strtoul(text, nullptr, 10
 
 }  // namespace
 
+std::wstring NetworkAddressRefusal(unsigned long address, int addressLength) {
+  if (address > kMaxInstrumentAddress) return L"Недействительный адрес.  ";
+  if (address > kMax8BitAddress && addressLength != Address11Bit)
+    return L"Для значения адреса больше чем 255,  \nдолжен быть выбран тип адреса 11b.  ";
+  return L"";
+}
+
 int ValidateNetworkAddress(HWND owner) {
   const NetworkRecords& records = ActiveBulkModel().network;
   const unsigned long address = NumberIn(WorkTable[records.address].value);
   const unsigned long length = NumberIn(WorkTable[records.addressLength].value);
-  if (address <= kMaxInstrumentAddress && (address <= kMax8BitAddress || length == 1)) return 1;
-
-  const wchar_t* text = address > kMaxInstrumentAddress
-                            ? L"Недействительный адрес.  "
-                            : L"Для значения адреса больше чем 255,  \nдолжен быть выбран тип адреса 11b.  ";
+  const std::wstring text = NetworkAddressRefusal(address, length == 1 ? Address11Bit : Address8Bit);
+  if (text.empty()) return 1;
   if (CommAddressFieldId != 0 && CurrentPage) {
     if (HWND field = GetDlgItem(CurrentPage, CommAddressFieldId)) PaintStatusColour(field, ErrorColour);
   }
   ParamInfoTable[records.address].valueColour = ErrorColour;
   ParamStatusTable[records.address][ValueSide] = kAddressRefused;
-  MessageBoxW(owner, text, ErrorCaption().c_str(), MB_ICONWARNING);
+  MessageBoxW(owner, text.c_str(), ErrorCaption().c_str(), MB_ICONWARNING);
   return 0;
 }

@@ -293,6 +293,7 @@ bool HandleCommand(HWND page, const PageProtocol& protocol, WPARAM wParam, LPARA
 void NoFollowUp(HWND, const PageParam*, int, int) {}
 bool AutoWriteListChange(HWND, const PageParam&) { return true; }
 int KeepOrigin(HWND, const PageParam&, int origin) { return origin; }
+bool NoRefusal(HWND, const PageParam&) { return false; }
 
 const RegistrationPause NoRegistrationPause{NoRegistrationToHold, NoRegistrationToHold};
 void SetRegistrationPause(const RegistrationPause& pause) { Registration = pause; }
@@ -469,7 +470,7 @@ int WriteCurrentParam(HWND page, const PageProtocol& protocol) {
   Request.ValueControl = valueControl;
   Request.CurrentParamIndex = record;
 
-  if (param && RefuseOutOfRange(page, *param)) return kParamNotSent;
+  if (param && (protocol.refuseWrite(page, *param) || RefuseOutOfRange(page, *param))) return kParamNotSent;
 
   return TransferCurrentParam(page, WriteOperation);
 }

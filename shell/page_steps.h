@@ -49,6 +49,11 @@ template <size_t N>
 constexpr PageRun RunOf(const PageStep (&steps)[N], DWORD pauseMs = kStepPauseMs) {
   return {steps, static_cast<int>(N), pauseMs};
 }
+// The steps less their last `closingSteps`: the write-group run of a read run's parameters.
+template <size_t N>
+constexpr PageRun ParamStepsOf(const PageStep (&steps)[N], int closingSteps, DWORD pauseMs = kStepPauseMs) {
+  return {steps, static_cast<int>(N) - closingSteps, pauseMs};
+}
 
 // The body of a page read or write-group thread: the bus taken while registration runs, the
 // origin from *workerOperation (1 read, 2 write), the steps against the page on show, the bus

@@ -69,8 +69,10 @@ bool WorkerSlotBusy() {
 
 bool WorkerStopRequested() {
   if (OwnWorker) return OwnWorker->stopRequested;
+  // A worker stopped from within a step it waited for stays in the slot after its end; its
+  // stop must not refuse the user's commands that come after it.
   const std::shared_ptr<Worker> worker = std::atomic_load(&Slot);
-  return worker && worker->stopRequested;
+  return worker && worker->stopRequested && !worker->finished;
 }
 
 void StopWorker() {

@@ -510,6 +510,28 @@ const BulkModel kModel{
 
 }  // namespace own
 
+// Mend: write all took the written address and baud rate as the program's own even when the
+// instrument had refused them, and went on talking at settings the instrument did not have.
+TEST_F(BulkTransferTest, WriteAllFollowsOnlyTheNetworkSettingsTheInstrumentTook)
+{
+    const Structure s{1, 3, 1, 21, 5, 5, 1, 3, 1, 0};
+    SetStructure(s);
+    for (const char* param : {"Addr", "A.LEn", "bPS"})
+        sim_->SetAttr(param, true, true);
+    RunDialog(ReadAllOperation);
+    ASSERT_TRUE(Watch.ended);
+
+    CopyRecordText(WorkTable[43].value, "17");
+    CopyRecordText(WorkTable[45].value, "7");  // 57 600 baud
+    sim_->Fault("refuse Addr 6");
+    sim_->Fault("refuse bPS 6");
+    RunDialog(WriteAllOperation);
+    EXPECT_TRUE(Watch.ended);
+    EXPECT_EQ(Network().address, kSimAddress);
+    EXPECT_EQ(Network().baudRate, 115200);
+    sim_->Fault("clear");
+}
+
 TEST_F(BulkTransferTest, AModelOfItsOwnRunsItsRowsThroughTheShell)
 {
     SetStructure({0, 0, 0, 20, 16, 0, 0, 1, 0, 0});

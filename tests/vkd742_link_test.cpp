@@ -31,8 +31,8 @@ namespace {
 using vkdtest::SimControl;
 using vkdtest::WideToUtf8;
 
-constexpr unsigned short kEightBitSim = VKD_CONTROL_PORT_BASE + 1000 + 11;
-constexpr unsigned short kElevenBitSim = VKD_CONTROL_PORT_BASE + 1000 + 12;
+constexpr unsigned short kEightBitSim = vkdtest::SimControlPort(11);
+constexpr unsigned short kElevenBitSim = vkdtest::SimControlPort(12);
 
 struct Box {
   std::string caption;

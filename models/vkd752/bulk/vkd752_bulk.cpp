@@ -35,7 +35,7 @@ const BulkModel BulkTransfers{
     96,  // write all with SELF on show
     SelfPageOnShow,
     {kAddress, kAddressLength, kBaudRate},
-    BulkNever,  // the Comm page has no group write yet
+    BulkNever,  // the Comm group write has ended before a bulk run takes the worker slot
     {SpansOf(kCountedValues), SpansOf(kCountedEdits), kNoRecords, SpansOf(kCountedAtAnyLevel)},
     kReadAllRules,
     kWriteRules,

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 #include "shell/page_host.h"
 
 namespace vkd752 {
@@ -28,6 +30,42 @@ void ApplyRunStateRules();
 // has none: then choosing or writing At = 1 only marks the list and the record.
 extern void (*OpenAutotuneDialog)(HWND page);
 void AutotuneDialogNotBuilt(HWND page);
+
+// Page VALV и DISP (PageType 5): valve drive and display modes.
+constexpr int kValvPageType = 5;
+INT_PTR CALLBACK ValvPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+DWORD WINAPI ValvPageReadThread(LPVOID workerOperation);
+DWORD WINAPI ValvWriteGroupThread(LPVOID workerOperation);
+// The valve rows only with key outputs, the display rows by inP2, CALC and the output kind.
+void ApplyValvRules();
+
+// Page GrAF (PageType 6): its runs (the page itself is still the placeholder).
+constexpr int kGrafPageType = 6;
+DWORD WINAPI GrafPageReadThread(LPVOID workerOperation);
+DWORD WINAPI GrafWriteGroupThread(LPVOID workerOperation);
+
+// Page Comm (PageType 7): the instrument's RS-485 parameters.
+constexpr int kCommPageType = 7;
+INT_PTR CALLBACK CommPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+DWORD WINAPI CommPageReadThread(LPVOID workerOperation);
+DWORD WINAPI CommWriteGroupThread(LPVOID workerOperation);
+// Set for the length of the Comm group write: its writes leave APLY and the adoption to its end.
+extern std::atomic<bool> CommGroupWriteActive;
+constexpr DWORD kCommGroupPauseMs = 56;
+// The opening and closing steps of the Comm group write (user-interface thread): the closing
+// one, while connected, pauses, sends APLY and follows what the instrument took.
+void BeginCommGroupWrite();
+void FinishCommGroupWrite();
+
+// Page "Параметры секретности" (PageType 8) and page SELF (PageType 9).
+constexpr int kSecrPageType = 8;
+INT_PTR CALLBACK SecrPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+DWORD WINAPI SecrPageReadThread(LPVOID workerOperation);
+DWORD WINAPI SecrWriteGroupThread(LPVOID workerOperation);
+constexpr int kSelfPageType = 9;
+INT_PTR CALLBACK SelfPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+DWORD WINAPI SelfPageReadThread(LPVOID workerOperation);
+DWORD WINAPI SelfWriteGroupThread(LPVOID workerOperation);
 
 // The pages that are not built yet: they answer the page messages and nothing else, and their
 // threads end at once.

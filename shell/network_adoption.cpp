@@ -1,0 +1,45 @@
+#include "shell/network_adoption.h"
+
+#include <cstdlib>
+
+#include "link/link_state.h"
+#include "link/serial_port.h"
+#include "shell/baud_rates.h"
+#include "shell/bulk_model.h"
+
+namespace {
+
+int ValueOf(int record) { return std::atoi(WorkTable[record].value); }
+
+bool Takes(NetworkWrites::State state, bool unwrittenToo) {
+  return state == NetworkWrites::Accepted || (unwrittenToo && state == NetworkWrites::NotWritten);
+}
+
+}  // namespace
+
+void NetworkWrites::Note(int record, int result) {
+  const NetworkRecords& records = ActiveBulkModel().network;
+  const State state = result == 0 ? Accepted : Refused;
+  if (result == 0) anyAccepted = true;
+  if (record == records.address) address = state;
+  else if (record == records.addressLength) addressLength = state;
+  else if (record == records.baudRate) baudRate = state;
+}
+
+bool NetworkValueAdoptable(int record) {
+  return std::atoi(WorkTable[record].edit) != 0 &&
+         (std::atoi(WorkTable[record].owner) != 0 || Run.CurrentAccessLevel == FactoryLevel);
+}
+
+void AdoptNetworkSettings(HWND owner, const NetworkWrites& writes, bool unwrittenToo) {
+  const NetworkRecords& records = ActiveBulkModel().network;
+  NetworkSettings& net = Network();
+  if (Takes(writes.address, unwrittenToo) && NetworkValueAdoptable(records.address))
+    net.address = ValueOf(records.address);
+  if (Takes(writes.addressLength, unwrittenToo) && NetworkValueAdoptable(records.addressLength))
+    net.addressLength = ValueOf(records.addressLength);
+  if (Takes(writes.baudRate, unwrittenToo) && NetworkValueAdoptable(records.baudRate)) {
+    if (const int rate = BaudRateAtListIndex(ValueOf(records.baudRate))) net.baudRate = rate;
+  }
+  if (writes.anyAccepted) ReopenComPort(owner);
+}

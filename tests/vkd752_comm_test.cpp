@@ -1,0 +1,252 @@
+// The Comm page against the simulated VKD752: its first display, the single write with APLY and
+// the program following the instrument to the rate and address it took (seen in the pty's line
+// settings), a refused or unanswered write leaving the link as it was, the rSdL rules and the
+// RTS hold delay, and the group write that applies once at its end.
+#include "link/identification.h"
+#include "msgbox_watcher.h"
+#include "utf8.h"
+#include "link/transaction_state.h"
+#include "vkd752_page_fixture.h"
+
+using namespace pagetest;
+
+namespace {
+
+constexpr int kAddress = 43, kAddressLength = 44, kBaudRate = 45;
+constexpr int kBaudIndex115200 = 8;
+
+class CommPageTest : public PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        for (const char* param : {"Addr", "A.LEn", "bPS", "rSdL"})
+            sim_->SetAttr(param, true, true);
+        sim_->Set("A.LEn", "0");
+        sim_->Set("rSdL", "20");
+        for (int record : {kAddress, kAddressLength, kBaudRate, static_cast<int>(vkd752::kAnswerDelay)}) {
+            CopyRecordText(WorkTable[record].edit, "1");
+            CopyRecordText(WorkTable[record].owner, "1");
+        }
+        CopyRecordText(WorkTable[kAddress].value, "1");
+        CopyRecordText(WorkTable[kAddressLength].value, "0");
+        CopyRecordText(WorkTable[kBaudRate].value, "2");
+        CopyRecordText(WorkTable[vkd752::kAnswerDelay].value, "20");
+        sim_->Clear();
+    }
+    // Time of the first received request named `name` ("bPS=" for a write), -1 when none.
+    double TimeOf(const std::string& name)
+    {
+        const Names names = Requests();
+        const std::vector<double> times = RxTimes();
+        for (size_t i = 0; i < names.size() && i < times.size(); ++i)
+            if (names[i] == name)
+                return times[i];
+        return -1;
+    }
+    std::vector<double> RxTimes()
+    {
+        std::vector<double> times;
+        for (const vkdtest::SimLogEntry& entry : sim_->Frames())
+            if (entry.dir == "rx")
+                times.push_back(entry.t);
+        return times;
+    }
+    // The port events the simulator saw (open, close, settings), those after the last request only
+    // when `afterLastRequest`.
+    std::vector<std::string> PortEvents(bool afterLastRequest = false)
+    {
+        std::vector<std::string> events;
+        for (const vkdtest::SimLogEntry& entry : sim_->Frames()) {
+            if (afterLastRequest && entry.dir == "rx")
+                events.clear();
+            if (entry.dir == "event" && (entry.event == "open" || entry.event == "close" || entry.event == "settings"))
+                events.push_back(entry.event);
+        }
+        return events;
+    }
+    // Whether the pty was set to another rate than the one the case started at.
+    bool LineSettingsChanged()
+    {
+        for (const vkdtest::SimLogEntry& entry : sim_->Frames())
+            if (entry.dir == "event" && entry.event == "settings" && entry.baud != kStartBaud)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(CommPageTest, FirstDisplayReadsTheFourInOrderWithoutTouchingTheLinkAndTheSecondReadsNothing)
+{
+    sim_->Set("bPS", "7");
+    ShowPage(vkd752::kCommPageType);
+    EXPECT_EQ(Requests(), (Names{"Addr", "A.LEn", "bPS", "rSdL"}));
+    EXPECT_GE(SmallestGap(), 14.0);
+    EXPECT_EQ(SendMessageW(Item(IDC_COMM_BPS_LIST), CB_GETCURSEL, 0, 0), 7);
+    EXPECT_EQ(Network().baudRate, kStartBaud);  // a read changes nothing of the program's link
+    EXPECT_TRUE(PortEvents().empty());
+    EXPECT_FALSE(LineSettingsChanged());
+
+    sim_->Clear();
+    ShowPage(vkd752::kCommPageType);
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(CommPageTest, WrittenBaudRateIsAppliedThenTheNextFrameGoesAtTheNewRate)
+{
+    MakePage(IDD_COMM_PAGE, vkd752::CommPageDlgProc);
+    Select(IDC_COMM_BPS_LIST, kBaudIndex115200);
+    Command(IDC_COMM_BPS, WriteOrigin);
+    EXPECT_EQ(Requests(), (Names{"Attr", "bPS=", "APLY"}));
+    EXPECT_GE(TimeOf("APLY") - TimeOf("bPS="), 28.0);
+    EXPECT_EQ(Network().baudRate, 115200);
+
+    Command(IDC_COMM_RSDL, ReadOrigin);
+    // After APLY (the third request, at the old rate) the pty is set to 115 200 baud before the
+    // next request goes out.
+    const std::vector<vkdtest::SimLogEntry> frames = sim_->Frames();
+    size_t apply = frames.size();
+    for (size_t i = 0, rx = 0; i < frames.size() && apply == frames.size(); ++i)
+        if (frames[i].dir == "rx" && ++rx == 3)
+            apply = i;
+    bool newRateSet = false, nextAtNewRate = false;
+    for (size_t i = apply + 1; i < frames.size(); ++i) {
+        if (frames[i].dir == "event" && frames[i].event == "settings")
+            newRateSet = frames[i].baud == 115200;
+        if (frames[i].dir == "rx") {
+            nextAtNewRate = newRateSet;
+            break;
+        }
+    }
+    EXPECT_TRUE(nextAtNewRate);
+    EXPECT_EQ(Requests(), (Names{"Attr", "bPS=", "APLY", "rSdL", "Attr"}));
+}
+
+TEST_F(CommPageTest, RefusedOrUnansweredWriteLeavesTheLinkAsItWas)
+{
+    MakePage(IDD_COMM_PAGE, vkd752::CommPageDlgProc);
+    const struct {
+        const char* why;
+        std::function<void(vkdtest::SimControl&)> fault;
+        int button;
+        std::function<void(HWND)> enter;
+        const char* written;
+    } cases[] = {
+        {"bPS refused", [](vkdtest::SimControl& s) { s.Fault("refuse bPS 6"); }, IDC_COMM_BPS,
+         [](HWND page) { SendDlgItemMessageW(page, IDC_COMM_BPS_LIST, CB_SETCURSEL, kBaudIndex115200, 0); }, "bPS="},
+        {"Addr not editable", [](vkdtest::SimControl& s) { s.SetAttr("Addr", false, true); }, IDC_COMM_ADDR,
+         [](HWND page) { SetDlgItemTextW(page, IDC_COMM_ADDR_FIELD, L"5"); }, "Addr="},
+        {"bPS unanswered", [](vkdtest::SimControl& s) { s.Fault("silent-param bPS"); }, IDC_COMM_BPS,
+         [](HWND page) { SendDlgItemMessageW(page, IDC_COMM_BPS_LIST, CB_SETCURSEL, kBaudIndex115200, 0); }, "bPS="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        sim_->Fault("clear");
+        c.fault(*sim_);
+        c.enter(page_);
+        sim_->Clear();
+        Command(c.button, WriteOrigin);
+        const Names seen = Requests();
+        ASSERT_GE(seen.size(), 3u);
+        EXPECT_EQ(seen[1], c.written);
+        EXPECT_EQ(seen.back(), "APLY");  // APLY goes out after every single write
+        EXPECT_EQ(Network().baudRate, kStartBaud);
+        EXPECT_EQ(Network().address, kSimAddress);
+        // The port is not reopened after APLY, and its line settings never change (a failed attempt
+        // of the write itself reopens the port as it was).
+        EXPECT_EQ(PortEvents(true), std::vector<std::string>{});
+        EXPECT_FALSE(LineSettingsChanged());
+
+        sim_->Fault("clear");
+        sim_->SetAttr("Addr", true, true);
+        sim_->Clear();
+        Command(IDC_COMM_RSDL, ReadOrigin);
+        EXPECT_EQ(Requests(), (Names{"rSdL", "Attr"}));
+        EXPECT_EQ(ParamInfoTable[vkd752::kAnswerDelay].valueColour, ReadColour);
+    }
+}
+
+TEST_F(CommPageTest, AcceptedAddressIsFollowedAfterApply)
+{
+    MakePage(IDD_COMM_PAGE, vkd752::CommPageDlgProc);
+    SetText(IDC_COMM_ADDR_FIELD, L"5");
+    Command(IDC_COMM_ADDR, WriteOrigin);
+    EXPECT_EQ(Requests(), (Names{"Attr", "Addr=", "APLY"}));
+    EXPECT_EQ(Network().address, 5);
+    sim_->Clear();
+    Command(IDC_COMM_RSDL, ReadOrigin);
+    EXPECT_EQ(Requests(), (Names{"rSdL@5", "Attr@5"}));
+    EXPECT_EQ(ParamInfoTable[vkd752::kAnswerDelay].valueColour, ReadColour);
+
+    SetText(IDC_COMM_ADDR_FIELD, L"1");
+    Command(IDC_COMM_ADDR, WriteOrigin);
+    EXPECT_EQ(Network().address, kSimAddress);
+}
+
+TEST_F(CommPageTest, AnswerDelayIsAWholeNumberFrom1To45AndSetsTheRtsHoldDelayWhenStored)
+{
+    MakePage(IDD_COMM_PAGE, vkd752::CommPageDlgProc);
+    const struct {
+        const wchar_t* entered;
+        bool sent;
+    } writes[] = {{L"0", false}, {L"46", false}, {L"4.5", false}, {L"45", true}, {L"1", true}};
+    for (const auto& w : writes) {
+        SCOPED_TRACE(std::string(w.entered, w.entered + wcslen(w.entered)));
+        SetText(IDC_COMM_RSDL_FIELD, w.entered);
+        sim_->Clear();
+        Command(IDC_COMM_RSDL, WriteOrigin);
+        const Names expected = w.sent ? Names{"Attr", "rSdL=", "APLY"} : Names{"Attr"};
+        EXPECT_EQ(Requests(), expected);
+        EXPECT_EQ(ParamInfoTable[vkd752::kAnswerDelay].valueColour, w.sent ? WrittenColour : ErrorColour);
+    }
+    const struct {
+        const wchar_t* stored;
+        int holdDelay;
+    } stores[] = {{L"0", 1}, {L"99", 50}, {L"30", 30}};
+    for (const auto& s : stores) {
+        SetText(IDC_COMM_RSDL_FIELD, s.stored);
+        SendMessageW(page_, StorePageMsg, 0, 0);
+        EXPECT_EQ(RtsHoldDelay, s.holdDelay);
+    }
+}
+
+TEST_F(CommPageTest, GroupWriteWritesTheFourAndAppliesOnceAtItsEnd)
+{
+    MakePage(IDD_COMM_PAGE, vkd752::CommPageDlgProc);
+    SetText(IDC_COMM_ADDR_FIELD, L"1");
+    Select(IDC_COMM_ALEN_LIST, 0);
+    Select(IDC_COMM_BPS_LIST, 2);
+    SetText(IDC_COMM_RSDL_FIELD, L"25");
+    RunWorker(vkd752::CommWriteGroupThread, GroupWriteOperation);
+    EXPECT_EQ(Requests(),
+              (Names{"Attr", "Addr=", "Attr", "A.LEn=", "Attr", "bPS=", "Attr", "rSdL=", "APLY"}));
+    EXPECT_GE(SmallestGap(), 56.0);
+    EXPECT_EQ(sim_->Get("rSdL"), "25");
+    EXPECT_EQ(Network().baudRate, 9600);
+    EXPECT_EQ(Network().address, kSimAddress);
+    EXPECT_FALSE(vkd752::CommGroupWriteActive);
+}
+
+TEST_F(CommPageTest, GroupWriteWithAnAddressThatDoesNotFitStopsAtItsFirstParameter)
+{
+    MakePage(IDD_COMM_PAGE, vkd752::CommPageDlgProc);
+    SetText(IDC_COMM_ADDR_FIELD, L"300");
+    Select(IDC_COMM_ALEN_LIST, 0);
+    vkdtest::MessageBoxWatcher boxes;
+    RunWorker(vkd752::CommWriteGroupThread, GroupWriteOperation);
+    EXPECT_EQ(Requests(), (Names{"Attr"}));  // nothing written, no APLY
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(vkdtest::Utf8ToWide(boxes.Boxes()[0].text),
+              L"Для значения адреса больше чем 255,  \nдолжен быть выбран тип адреса 11b.  ");
+    EXPECT_EQ(ParamInfoTable[kAddress].valueColour, ErrorColour);
+    EXPECT_FALSE(vkd752::CommGroupWriteActive);
+    EXPECT_EQ(Network().address, kSimAddress);
+
+    // A later single write of a fitting address still applies and is followed.
+    SetText(IDC_COMM_ADDR_FIELD, L"5");
+    sim_->Clear();
+    Command(IDC_COMM_ADDR, WriteOrigin);
+    EXPECT_EQ(Requests(), (Names{"Attr", "Addr=", "APLY"}));
+    EXPECT_EQ(Network().address, 5);
+}
+
+}  // namespace
