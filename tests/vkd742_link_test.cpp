@@ -405,7 +405,7 @@ TEST_F(Vkd742Link, CheckConnectionWithAListedVersion) {
   EXPECT_EQ(KeyParamCache[vkd742::kOutputKind2], 0);
   ASSERT_EQ(host_.boxes.size(), 1u);
   EXPECT_EQ(host_.boxes[0].caption, kInfoCaption);
-  EXPECT_EQ(host_.boxes[0].text, "Идентификатор прибора\tVKD742\t\t\nВерсия программы\t\tV02.0020\t\t\n\n");
+  EXPECT_EQ(host_.boxes[0].text, "Идентификатор прибора\tВКД742\t\t\nВерсия программы\t\tV02.0020\t\t\n\n");
 }
 
 TEST_F(Vkd742Link, CheckConnectionWithAnUnlistedVersionAsks) {
@@ -415,7 +415,7 @@ TEST_F(Vkd742Link, CheckConnectionWithAnUnlistedVersionAsks) {
   EXPECT_EQ(*UnsupportedFirmwareFlag, 1);  // the title then says " Нештатный режим"
   ASSERT_EQ(host_.boxes.size(), 1u);       // no information box after the warning
   EXPECT_EQ(host_.boxes[0].caption, kFamilyCaption);
-  EXPECT_EQ(host_.boxes[0].text.rfind("Идентификатор прибора\tVKD742\t\t\nВерсия программы\t\tV02.0030\t\t\n\n"
+  EXPECT_EQ(host_.boxes[0].text.rfind("Идентификатор прибора\tВКД742\t\t\nВерсия программы\t\tV02.0030\t\t\n\n"
                                       "ВНИМАНИЕ! Данная версия не поддерживается Конфигуратором.\n",
                                       0),
             0u);

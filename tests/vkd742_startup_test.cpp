@@ -214,7 +214,7 @@ TEST_F(Vkd742Program, CheckConnectionAnswersByWhatIsOnTheLine) {
   box = check("Общие параметры", IDOK);
   ASSERT_TRUE(box);
   EXPECT_EQ(box->caption, "VKD742  Конфигуратор - Общие параметры прибора ");
-  EXPECT_EQ(box->text, "Идентификатор прибора\tVKD742\t\t\nВерсия программы\t\tV02.0020\t\t\n\n");
+  EXPECT_EQ(box->text, "Идентификатор прибора\tВКД742\t\t\nВерсия программы\t\tV02.0020\t\t\n\n");
   for (int i = 0; i < 50 && Title(window).find(L"Нештатный режим") != std::wstring::npos; ++i) Sleep(100);
   EXPECT_EQ(Title(window), L"  VKD742 - Конфигуратор  [прибор отключен]    VKD742v020020.cfg");
 
