@@ -187,6 +187,17 @@ void PerformMenuChoice(HWND page, const PageProtocol& protocol, int command) {
   TransferCommand(page, protocol, command);
 }
 
+// One read of a re-read run; the attribute read after it replaces the run's pause.
+StepOutcome ReadIntoTables(HWND page, int record, uint16_t tag) {
+  if (TransferValue(page, {record, tag, ReadOperation, nullptr}).frame != FrameBuilt)
+    ShowAsciiMessage(page, kFrameNotFormed);
+  if (!AutoReadMode || (Run.CurrentAccessLevel != UserLevel && Run.CurrentAccessLevel != FactoryLevel))
+    return StepOutcome::CommandRan;
+  Sleep(kPauseAfterAttributeRead);
+  ReadParamAttribute(record, tag, nullptr);
+  return StepOutcome::Done;
+}
+
 StepOutcome PerformStep(HWND page, const PageProtocol& protocol, const PageStep& step, int origin) {
   if (WorkerStopRequested()) return StepOutcome::Stopped;
   if (StepInHand || UserCommandDepth > 0 || PendingChoice.page) return StepOutcome::Deferred;
@@ -209,6 +220,23 @@ StepOutcome PerformStep(HWND page, const PageProtocol& protocol, const PageStep&
       break;
     case StepKind::Call:
       step.action();
+      break;
+    case StepKind::SilentRead:
+      if (step.condition()) outcome = ReadIntoTables(page, step.id, step.tag);
+      break;
+    case StepKind::SwitchParam:
+      if (const PageParam* param = FindParamByButton(protocol, step.id); param && step.condition()) {
+        EnableWindow(GetDlgItem(page, param->buttonId), step.tag != 0);
+        EnableWindow(GetDlgItem(page, param->controlId), step.tag != 0);
+      }
+      break;
+    case StepKind::StorePage:
+      SendMessageW(page, StorePageMsg, 0, 0);
+      break;
+    case StepKind::LoadPage:
+      SendMessageW(page, LoadPageMsg, 0, 0);
+      break;
+    case StepKind::Pause:
       break;
   }
   StepInHand = false;
@@ -293,6 +321,7 @@ bool HandleCommand(HWND page, const PageProtocol& protocol, WPARAM wParam, LPARA
 void NoFollowUp(HWND, const PageParam*, int, int) {}
 bool AutoWriteListChange(HWND, const PageParam&) { return true; }
 int KeepOrigin(HWND, const PageParam&, int origin) { return origin; }
+bool NoRefusal(HWND, const PageParam&) { return false; }
 
 const RegistrationPause NoRegistrationPause{NoRegistrationToHold, NoRegistrationToHold};
 void SetRegistrationPause(const RegistrationPause& pause) { Registration = pause; }
@@ -469,7 +498,7 @@ int WriteCurrentParam(HWND page, const PageProtocol& protocol) {
   Request.ValueControl = valueControl;
   Request.CurrentParamIndex = record;
 
-  if (param && RefuseOutOfRange(page, *param)) return kParamNotSent;
+  if (param && (protocol.refuseWrite(page, *param) || RefuseOutOfRange(page, *param))) return kParamNotSent;
 
   return TransferCurrentParam(page, WriteOperation);
 }

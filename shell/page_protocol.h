@@ -61,6 +61,7 @@ struct PageParam {
 void NoFollowUp(HWND page, const PageParam* param, int record, int command);
 bool AutoWriteListChange(HWND page, const PageParam& param);
 int KeepOrigin(HWND page, const PageParam& param, int origin);
+bool NoRefusal(HWND page, const PageParam& param);
 
 // A page's parameters and what the page adds to the protocol.
 struct PageProtocol {
@@ -74,6 +75,9 @@ struct PageProtocol {
   // Before a parameter command is handled; returns the origin to go on with, or
   // -1 when the page has handled the command itself.
   int (*beforeParamCommand)(HWND page, const PageParam& param, int origin) = KeepOrigin;
+  // A write's own checks of the stored value, after the attribute read and before the range
+  // check; true: refused (the page has said why), nothing is sent.
+  bool (*refuseWrite)(HWND page, const PageParam& param) = NoRefusal;
 };
 
 const PageParam* FindParamByButton(const PageProtocol& protocol, int buttonId);

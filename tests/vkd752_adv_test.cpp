@@ -1,0 +1,1 @@
+#include "vkd752_page_fixture.h"
