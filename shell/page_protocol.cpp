@@ -216,7 +216,7 @@ StepOutcome PerformStep(HWND page, const PageProtocol& protocol, const PageStep&
       if (step.id >= 0 && step.id < kRecordCount) KeyParamCache[step.id] = std::atoi(WorkTable[step.id].value);
       break;
     case StepKind::MarkRead:
-      SetPageFlags(PageReadMask, step.id);
+      SetPageFlags(PageReadMask, step.id == kPageOnShow ? CurrentPageType : step.id);
       break;
     case StepKind::Call:
       step.action();

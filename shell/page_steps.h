@@ -21,7 +21,7 @@ void NoStepAction();
 enum class StepKind : uint8_t {
   Command,      // the parameter command of button `id`, when `condition` holds
   RefreshKey,   // KeyParamCache[id] := the number at the start of WorkTable[id]'s value text
-  MarkRead,     // the PageReadMask flags of page type `id`
+  MarkRead,     // the PageReadMask flags of page type `id` (kPageOnShow: CurrentPageType)
   Call,         // `action`
   SilentRead,   // record `id` with channel tag `tag` into the tables only, when `condition` holds
   SwitchParam,  // button `id` and its value control enabled (`tag` 1) or disabled (0), when `condition` holds
@@ -41,6 +41,7 @@ constexpr PageStep CommandStep(int buttonId, StepCondition when = EveryTime) {
   return {StepKind::Command, buttonId, when, NoStepAction};
 }
 constexpr PageStep RefreshKeyStep(int record) { return {StepKind::RefreshKey, record, EveryTime, NoStepAction}; }
+constexpr int kPageOnShow = -1;
 constexpr PageStep MarkReadStep(int pageType) { return {StepKind::MarkRead, pageType, EveryTime, NoStepAction}; }
 constexpr PageStep CallStep(StepAction action) { return {StepKind::Call, 0, EveryTime, action}; }
 // The reads of a re-read run: the reply goes into WorkTable (and the confirmed table), never

@@ -259,4 +259,32 @@ TEST_F(InitPageTest, WholeNumbersOnlyForPrecisionDecimalPointAndFilterTime)
     EXPECT_EQ(ParamInfoTable[16].valueColour, ErrorColour);
 }
 
+// The decimal point is checked as it is typed: "4" is answered by the warning and the stored
+// text comes back (a stored "7" first becomes "0"); an empty field is 0 and stays.
+TEST_F(InitPageTest, TypedDecimalPointOutside0To3IsPutBack)
+{
+    CopyRecordText(WorkTable[7].value, "22");  // a signal: dP usable
+    Show(kInit1);
+    CopyRecordText(WorkTable[9].value, "7");
+    HWND field = Item(IDC_INIT1_DP_FIELD);
+    // The field procedure judges the field that has the focus: the page's window is active.
+    ShowWindow(container_, SW_SHOW);
+    SetForegroundWindow(container_);
+    PumpMessages();
+    SetFocus(field);
+    ASSERT_EQ(GetFocus(), field);
+    const auto type = [field](const wchar_t* text) {
+        SetWindowTextW(field, text);
+        SendMessageW(field, WM_KEYUP, '4', 0);
+    };
+    type(L"4");
+    EXPECT_EQ(BoxTexts, (std::vector<std::wstring>{L"Параметр dP1 может принимать значения только 0, 1, 2, 3  "}));
+    EXPECT_STREQ(WorkTable[9].value, "0");
+    EXPECT_EQ(Text(IDC_INIT1_DP_FIELD), L"0");
+    type(L"");
+    type(L"3");
+    EXPECT_EQ(BoxTexts.size(), 1u);
+    EXPECT_EQ(Text(IDC_INIT1_DP_FIELD), L"3");
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 // The Adv I page's read and write-group runs: inP2 only while the regulator is stopped, the
 // formula and the weights only where input 2 gives them a meaning, then the rest. The group
 // write keeps the re-reads and the sensor-type defaults aside for its length.
-#include "group_write_flags.h"
+#include "page_runs.h"
 #include "page_ids.h"
 #include "shell/page_steps.h"
 #include "step_conditions.h"
@@ -9,8 +9,6 @@
 
 namespace vkd752 {
 namespace {
-
-constexpr int kAdv1PageType = 3;
 
 const PageStep kAdv1Steps[] = {
     CommandStep(IDC_ADV1_INP2, Stopped),
@@ -27,16 +25,10 @@ const PageStep kAdv1Steps[] = {
     CommandStep(IDC_ADV1_D),
 };
 
-const PageStep kReadClosing[] = {
-    MarkReadStep(kAdv1PageType),
-    CallStep(ApplyPageAccessLevel),
-    CallStep(SaveCurrentConfig),
-};
-
 }  // namespace
 
 DWORD WINAPI Adv1PageReadThread(LPVOID workerOperation) {
-  return RunPageSteps({RunOf(kAdv1Steps), RunOf(kReadClosing)}, workerOperation);
+  return RunPageSteps({RunOf(kAdv1Steps), RunOf(kSavedReadClosing)}, workerOperation);
 }
 
 DWORD WINAPI Adv1WriteGroupThread(LPVOID workerOperation) {

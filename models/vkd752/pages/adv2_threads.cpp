@@ -2,7 +2,7 @@
 // parameters only while the instrument itself controls the output (CntL = 0), each where the
 // output kind and inP2 give it; last the comparator of analog outputs. The group write keeps
 // the alarm re-read aside for its length.
-#include "group_write_flags.h"
+#include "page_runs.h"
 #include "page_ids.h"
 #include "shell/page_steps.h"
 #include "step_conditions.h"
@@ -11,8 +11,6 @@
 
 namespace vkd752 {
 namespace {
-
-constexpr int kAdv2PageType = 4;
 
 const PageStep kAdv2Steps[] = {
     CommandStep(IDC_ADV2_DB),
@@ -30,16 +28,10 @@ const PageStep kAdv2Steps[] = {
     CommandStep(IDC_ADV2_ALH, AnalogComparatorSet),
 };
 
-const PageStep kReadClosing[] = {
-    MarkReadStep(kAdv2PageType),
-    CallStep(ApplyPageAccessLevel),
-    CallStep(SaveCurrentConfig),
-};
-
 }  // namespace
 
 DWORD WINAPI Adv2PageReadThread(LPVOID workerOperation) {
-  return RunPageSteps({RunOf(kAdv2Steps), RunOf(kReadClosing)}, workerOperation);
+  return RunPageSteps({RunOf(kAdv2Steps), RunOf(kSavedReadClosing)}, workerOperation);
 }
 
 DWORD WINAPI Adv2WriteGroupThread(LPVOID workerOperation) {

@@ -54,11 +54,12 @@ void AfterTransfer(HWND page, const PageParam* param, int record, int command) {
 }
 bool AfterListChange(HWND page, const PageParam& param) { return InputAfterListChange(kInput1, page, param); }
 bool RefuseWrite(HWND page, const PageParam& param) { return InputRefuseWrite(kInput1, page, param); }
+void FieldKeyUp(HWND field, const PageParam& param) { InputFieldKeyUp(kInput1, field, param); }
 void AfterLoad(HWND) { ApplyInput1TypeRules(); }
 
 const PageProtocol kInit1Protocol{kInit1Params, static_cast<int>(std::size(kInit1Params)), AfterTransfer,
                                   AfterListChange, KeepOrigin, RefuseWrite};
-const PageForm kInit1Form{kInit1Protocol, kValueLists, IDC_INIT1_ATTR_HEADING, {}, {}, AfterLoad};
+const PageForm kInit1Form{kInit1Protocol, kValueLists, IDC_INIT1_ATTR_HEADING, {}, {}, AfterLoad, FieldKeyUp};
 
 const InputPage kInput1{0,
                         0,

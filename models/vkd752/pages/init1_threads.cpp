@@ -2,7 +2,7 @@
 // gives the input (the display precision of a sensor, the decimal point, limits and square
 // root of a signal), then the rest. The group write leaves the type defaults and the re-reads
 // aside until its end and then re-reads the setpoint limits the instrument may have moved.
-#include "group_write_flags.h"
+#include "page_runs.h"
 #include "page_ids.h"
 #include "shell/page_steps.h"
 #include "step_conditions.h"
@@ -10,8 +10,6 @@
 
 namespace vkd752 {
 namespace {
-
-constexpr int kInit1PageType = 1;
 
 const PageStep kInput1Steps[] = {
     CommandStep(IDC_INIT1_TYPE),
@@ -26,26 +24,12 @@ const PageStep kInput1Steps[] = {
     CommandStep(IDC_INIT1_INF),
 };
 
-const PageStep kReadClosing[] = {
-    MarkReadStep(kInit1PageType),
-    CallStep(ApplyPageAccessLevel),
-    CallStep(SaveCurrentConfig),
-};
-
-const PageStep kWriteClosing[] = {CallStep(SaveCurrentConfig)};
-
 }  // namespace
 
 DWORD WINAPI Init1PageReadThread(LPVOID workerOperation) {
-  return RunPageSteps({RunOf(kInput1Steps), RunOf(kReadClosing)}, workerOperation);
+  return RunPageSteps({RunOf(kInput1Steps), RunOf(kSavedReadClosing)}, workerOperation);
 }
 
-DWORD WINAPI Init1WriteGroupThread(LPVOID workerOperation) {
-  RunPageSteps({RunOf(kInputGroupWriteOpening), RunOf(kInput1Steps), RunOf(kInputGroupWriteClosing),
-                RunOf(kWriteClosing)},
-               workerOperation);
-  StartSetpointLimitsReread();
-  return 0;
-}
+DWORD WINAPI Init1WriteGroupThread(LPVOID workerOperation) { return RunInputGroupWrite(RunOf(kInput1Steps), workerOperation); }
 
 }  // namespace vkd752

@@ -52,11 +52,12 @@ void AfterTransfer(HWND page, const PageParam* param, int record, int command) {
 }
 bool AfterListChange(HWND page, const PageParam& param) { return InputAfterListChange(kInput2, page, param); }
 bool RefuseWrite(HWND page, const PageParam& param) { return InputRefuseWrite(kInput2, page, param); }
+void FieldKeyUp(HWND field, const PageParam& param) { InputFieldKeyUp(kInput2, field, param); }
 void AfterLoad(HWND) { ApplyInput2TypeRules(); }
 
 const PageProtocol kInit2Protocol{kInit2Params, static_cast<int>(std::size(kInit2Params)), AfterTransfer,
                                   AfterListChange, KeepOrigin, RefuseWrite};
-const PageForm kInit2Form{kInit2Protocol, kValueLists, IDC_INIT2_ATTR_HEADING, {}, {}, AfterLoad};
+const PageForm kInit2Form{kInit2Protocol, kValueLists, IDC_INIT2_ATTR_HEADING, {}, {}, AfterLoad, FieldKeyUp};
 
 const InputPage kInput2{1,
                         kSecondBlockOffset,

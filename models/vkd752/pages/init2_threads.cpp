@@ -1,6 +1,6 @@
 // The Init 2 page's read and write-group runs: Init 1's for input 2, and only while input 2 is
 // in use (the group write re-reads the setpoint limits at its end all the same).
-#include "group_write_flags.h"
+#include "page_runs.h"
 #include "page_ids.h"
 #include "shell/page_steps.h"
 #include "step_conditions.h"
@@ -8,8 +8,6 @@
 
 namespace vkd752 {
 namespace {
-
-constexpr int kInit2PageType = 2;
 
 const PageStep kInput2Steps[] = {
     CommandStep(IDC_INIT2_TYPE, Input2InUse),
@@ -24,26 +22,12 @@ const PageStep kInput2Steps[] = {
     CommandStep(IDC_INIT2_INF, Input2InUse),
 };
 
-const PageStep kReadClosing[] = {
-    MarkReadStep(kInit2PageType),
-    CallStep(ApplyPageAccessLevel),
-    CallStep(SaveCurrentConfig),
-};
-
-const PageStep kWriteClosing[] = {CallStep(SaveCurrentConfig)};
-
 }  // namespace
 
 DWORD WINAPI Init2PageReadThread(LPVOID workerOperation) {
-  return RunPageSteps({RunOf(kInput2Steps), RunOf(kReadClosing)}, workerOperation);
+  return RunPageSteps({RunOf(kInput2Steps), RunOf(kSavedReadClosing)}, workerOperation);
 }
 
-DWORD WINAPI Init2WriteGroupThread(LPVOID workerOperation) {
-  RunPageSteps({RunOf(kInputGroupWriteOpening), RunOf(kInput2Steps), RunOf(kInputGroupWriteClosing),
-                RunOf(kWriteClosing)},
-               workerOperation);
-  StartSetpointLimitsReread();
-  return 0;
-}
+DWORD WINAPI Init2WriteGroupThread(LPVOID workerOperation) { return RunInputGroupWrite(RunOf(kInput2Steps), workerOperation); }
 
 }  // namespace vkd752

@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
+#include <string>
 
 #include "factory_defaults.h"
-#include "group_write_flags.h"
+#include "page_runs.h"
+#include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/reply_checks.h"
 #include "link/text_codepage.h"
@@ -125,6 +128,21 @@ bool InputRefuseWrite(const InputPage& input, HWND, const PageParam& param) {
   for (int record : {kDisplayPrecision, kDecimalPoint, kFilter})
     if (param.record == InputRecord(input, record)) return RejectNonIntegerValue() != 0;
   return false;
+}
+
+void InputFieldKeyUp(const InputPage& input, HWND field, const PageParam& param) {
+  const int record = InputRecord(input, kDecimalPoint);
+  if (param.record != record) return;
+  wchar_t typed[9] = L"";
+  GetWindowTextW(field, typed, 9);
+  const long value = std::wcstol(typed, nullptr, 10);
+  if (value >= 0 && value <= kLargestDecimalPoint) return;
+  const std::wstring name = L"dP" + std::to_wstring(input.input + 1);
+  Host().ShowBox(field, (L"Параметр " + name + L" может принимать значения только 0, 1, 2, 3  ").c_str(),
+                 (L"VKD752  Параметр " + name + L" - недопустимое значение").c_str(), MB_OK | MB_ICONWARNING);
+  const long stored = std::strtol(WorkTable[record].value, nullptr, 10);
+  if (stored < 0 || stored > kLargestDecimalPoint) CopyRecordText(WorkTable[record].value, "0");
+  SetWindowTextW(field, Cp1251ToWide(WorkTable[record].value).c_str());
 }
 
 }  // namespace vkd752

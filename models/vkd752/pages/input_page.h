@@ -37,5 +37,7 @@ void RefreshInputDependentValues(const InputPage& input);
 void InputAfterTransfer(const InputPage& input, HWND page, const PageParam* param, int record, int command);
 bool InputAfterListChange(const InputPage& input, HWND page, const PageParam& param);
 bool InputRefuseWrite(const InputPage& input, HWND page, const PageParam& param);
+// The decimal point as it is typed: 0..3, else a warning and the stored text back.
+void InputFieldKeyUp(const InputPage& input, HWND field, const PageParam& param);
 
 }  // namespace vkd752

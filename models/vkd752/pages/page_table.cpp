@@ -1,6 +1,6 @@
 #include <iterator>
 
-#include "group_write_flags.h"
+#include "page_runs.h"
 #include "page_ids.h"
 #include "shell/value_fields.h"
 #include "vkd752_pages.h"

@@ -1,7 +1,7 @@
 // The re-reads after a parameter that others depend on was written (or, for a sensor type,
 // chosen): the dependent values are read into the tables only, and the page on show is loaded
 // from them at the end. The button and control of the trigger stay disabled meanwhile.
-#include "group_write_flags.h"
+#include "page_runs.h"
 #include "link/link_state.h"
 #include "page_ids.h"
 #include "shell/mode_flags.h"

@@ -1,5 +1,6 @@
-// The flags a write-group run of the VKD752 pages keeps for its length, so that the writes of
-// the group start no re-read and load no sensor-type defaults half-way through.
+// What the VKD752 page runs share: the flags a write-group run keeps for its length, so that
+// the writes of the group start no re-read and load no sensor-type defaults half-way through,
+// and the openings and closings of the runs.
 #pragma once
 
 #include <cstdint>
@@ -31,5 +32,12 @@ extern const PageStep kInputGroupWriteOpening[1];
 extern const PageStep kInputGroupWriteClosing[1];
 extern const PageStep kAutoReadSuspended[1];
 extern const PageStep kAutoReadRestored[1];
+// The end of the page reads of Init 1, Init 2, Adv I and Adv II: the page on show counts as read,
+// the access level applies and the configuration is saved.
+extern const PageStep kSavedReadClosing[3];
+
+// The group write of an Init page: `steps` with the flags above, the configuration saved, and
+// the setpoint limits re-read after it (auto-read on, connected).
+DWORD RunInputGroupWrite(const PageRun& steps, LPVOID workerOperation);
 
 }  // namespace vkd752

@@ -1,6 +1,7 @@
-#include "group_write_flags.h"
+#include "page_runs.h"
 
 #include "shell/mode_flags.h"
+#include "vkd752_pages.h"
 
 namespace vkd752 {
 
@@ -40,5 +41,15 @@ const PageStep kInputGroupWriteOpening[1] = {CallStep(BeginInputGroupWrite)};
 const PageStep kInputGroupWriteClosing[1] = {CallStep(EndInputGroupWrite)};
 const PageStep kAutoReadSuspended[1] = {CallStep(SuspendAutoRead)};
 const PageStep kAutoReadRestored[1] = {CallStep(RestoreAutoRead)};
+const PageStep kSavedReadClosing[3] = {MarkReadStep(kPageOnShow), CallStep(ApplyPageAccessLevel),
+                                       CallStep(SaveCurrentConfig)};
+
+DWORD RunInputGroupWrite(const PageRun& steps, LPVOID workerOperation) {
+  static const PageStep kSave[] = {CallStep(SaveCurrentConfig)};
+  RunPageSteps({RunOf(kInputGroupWriteOpening), steps, RunOf(kInputGroupWriteClosing), RunOf(kSave)},
+               workerOperation);
+  StartSetpointLimitsReread();
+  return 0;
+}
 
 }  // namespace vkd752
