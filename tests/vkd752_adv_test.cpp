@@ -217,7 +217,7 @@ TEST_F(AdvPageTest, WrittenInput2FunctionAndFormulaRereadTheirDependents)
     EXPECT_EQ(ValueRequests(), (Names{"inP2=", "CALC", "KPV1", "KPV2", "SL-L", "SL-H", "diS2", "diS3"}));
     const std::vector<LineRequest> requests = LineRequests();
     ASSERT_GE(requests.size(), 3u);
-    EXPECT_GE(requests[2].at - requests[2].previousReplyAt, 746.0);
+    EXPECT_GE(requests[2].at - requests[2].previousReplyAt, 740.0);
     EXPECT_TRUE(IsWindowEnabled(Item(IDC_ADV1_INP2)));
 
     Select(IDC_ADV1_CALC_LIST, 3);

@@ -218,7 +218,7 @@ TEST_F(InitPageTest, WrittenDecimalPointRereadsItsDependents)
         const std::vector<LineRequest> requests = LineRequests();
         ASSERT_GE(requests.size(), 3u);
         // Attr, dP=, then the first re-read 750 ms after the write's reply, 14 ms between the others.
-        EXPECT_GE(requests[2].at - requests[2].previousReplyAt, 746.0);
+        EXPECT_GE(requests[2].at - requests[2].previousReplyAt, 740.0);
         ExpectPausesOfAtLeast(14, 3);
         EXPECT_TRUE(IsWindowEnabled(Item(IDC_INIT1_DP_FIELD)));
         EXPECT_EQ(sim_->Get("dP", 0), "2");

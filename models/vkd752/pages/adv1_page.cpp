@@ -50,19 +50,15 @@ const int kKeysRefreshedOnLoad[] = {kControlMode};
 
 extern const PageForm kAdv1Form;
 
-void SwitchRecord(int record, bool on) {
-  if (const PageParam* param = FindParamByRecord(kAdv1Form.protocol, record)) SwitchDependentParam(kAdv1Form, *param, on);
-}
-
 // The formula exists with input 2 in use, the weights also only while the formula is no graph.
 void ApplyInput2FunctionRules() {
   if (HWND list = FormControl(kAdv1Form, IDC_ADV1_INP2_LIST))
     KeyParamCache[kInput2Function] = static_cast<int32_t>(SendMessageW(list, CB_GETCURSEL, 0, 0));
   if (HWND list = FormControl(kAdv1Form, IDC_ADV1_CALC_LIST))
     KeyParamCache[kFormula] = static_cast<int32_t>(SendMessageW(list, CB_GETCURSEL, 0, 0));
-  SwitchRecord(kFormula, Input2InUse());
-  SwitchRecord(kWeight1, WeightsInUse());
-  SwitchRecord(kWeight2, WeightsInUse());
+  SwitchDependentRecord(kAdv1Form, kFormula, Input2InUse());
+  SwitchDependentRecord(kAdv1Form, kWeight1, WeightsInUse());
+  SwitchDependentRecord(kAdv1Form, kWeight2, WeightsInUse());
 }
 
 void AfterTransfer(HWND, const PageParam*, int record, int command) {

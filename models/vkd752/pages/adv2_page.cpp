@@ -52,19 +52,15 @@ const ValueListItems kValueLists[] = {
 
 extern const PageForm kAdv2Form;
 
-void SwitchRecord(int record, bool on) {
-  if (const PageParam* param = FindParamByRecord(kAdv2Form.protocol, record)) SwitchDependentParam(kAdv2Form, *param, on);
-}
-
 // LbAb: off without the loop-break time or the output limits; on with them, unless the
 // regulator is under external control.
 void ApplyLoopBreakRules() {
   const int32_t loopBreakTime = KeyParamCache[kLoopBreakTime];
   if (loopBreakTime == 0 || !OutputLimitsInUse()) {
-    SwitchRecord(kLoopBreakBand, false);
+    SwitchDependentRecord(kAdv2Form, kLoopBreakBand, false);
     return;
   }
-  if (loopBreakTime >= 1 && ManualControl()) SwitchRecord(kLoopBreakBand, true);
+  if (loopBreakTime >= 1 && ManualControl()) SwitchDependentRecord(kAdv2Form, kLoopBreakBand, true);
 }
 
 // The comparator's threshold and hysteresis exist while ALt is set (the list's choice on show).
@@ -75,19 +71,19 @@ void ApplyComparatorRules() {
     KeyParamCache[kComparatorLogic] = selection;
     CopyRecordText(WorkTable[kComparatorLogic].value, std::to_string(selection).c_str());
   }
-  SwitchRecord(kComparatorThreshold, ComparatorSet());
-  SwitchRecord(kComparatorHysteresis, ComparatorSet());
+  SwitchDependentRecord(kAdv2Form, kComparatorThreshold, ComparatorSet());
+  SwitchDependentRecord(kAdv2Form, kComparatorHysteresis, ComparatorSet());
 }
 
 // mdSt, ALt and the comparator exist only with analog outputs.
 void ApplyOutputKindRules() {
   const int32_t outputKind = KeyParamCache[kOutputKind];
   if (outputKind != 0 && outputKind != 1) return;
-  SwitchRecord(kStopState, outputKind == 1);
-  SwitchRecord(kComparatorLogic, outputKind == 1);
+  SwitchDependentRecord(kAdv2Form, kStopState, outputKind == 1);
+  SwitchDependentRecord(kAdv2Form, kComparatorLogic, outputKind == 1);
   const bool comparator = outputKind == 1 && ComparatorSet();
-  SwitchRecord(kComparatorThreshold, comparator);
-  SwitchRecord(kComparatorHysteresis, comparator);
+  SwitchDependentRecord(kAdv2Form, kComparatorThreshold, comparator);
+  SwitchDependentRecord(kAdv2Form, kComparatorHysteresis, comparator);
 }
 
 void AfterTransfer(HWND, const PageParam*, int record, int command) {

@@ -34,11 +34,6 @@ constexpr int kLargestDecimalPoint = 3;
 
 int InputRecord(const InputPage& input, int recordOfInput1) { return recordOfInput1 + input.recordOffset; }
 
-void Switch(const InputPage& input, int recordOfInput1, bool on) {
-  if (const PageParam* param = FindParamByRecord(input.form.protocol, InputRecord(input, recordOfInput1)))
-    SwitchDependentParam(input.form, *param, on);
-}
-
 // The value control of `record` while the page is on show, else null.
 HWND ValueControlOf(const InputPage& input, int record) {
   const PageParam* param = FindParamByRecord(input.form.protocol, record);
@@ -63,8 +58,9 @@ void ApplyInputTypeRules(const InputPage& input) {
   const unsigned type = static_cast<unsigned>(KeyParamCache[typeRecord]);
   if (type > kLastSignalType) return;
   const bool signal = type > kLastSensorType;
-  Switch(input, kDisplayPrecision, !signal);
-  for (int record : {kDecimalPoint, kLowLimit, kHighLimit, kSquareRoot}) Switch(input, record, signal);
+  SwitchDependentRecord(input.form, InputRecord(input, kDisplayPrecision), !signal);
+  for (int record : {kDecimalPoint, kLowLimit, kHighLimit, kSquareRoot})
+    SwitchDependentRecord(input.form, InputRecord(input, record), signal);
 }
 
 void LoadInputTypeDefaults(const InputPage& input) {
