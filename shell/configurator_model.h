@@ -42,6 +42,8 @@ struct AutotuneModel {
 extern const RegistrationModel kNoRegistration;  // no channels
 extern const ReportModel kNoReport;              // no rows
 extern const AutotuneModel kNoAutotuning;        // runs nothing, stops nothing
+// Command 110 "Новый" of a model without factory tables: the embedded default file's records.
+void LoadEmbeddedDefaults();
 
 struct ConfiguratorModel {
   // The configuration file and the names: the model's name ("VKD752", captions and titles),
@@ -64,6 +66,8 @@ struct ConfiguratorModel {
   const RegistrationModel& registration;
   const ReportModel& report;
   const AutotuneModel& autotune;
+  // The factory values command 110 "Новый" puts into WorkTable once the user agreed.
+  void (*loadFactoryDefaults)() = LoadEmbeddedDefaults;
 };
 
 // The model of the running program: bound by RunConfigurator before the main window exists.

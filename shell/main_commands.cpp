@@ -80,22 +80,13 @@ void SetOutputKindText(bool alsoReference) {
   if (alsoReference) SetReferenceValue(record, text.c_str());
 }
 
-// The embedded default configuration stands in for the instrument's factory defaults.
-void LoadFactoryDefaults() {
-  const ConfigFileImage image = BuildDefaultConfigImage();
-  ParamTable table;
-  std::memcpy(table.data(), image.data() + ConfigHeaderSize, sizeof(table));
-  TerminateRecordTexts(table);
-  WorkTable = table;
-}
-
 void NewConfiguration(HWND window) {
   SetOutputKindText(false);
   CommitConfigChanges(window);
   if (MessageBoxW(window, L"Загрузить в конфигуратор заводские параметры?  ",
                   ConfiguratorCaption().c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
-  LoadFactoryDefaults();
+  Configurator().loadFactoryDefaults();
   const IdentificationModel& identification = IdentificationData();
   CopyRecordText(WorkTable[identification.deviceNameRecord].value, DeviceNameText.c_str());
   CopyRecordText(WorkTable[identification.versionRecord].value, FirmwareVersionText.c_str());
@@ -287,6 +278,14 @@ void WriteChanged(HWND window) {
 }
 
 }  // namespace
+
+void LoadEmbeddedDefaults() {
+  const ConfigFileImage image = BuildDefaultConfigImage();
+  ParamTable table;
+  std::memcpy(table.data(), image.data() + ConfigHeaderSize, sizeof(table));
+  TerminateRecordTexts(table);
+  WorkTable = table;
+}
 
 int CheckConnection(HWND window) {
   if (IsWorkerRunning()) return -1;

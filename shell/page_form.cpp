@@ -204,3 +204,7 @@ void SwitchDependentParam(const PageForm& form, const PageParam& param, bool on)
     }
   }
 }
+
+void SwitchDependentRecord(const PageForm& form, int record, bool on) {
+  if (const PageParam* param = FindParamByRecord(form.protocol, record)) SwitchDependentParam(form, *param, on);
+}

@@ -69,3 +69,5 @@ void SelectItemOrNothing(HWND list, int index);
 // A dependent parameter "on": its button and value control usable, its edit-attribute list
 // as the access level and its owner attribute allow; "off": all unusable, the list hidden.
 void SwitchDependentParam(const PageForm& form, const PageParam& param, bool on);
+// The same for the parameter of `record`, where the form has one.
+void SwitchDependentRecord(const PageForm& form, int record, bool on);

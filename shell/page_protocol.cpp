@@ -187,6 +187,17 @@ void PerformMenuChoice(HWND page, const PageProtocol& protocol, int command) {
   TransferCommand(page, protocol, command);
 }
 
+// One read of a re-read run; the attribute read after it replaces the run's pause.
+StepOutcome ReadIntoTables(HWND page, int record, uint16_t tag) {
+  if (TransferValue(page, {record, tag, ReadOperation, nullptr}).frame != FrameBuilt)
+    ShowAsciiMessage(page, kFrameNotFormed);
+  if (!AutoReadMode || (Run.CurrentAccessLevel != UserLevel && Run.CurrentAccessLevel != FactoryLevel))
+    return StepOutcome::CommandRan;
+  Sleep(kPauseAfterAttributeRead);
+  ReadParamAttribute(record, tag, nullptr);
+  return StepOutcome::Done;
+}
+
 StepOutcome PerformStep(HWND page, const PageProtocol& protocol, const PageStep& step, int origin) {
   if (WorkerStopRequested()) return StepOutcome::Stopped;
   if (StepInHand || UserCommandDepth > 0 || PendingChoice.page) return StepOutcome::Deferred;
@@ -205,10 +216,27 @@ StepOutcome PerformStep(HWND page, const PageProtocol& protocol, const PageStep&
       if (step.id >= 0 && step.id < kRecordCount) KeyParamCache[step.id] = std::atoi(WorkTable[step.id].value);
       break;
     case StepKind::MarkRead:
-      SetPageFlags(PageReadMask, step.id);
+      SetPageFlags(PageReadMask, step.id == kPageOnShow ? CurrentPageType : step.id);
       break;
     case StepKind::Call:
       step.action();
+      break;
+    case StepKind::SilentRead:
+      if (step.condition()) outcome = ReadIntoTables(page, step.id, step.tag);
+      break;
+    case StepKind::SwitchParam:
+      if (const PageParam* param = FindParamByButton(protocol, step.id); param && step.condition()) {
+        EnableWindow(GetDlgItem(page, param->buttonId), step.tag != 0);
+        EnableWindow(GetDlgItem(page, param->controlId), step.tag != 0);
+      }
+      break;
+    case StepKind::StorePage:
+      SendMessageW(page, StorePageMsg, 0, 0);
+      break;
+    case StepKind::LoadPage:
+      SendMessageW(page, LoadPageMsg, 0, 0);
+      break;
+    case StepKind::Pause:
       break;
   }
   StepInHand = false;

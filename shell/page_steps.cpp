@@ -3,6 +3,8 @@
 #include "link/link_state.h"
 #include "link/link_host.h"
 #include "link/serial_port.h"
+#include "config_file.h"
+#include "config_names.h"
 #include "page_host.h"
 #include "worker_slot.h"
 
@@ -13,6 +15,10 @@ void ApplyPageAccessLevel() { ActivePageSet->rules.applyAccessLevel(); }
 
 void ClearStatusText() {
   Host().ShowStatus(0, L"");
+}
+
+void SaveCurrentConfig() {
+  if (ActiveConfigModel) SaveConfigFile(CurrentPage, ConfigNames.CurrentConfigPath.c_str());
 }
 
 StepOutcome SendPageStep(HWND page, const PageStep& step, int origin) {
@@ -32,16 +38,35 @@ bool WorkerPageCommand(HWND page, int buttonId, int origin) {
   return outcome != StepOutcome::Stopped && outcome != StepOutcome::NotTaken;
 }
 
-DWORD RunPageSteps(const PageRun& run, LPVOID workerOperation) {
+namespace {
+
+// false once the run is to end: a stop asked for, or the page takes no steps.
+bool RunSteps(HWND page, const PageRun& run, int origin) {
+  for (int i = 0; i < run.count; ++i) {
+    const PageStep& step = run.steps[i];
+    if (step.kind == StepKind::Pause) {
+      if (WorkerStopRequested()) return false;
+      if (step.condition()) Sleep(static_cast<DWORD>(step.id));
+      continue;
+    }
+    const StepOutcome outcome = SendPageStep(page, step, origin);
+    if (outcome == StepOutcome::Stopped || outcome == StepOutcome::NotTaken) return false;
+    if (outcome == StepOutcome::CommandRan) Sleep(run.pauseMs);
+  }
+  return true;
+}
+
+}  // namespace
+
+DWORD RunPageSteps(const PageRun& run, LPVOID workerOperation) { return RunPageSteps({run}, workerOperation); }
+
+DWORD RunPageSteps(std::initializer_list<PageRun> runs, LPVOID workerOperation) {
   TakeBus(kLongBusWait);
   const int origin = *static_cast<volatile int*>(workerOperation);
   // SwitchPage stops the worker before it destroys the page the run works on.
   HWND page = CurrentPage;
-  for (int i = 0; i < run.count; ++i) {
-    const StepOutcome outcome = SendPageStep(page, run.steps[i], origin);
-    if (outcome == StepOutcome::Stopped || outcome == StepOutcome::NotTaken) break;
-    if (outcome == StepOutcome::CommandRan) Sleep(run.pauseMs);
-  }
+  for (const PageRun& run : runs)
+    if (!RunSteps(page, run, origin)) break;
   GiveBackBus();
   ReleasePortAfterTransfer(true);
   return 0;

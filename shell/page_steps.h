@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <initializer_list>
 
 // A condition on the instrument's key values (KeyParamCache), asked when the step is reached.
 using StepCondition = bool (*)();
@@ -18,10 +19,15 @@ using StepAction = void (*)();
 void NoStepAction();
 
 enum class StepKind : uint8_t {
-  Command,     // the parameter command of button `id`, when `condition` holds
-  RefreshKey,  // KeyParamCache[id] := the number at the start of WorkTable[id]'s value text
-  MarkRead,    // the PageReadMask flags of page type `id`
-  Call,        // `action`
+  Command,      // the parameter command of button `id`, when `condition` holds
+  RefreshKey,   // KeyParamCache[id] := the number at the start of WorkTable[id]'s value text
+  MarkRead,     // the PageReadMask flags of page type `id` (kPageOnShow: CurrentPageType)
+  Call,         // `action`
+  SilentRead,   // record `id` with channel tag `tag` into the tables only, when `condition` holds
+  SwitchParam,  // button `id` and its value control enabled (`tag` 1) or disabled (0), when `condition` holds
+  StorePage,    // the page's controls into WorkTable
+  LoadPage,     // the page's controls from WorkTable
+  Pause,        // `id` ms in the worker; nothing is sent to the page
 };
 
 struct PageStep {
@@ -29,13 +35,29 @@ struct PageStep {
   int id;
   StepCondition condition;
   StepAction action;
+  uint16_t tag = 0;
 };
 constexpr PageStep CommandStep(int buttonId, StepCondition when = EveryTime) {
   return {StepKind::Command, buttonId, when, NoStepAction};
 }
 constexpr PageStep RefreshKeyStep(int record) { return {StepKind::RefreshKey, record, EveryTime, NoStepAction}; }
+constexpr int kPageOnShow = -1;
 constexpr PageStep MarkReadStep(int pageType) { return {StepKind::MarkRead, pageType, EveryTime, NoStepAction}; }
 constexpr PageStep CallStep(StepAction action) { return {StepKind::Call, 0, EveryTime, action}; }
+// The reads of a re-read run: the reply goes into WorkTable (and the confirmed table), never
+// into a control; the run's page shows it when it is loaded again. The edit attribute follows
+// under auto-read at the user and factory levels.
+constexpr PageStep SilentReadStep(int record, uint16_t tag, StepCondition when = EveryTime) {
+  return {StepKind::SilentRead, record, when, NoStepAction, tag};
+}
+constexpr PageStep SwitchParamStep(int buttonId, bool on, StepCondition when = EveryTime) {
+  return {StepKind::SwitchParam, buttonId, when, NoStepAction, static_cast<uint16_t>(on ? 1 : 0)};
+}
+constexpr PageStep StorePageStep() { return {StepKind::StorePage, 0, EveryTime, NoStepAction}; }
+constexpr PageStep LoadPageStep() { return {StepKind::LoadPage, 0, EveryTime, NoStepAction}; }
+constexpr PageStep PauseStep(DWORD ms, StepCondition when = EveryTime) {
+  return {StepKind::Pause, static_cast<int>(ms), when, NoStepAction};
+}
 
 // The pause after each command of a run.
 constexpr DWORD kStepPauseMs = 14;
@@ -59,10 +81,13 @@ constexpr PageRun ParamStepsOf(const PageStep (&steps)[N], int closingSteps, DWO
 // origin from *workerOperation (1 read, 2 write), the steps against the page on show, the bus
 // given back and the port released in option-driven runs. Returns 0.
 DWORD RunPageSteps(const PageRun& run, LPVOID workerOperation);
+// The same over runs one after the other (a page's steps between its own opening and closing).
+DWORD RunPageSteps(std::initializer_list<PageRun> runs, LPVOID workerOperation);
 
 // Closing steps every page may name.
 void ApplyPageAccessLevel();  // the page set's access-level rule
 void ClearStatusText();       // status-bar part 0
+void SaveCurrentConfig();     // the working configuration file, as the run left WorkTable
 
 // ---------------------------------------------------------------------------
 // Between the worker and the page

@@ -55,6 +55,39 @@ enum Record : int {
   kSetpointInForce = 176,  // SEt.P
   kFirstGraphX = 181,
   kLastGraphY = 200,
+
+  // Input 1 (the twins of input 2 are + kSecondBlockOffset) and the regulation parameters.
+  kDisplayPrecision = 8,   // dPt
+  kLowLimit = 10,          // in.L
+  kHighLimit = 11,         // in.H
+  kSetpointLow = 12,       // SL-L
+  kSetpointHigh = 13,      // SL-H
+  kShift = 14,             // SH
+  kFilterBand = 17,        // Fb
+  kWeight1 = 18,           // KPV1
+  kWeight2 = 19,           // KPV2
+  kSquareRoot = 20,        // Sqr
+  kComparatorThreshold = 22,   // AL-d
+  kComparatorHysteresis = 23,  // AL-H
+  kControlType = 24,       // orEU
+  kSetpointRate = 26,      // vSP
+  kProportional = 31,      // P
+  kDeadBand = 34,          // db
+  kStopState = 40,         // mdSt
+  kLoopBreakBand = 42,     // LbAb
+  kDisplay1 = 63,          // diS1
+  kDisplay2 = 64,          // diS2
+  kDisplay3 = 65,          // diS3
+  kDisplay4 = 66,          // diS4
+  kDisplay5 = 67,          // diS5
+  kProgrammingTimeout = 68,  // rEt
+  kValveTravel = 75,       // V.MOt
+  kValveBacklash = 76,     // V.GAP
+  kValveReversal = 77,     // V.rEV
+  kValveDeadBand = 78,     // V.db
+  kTrimPause = 93,         // V.tOF
+  kHeldValue = 86,         // Pv0
+  kFastApproach = 88,      // ramP
 };
 
 // ChannelTag marks of the VKD752: no index; no index and the network address + 1 (input 2's

@@ -8,6 +8,7 @@
 #include "vkd752_config_file.h"
 #include "vkd752_identification.h"
 #include "vkd752_link_model.h"
+#include "factory_defaults.h"
 #include "vkd752_pages.h"
 
 namespace vkd752 {
@@ -32,6 +33,7 @@ const ConfiguratorModel Configurator{
     .registration = kNoRegistration,
     .report = kNoReport,
     .autotune = kNoAutotuning,
+    .loadFactoryDefaults = LoadFactoryDefaults,
 };
 
 }  // namespace vkd752

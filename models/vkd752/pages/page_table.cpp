@@ -1,5 +1,6 @@
 #include <iterator>
 
+#include "page_runs.h"
 #include "page_ids.h"
 #include "shell/value_fields.h"
 #include "vkd752_pages.h"
@@ -10,10 +11,10 @@ namespace vkd752 {
 // Tab captions keep their inner and trailing blanks: they space the tabs.
 const PageTableEntry PageTable[kPageCount] = {
     {L"LvoP  ", IDD_LVOP_PAGE, LvopPageDlgProc, LvopPageReadThread, LvopWriteGroupThread, 0, 0x01},
-    {L"Init    1  ", IDD_INIT1_PAGE, PlaceholderPageDlgProc, PlaceholderPageThread, PlaceholderPageThread, 0, 0x02},
-    {L"Init    2  ", IDD_INIT2_PAGE, PlaceholderPageDlgProc, PlaceholderPageThread, PlaceholderPageThread, 0, 0x04},
-    {L"Adv    I  ", IDD_ADV1_PAGE, PlaceholderPageDlgProc, PlaceholderPageThread, PlaceholderPageThread, 0, 0x08},
-    {L"Adv    II  ", IDD_ADV2_PAGE, PlaceholderPageDlgProc, PlaceholderPageThread, PlaceholderPageThread, 0, 0x10},
+    {L"Init    1  ", IDD_INIT1_PAGE, Init1PageDlgProc, Init1PageReadThread, Init1WriteGroupThread, 0, 0x02},
+    {L"Init    2  ", IDD_INIT2_PAGE, Init2PageDlgProc, Init2PageReadThread, Init2WriteGroupThread, 0, 0x04},
+    {L"Adv    I  ", IDD_ADV1_PAGE, Adv1PageDlgProc, Adv1PageReadThread, Adv1WriteGroupThread, 0, 0x08},
+    {L"Adv    II  ", IDD_ADV2_PAGE, Adv2PageDlgProc, Adv2PageReadThread, Adv2WriteGroupThread, 0, 0x10},
     {L"VALV и DISP  ", IDD_VALV_PAGE, ValvPageDlgProc, ValvPageReadThread, ValvWriteGroupThread, 0, 0x20},
     {L"GrAF  ", IDD_GRAF_PAGE, PlaceholderPageDlgProc, GrafPageReadThread, GrafWriteGroupThread, 2, 0x1a},
     {L"Comm  ", IDD_COMM_PAGE, CommPageDlgProc, CommPageReadThread, CommWriteGroupThread, 0, 0x40},
@@ -26,9 +27,9 @@ namespace {
 // Strings by output kind: key outputs, analog output 1.
 const TooltipSwap kTooltipSwaps[] = {
     {IDC_LVOP_ROUT, IDS_ROUT_KEY_OUTPUTS, IDS_ROUT_ANALOG_OUTPUT},  // r.oUt
-    {1528, 1590, 1591},                                             // inP2
-    {1425, 1524, 1525},                                             // mvEr
-    {1428, 1526, 1527},                                             // mvSt
+    {IDC_ADV1_INP2, IDS_INP2_KEY_OUTPUTS, IDS_INP2_ANALOG_OUTPUT},  // inP2
+    {IDC_ADV2_MVER, IDS_MVER_KEY_OUTPUTS, IDS_MVER_ANALOG_OUTPUT},  // mvEr
+    {IDC_ADV2_MVST, IDS_MVST_KEY_OUTPUTS, IDS_MVST_ANALOG_OUTPUT},  // mvSt
     {1503, 1596, 1597},                                             // V.db
 };
 
@@ -39,7 +40,7 @@ const TooltipSwap kTooltipSwaps[] = {
 const PageSet Pages{PageTable,
                     kPageCount,
                     kDeviceName,
-                    {GrantEveryPage, NoPageHostAction, NoPageHostAction},
+                    {GrantEveryPage, NoPageHostAction, ResetGroupWriteFlags},
                     kTooltipSwaps,
                     static_cast<int>(std::size(kTooltipSwaps))};
 

@@ -15,20 +15,6 @@
 namespace vkd752 {
 namespace {
 
-enum ValvRecord : int {
-  kDisplay1 = 63,
-  kDisplay2 = 64,
-  kDisplay3 = 65,
-  kDisplay4 = 66,
-  kDisplay5 = 67,
-  kProgrammingTimeout = 68,  // rEt
-  kValveTravel = 75,         // V.MOt
-  kValveBacklash = 76,       // V.GAP
-  kValveReversal = 77,       // V.rEV
-  kValveDeadBand = 78,       // V.db
-  kTrimPause = 93,           // V.tOF
-};
-
 constexpr ParamShape F = ParamShape::Field;
 constexpr ParamShape L = ParamShape::List;
 

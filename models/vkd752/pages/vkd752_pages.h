@@ -31,6 +31,45 @@ void ApplyRunStateRules();
 extern void (*OpenAutotuneDialog)(HWND page);
 void AutotuneDialogNotBuilt(HWND page);
 
+// Pages Init 1 and Init 2 (PageType 1, 2): the two inputs' types, ranges and filters.
+INT_PTR CALLBACK Init1PageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK Init2PageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+DWORD WINAPI Init1PageReadThread(LPVOID workerOperation);
+DWORD WINAPI Init1WriteGroupThread(LPVOID workerOperation);
+DWORD WINAPI Init2PageReadThread(LPVOID workerOperation);
+DWORD WINAPI Init2WriteGroupThread(LPVOID workerOperation);
+// An input's rule: dPt for a sensor, dP, in.L, in.H and Sqr for a signal (the cached type is
+// the list's while the page is on show).
+void ApplyInput1TypeRules();
+void ApplyInput2TypeRules();
+// After the type changed: the type's factory dP, in.L, in.H (and for input 1 SL-L, SL-H), then
+// the dependent values re-read (auto-read on, connected) or reformatted.
+void LoadInput1TypeDefaults();
+void LoadInput2TypeDefaults();
+
+// Pages Adv I and Adv II (PageType 3, 4): the regulation parameters.
+INT_PTR CALLBACK Adv1PageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK Adv2PageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+DWORD WINAPI Adv1PageReadThread(LPVOID workerOperation);
+DWORD WINAPI Adv1WriteGroupThread(LPVOID workerOperation);
+DWORD WINAPI Adv2PageReadThread(LPVOID workerOperation);
+DWORD WINAPI Adv2WriteGroupThread(LPVOID workerOperation);
+
+// The re-reads of what depends on a written parameter (worker operation 11).
+DWORD WINAPI Input1TypeRereadThread(LPVOID workerOperation);
+DWORD WINAPI Input2TypeRereadThread(LPVOID workerOperation);
+DWORD WINAPI Input1DecimalPointRereadThread(LPVOID workerOperation);
+DWORD WINAPI Input2DecimalPointRereadThread(LPVOID workerOperation);
+DWORD WINAPI SetpointLimitsRereadThread(LPVOID workerOperation);
+DWORD WINAPI InP2RereadThread(LPVOID workerOperation);
+DWORD WINAPI CalcRereadThread(LPVOID workerOperation);
+DWORD WINAPI AlarmRereadThread(LPVOID workerOperation);
+DWORD WINAPI GraphPointsRereadThread(LPVOID workerOperation);
+// Start their re-reads while auto-read is on and the instrument connected; the setpoint limits'
+// not from a run that was asked to stop.
+void StartAlarmReread();
+void StartSetpointLimitsReread();
+
 // Page VALV и DISP (PageType 5): valve drive and display modes.
 constexpr int kValvPageType = 5;
 INT_PTR CALLBACK ValvPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,144 @@
+#include "input_page.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
+#include "factory_defaults.h"
+#include "page_runs.h"
+#include "link/link_host.h"
+#include "link/link_state.h"
+#include "link/reply_checks.h"
+#include "link/text_codepage.h"
+#include "shell/mode_flags.h"
+#include "shell/page_host.h"
+#include "shell/value_fields.h"
+#include "shell/worker_slot.h"
+#include "vkd752_records.h"
+
+namespace vkd752 {
+
+const wchar_t* const kInputTypeItems[kInputTypeCount] = {
+    L"  50П 1.385", L"100П 1.385",  L"  50П 1.391", L"100П 1.391",  L"ТСП гр.21",    L"  50М 1.426", L"100М 1.426",
+    L"ТСМ гр.23",   L"  50М 1.428", L"100М 1.428",  L"ТВР  ( А-1 )", L"ТВР  ( А-2 )", L"ТВР  ( А-3 )", L"ТПР  ( B )",
+    L"ТЖК ( J )",   L"ТХА  ( K )",  L"ТХК  ( L )",  L"ТНН  ( N )",  L"ТПП  ( R )",   L"ТПП  ( S )",  L"ТМК  ( T )",
+    L"0 ... 5 мА",  L"0 ... 20 мА", L"4 ... 20 мА", L"-50 ... +50 мВ", L"0 ... 1 В"};
+const wchar_t* const kSquareRootItems[2] = {L"oFF", L"on"};
+
+namespace {
+
+constexpr int kLastSensorType = 20;
+constexpr int kLastSignalType = 25;
+constexpr int kLargestDecimalPoint = 3;
+
+int InputRecord(const InputPage& input, int recordOfInput1) { return recordOfInput1 + input.recordOffset; }
+
+// The value control of `record` while the page is on show, else null.
+HWND ValueControlOf(const InputPage& input, int record) {
+  const PageParam* param = FindParamByRecord(input.form.protocol, record);
+  return param ? FormControl(input.form, param->controlId) : nullptr;
+}
+
+void SetPlainValue(const InputPage& input, int record, const char* text) {
+  CopyRecordText(WorkTable[record].value, text);
+  ParamInfoTable[record].valueColour = PlainColour;
+  if (HWND field = ValueControlOf(input, record)) {
+    SetWindowTextW(field, Cp1251ToWide(text).c_str());
+    PaintStatusColour(field, PlainColour);
+  }
+}
+
+}  // namespace
+
+void ApplyInputTypeRules(const InputPage& input) {
+  const int typeRecord = InputRecord(input, kInputType);
+  if (HWND list = FormControl(input.form, input.typeList))
+    KeyParamCache[typeRecord] = static_cast<int32_t>(SendMessageW(list, CB_GETCURSEL, 0, 0));
+  const unsigned type = static_cast<unsigned>(KeyParamCache[typeRecord]);
+  if (type > kLastSignalType) return;
+  const bool signal = type > kLastSensorType;
+  SwitchDependentRecord(input.form, InputRecord(input, kDisplayPrecision), !signal);
+  for (int record : {kDecimalPoint, kLowLimit, kHighLimit, kSquareRoot})
+    SwitchDependentRecord(input.form, InputRecord(input, record), signal);
+}
+
+void LoadInputTypeDefaults(const InputPage& input) {
+  const int typeRecord = InputRecord(input, kInputType);
+  const int type = KeyParamCache[typeRecord];
+  if (GroupWriteIdle == 1 && !AutoWriteMode && Request.OperationKind != WriteOperation) {
+    CopyRecordText(WorkTable[typeRecord].value, FactoryValue(kInputType, type));
+    ParamInfoTable[typeRecord].valueColour = PlainColour;
+  }
+  for (int record : {kDecimalPoint, kLowLimit, kHighLimit})
+    SetPlainValue(input, InputRecord(input, record), FactoryValue(record, type));
+  if (input.resetsSetpointLimits)
+    for (int record : {kSetpointLow, kSetpointHigh}) SetPlainValue(input, record, FactoryValue(record, type));
+  RefreshInputDependentValues(input);
+}
+
+void RefreshInputDependentValues(const InputPage& input) {
+  if (AutoReadMode && DeviceConnected()) {
+    StartWorker(input.typeReread, ReadAllOperation);
+    return;
+  }
+  const int decimalPoint = std::atoi(WorkTable[InputRecord(input, kDecimalPoint)].value);
+  if (decimalPoint < 0 || decimalPoint > kLargestDecimalPoint) return;
+  for (int record : input.reformattedRecords) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimalPoint, std::atof(WorkTable[record].value));
+    CopyRecordText(WorkTable[record].value, text);
+    if (HWND field = ValueControlOf(input, record)) SetWindowTextW(field, Cp1251ToWide(text).c_str());
+  }
+}
+
+void InputAfterTransfer(const InputPage& input, HWND, const PageParam*, int record, int command) {
+  const int typeRecord = InputRecord(input, kInputType);
+  if (command == ReadParamCommand) {
+    if (record == typeRecord) ApplyInputTypeRules(input);
+    return;
+  }
+  if (command != WriteParamCommand) return;
+  if (record == typeRecord && ParamInfoTable[typeRecord].valueColour == WrittenColour) {
+    InputTypeWritten = 1;
+    ApplyInputTypeRules(input);
+    if (SkipTypeDefaults == 0) LoadInputTypeDefaults(input);
+  }
+  if (record == InputRecord(input, kDecimalPoint) && AutoReadMode == 1 && DeviceConnected())
+    StartWorker(input.decimalPointReread, ReadAllOperation);
+  SkipTypeDefaults = 0;
+}
+
+bool InputAfterListChange(const InputPage& input, HWND page, const PageParam& param) {
+  if (param.record != InputRecord(input, kInputType)) return true;
+  SendMessageW(page, StorePageMsg, 0, 0);
+  if (!(IsRegistrationRunning() && AutoWriteMode)) {
+    ApplyInputTypeRules(input);
+    LoadInputTypeDefaults(input);
+  }
+  return true;
+}
+
+// dPt, dP and inF are whole numbers whatever the decimal point.
+bool InputRefuseWrite(const InputPage& input, HWND, const PageParam& param) {
+  for (int record : {kDisplayPrecision, kDecimalPoint, kFilter})
+    if (param.record == InputRecord(input, record)) return RejectNonIntegerValue() != 0;
+  return false;
+}
+
+void InputFieldKeyUp(const InputPage& input, HWND field, const PageParam& param) {
+  const int record = InputRecord(input, kDecimalPoint);
+  if (param.record != record) return;
+  wchar_t typed[9] = L"";
+  GetWindowTextW(field, typed, 9);
+  const long value = std::wcstol(typed, nullptr, 10);
+  if (value >= 0 && value <= kLargestDecimalPoint) return;
+  const std::wstring name = L"dP" + std::to_wstring(input.input + 1);
+  Host().ShowBox(field, (L"Параметр " + name + L" может принимать значения только 0, 1, 2, 3  ").c_str(),
+                 (L"VKD752  Параметр " + name + L" - недопустимое значение").c_str(), MB_OK | MB_ICONWARNING);
+  const long stored = std::strtol(WorkTable[record].value, nullptr, 10);
+  if (stored < 0 || stored > kLargestDecimalPoint) CopyRecordText(WorkTable[record].value, "0");
+  SetWindowTextW(field, Cp1251ToWide(WorkTable[record].value).c_str());
+}
+
+}  // namespace vkd752

@@ -1,0 +1,55 @@
+#include "page_runs.h"
+
+#include "shell/mode_flags.h"
+#include "vkd752_pages.h"
+
+namespace vkd752 {
+
+int GroupWriteIdle = 1;
+int SkipTypeDefaults = 0;
+uint8_t InputTypeWritten = 0;
+
+namespace {
+uint8_t KeptAutoReadMode = 0;
+}  // namespace
+
+void SuspendAutoRead() {
+  KeptAutoReadMode = AutoReadMode;
+  AutoReadMode = 0;
+}
+
+void RestoreAutoRead() { AutoReadMode = KeptAutoReadMode; }
+
+void BeginInputGroupWrite() {
+  SuspendAutoRead();
+  GroupWriteIdle = 0;
+  SkipTypeDefaults = 1;
+}
+
+void EndInputGroupWrite() {
+  RestoreAutoRead();
+  GroupWriteIdle = 1;
+  InputTypeWritten = 0;
+}
+
+void ResetGroupWriteFlags() {
+  GroupWriteIdle = 1;
+  InputTypeWritten = 0;
+}
+
+const PageStep kInputGroupWriteOpening[1] = {CallStep(BeginInputGroupWrite)};
+const PageStep kInputGroupWriteClosing[1] = {CallStep(EndInputGroupWrite)};
+const PageStep kAutoReadSuspended[1] = {CallStep(SuspendAutoRead)};
+const PageStep kAutoReadRestored[1] = {CallStep(RestoreAutoRead)};
+const PageStep kSavedReadClosing[3] = {MarkReadStep(kPageOnShow), CallStep(ApplyPageAccessLevel),
+                                       CallStep(SaveCurrentConfig)};
+
+DWORD RunInputGroupWrite(const PageRun& steps, LPVOID workerOperation) {
+  static const PageStep kSave[] = {CallStep(SaveCurrentConfig)};
+  RunPageSteps({RunOf(kInputGroupWriteOpening), steps, RunOf(kInputGroupWriteClosing), RunOf(kSave)},
+               workerOperation);
+  StartSetpointLimitsReread();
+  return 0;
+}
+
+}  // namespace vkd752
