@@ -23,7 +23,8 @@ vkd_log() { printf '== %s\n' "$*" >&2; }
 # fonts-wine: Wine's own fonts (without them the caption buttons show letters); locales: the
 # Russian locale the programs run in.
 vkd_packages=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb googletest cmake make gcc g++ libc6-dev
-              python3 procps locales)
+              python3 procps locales
+              unixodbc unixodbc-dev odbcinst python3-xlrd)
 
 vkd_sudo() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
