@@ -5,7 +5,8 @@
 
 namespace xls {
 
-Bytes WriteWorkbookStream(const Workbook& workbook);
+// Into `out` (its storage kept from write to write).
+void WriteWorkbookStream(const Workbook& workbook, Bytes& out);
 // Worksheets' cell values; other sheets and all formatting are not kept.
 Workbook ReadWorkbookStream(const Bytes& stream);
 

@@ -44,6 +44,7 @@ class RecordWriter {
     U8(compressed ? 0 : 1);
     for (char16_t c : s) compressed ? U8(uint8_t(c)) : U16(c);
   }
+  void Append(const std::vector<uint8_t>& b) { out_.insert(out_.end(), b.begin(), b.end()); }
   size_t Size() const { return out_.size(); }
 
  private:
@@ -114,29 +115,42 @@ void WriteSheet(RecordWriter& w, const Sheet& sheet, bool first) {
   w.U16(first ? 0x06B6 : 0x02B6);
   w.U16(0); w.U16(0); w.U32(64); w.U16(0); w.U16(0); w.U32(0);
   w.End();
-  for (size_t r = 0; r < sheet.rows.size(); ++r) {
+  // Rows are only appended; a shorter sheet (a row taken back) is encoded afresh.
+  if (sheet.encodedRows > sheet.rows.size()) {
+    sheet.encodedCells.clear();
+    sheet.encodedRows = 0;
+  }
+  RecordWriter cells(sheet.encodedCells);
+  for (size_t r = sheet.encodedRows; r < sheet.rows.size(); ++r) {
     const Row& row = sheet.rows[r];
     for (size_t c = 0; c < row.size(); ++c) {
       const Cell& cell = row[c];
-      w.Begin(cell.kind == Cell::kText ? kLabel : cell.kind == Cell::kNumber ? kNumber : kBlank);
-      w.U16(uint16_t(r)); w.U16(uint16_t(c)); w.U16(kCellXf);
+      cells.Begin(cell.kind == Cell::kText ? kLabel : cell.kind == Cell::kNumber ? kNumber : kBlank);
+      cells.U16(uint16_t(r)); cells.U16(uint16_t(c)); cells.U16(kCellXf);
       if (cell.kind == Cell::kNumber) {
-        w.F64(cell.number);
+        cells.F64(cell.number);
       } else if (cell.kind == Cell::kText) {
         std::u16string text = Utf16FromUtf8(cell.text);
-        w.U16(uint16_t(text.size()));
-        w.Chars(text);
+        cells.U16(uint16_t(text.size()));
+        cells.Chars(text);
       }
-      w.End();
+      cells.End();
     }
   }
+  sheet.encodedRows = sheet.rows.size();
+  w.Append(sheet.encodedCells);
   WriteEof(w);
 }
 
 }  // namespace
 
-Bytes WriteWorkbookStream(const Workbook& wb) {
-  Bytes out;
+void WriteWorkbookStream(const Workbook& wb, Bytes& out) {
+  out.clear();
+  size_t cells = 0;
+  for (const Sheet& sheet : wb.sheets) cells += sheet.encodedCells.size();
+  // Grown ahead: a buffer that moves on each write costs fresh pages each time.
+  const size_t need = kMinStream + cells + 64 * 1024;
+  if (out.capacity() < need) out.reserve(need * 2);
   RecordWriter w(out);
   std::vector<size_t> sheetOffsetAt;
   WriteGlobals(w, wb, sheetOffsetAt);
@@ -146,11 +160,12 @@ Bytes WriteWorkbookStream(const Workbook& wb) {
     WriteSheet(w, wb.sheets[i], i == 0);
   }
   if (out.size() < kMinStream) out.resize(kMinStream, 0);
-  return out;
 }
 
 Bytes WriteWorkbookFile(const Workbook& wb) {
-  return WriteCompoundFile(u"Workbook", WriteWorkbookStream(wb));
+  Bytes stream;
+  WriteWorkbookStream(wb, stream);
+  return WriteCompoundFile(u"Workbook", stream);
 }
 
 }  // namespace xls

@@ -42,8 +42,8 @@ void PutEntry(uint8_t* e, const std::u16string& name, uint8_t type, uint32_t chi
 
 }  // namespace
 
-Bytes WriteCompoundFile(const std::u16string& name, const Bytes& stream) {
-  const size_t dataSectors = Ceil(stream.size(), kSector);
+CompoundFrame CompoundFileFrame(const std::u16string& name, size_t streamSize) {
+  const size_t dataSectors = Ceil(streamSize, kSector);
   const size_t dirSectors = 1;
   // FAT and DIFAT sectors describe themselves too: grow both to a fixed point.
   size_t fatSectors = 1, difatSectors = 0;
@@ -60,8 +60,11 @@ Bytes WriteCompoundFile(const std::u16string& name, const Bytes& stream) {
   const uint32_t difatStart = fatStart + uint32_t(fatSectors);
   const size_t totalSectors = difatStart + difatSectors;
 
-  Bytes out((1 + totalSectors) * kSector, 0);
-  uint8_t* h = out.data();
+  CompoundFrame frame;
+  frame.head.assign(kSector, 0);
+  const size_t padding = dataSectors * kSector - streamSize;
+  frame.tail.assign(padding + (totalSectors - dirStart) * kSector, 0);
+  uint8_t* h = frame.head.data();
   memcpy(h, kSignature, 8);
   Put16(h + 24, 0x003E);
   Put16(h + 26, 3);
@@ -77,8 +80,7 @@ Bytes WriteCompoundFile(const std::u16string& name, const Bytes& stream) {
   for (size_t i = 0; i < kHeaderDifat; ++i)
     Put32(h + 76 + 4 * i, i < fatSectors ? fatStart + uint32_t(i) : kFreeSect);
 
-  auto sector = [&](size_t n) { return out.data() + (1 + n) * kSector; };
-  if (!stream.empty()) memcpy(sector(0), stream.data(), stream.size());
+  auto sector = [&](size_t n) { return frame.tail.data() + padding + (n - dirStart) * kSector; };
 
   uint8_t* dir = sector(dirStart);
   memset(dir, 0, kSector);
@@ -88,7 +90,7 @@ Bytes WriteCompoundFile(const std::u16string& name, const Bytes& stream) {
     Put32(dir + i * kEntry + 76, kNoStream);
   }
   PutEntry(dir, u"Root Entry", 5, 1, kEndOfChain, 0);
-  PutEntry(dir + kEntry, name, 2, kNoStream, dataSectors ? 0 : kEndOfChain, uint32_t(stream.size()));
+  PutEntry(dir + kEntry, name, 2, kNoStream, dataSectors ? 0 : kEndOfChain, uint32_t(streamSize));
 
   std::vector<uint32_t> fat(fatSectors * (kSector / 4), kFreeSect);
   for (size_t i = 0; i < dataSectors; ++i) fat[i] = i + 1 < dataSectors ? uint32_t(i + 1) : kEndOfChain;
@@ -104,6 +106,14 @@ Bytes WriteCompoundFile(const std::u16string& name, const Bytes& stream) {
       Put32(s + 4 * i, fatIndex < fatSectors ? fatStart + uint32_t(fatIndex) : kFreeSect);
     Put32(s + kSector - 4, d + 1 < difatSectors ? difatStart + uint32_t(d + 1) : kEndOfChain);
   }
+  return frame;
+}
+
+Bytes WriteCompoundFile(const std::u16string& name, const Bytes& stream) {
+  CompoundFrame frame = CompoundFileFrame(name, stream.size());
+  Bytes out = std::move(frame.head);
+  out.insert(out.end(), stream.begin(), stream.end());
+  out.insert(out.end(), frame.tail.begin(), frame.tail.end());
   return out;
 }
 

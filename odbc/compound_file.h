@@ -8,8 +8,15 @@ namespace xls {
 
 using Bytes = std::vector<uint8_t>;
 
-// A container with the one stream `name`; a stream shorter than the mini-stream cut-off must
-// be padded by the caller (the workbook stream always is).
+// A container with the one stream `name`: `head`, the stream's bytes, then `tail` (the padding
+// to whole sectors, the directory and the allocation tables), so that a large stream is
+// written where it lies without a copy. A stream shorter than the mini-stream cut-off must be
+// padded by the caller (the workbook stream always is).
+struct CompoundFrame {
+  Bytes head;
+  Bytes tail;
+};
+CompoundFrame CompoundFileFrame(const std::u16string& name, size_t streamSize);
 Bytes WriteCompoundFile(const std::u16string& name, const Bytes& stream);
 
 // The stream `name` (compared case-blind) of a container; FormatError when the bytes are not

@@ -1,5 +1,6 @@
 // A workbook as the driver sees it: sheets of cells holding a number or a text (UTF-8).
 #pragma once
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,7 +21,12 @@ using Row = std::vector<Cell>;
 
 struct Sheet {
   std::string name;
-  std::vector<Row> rows;  // trailing empty rows are never kept
+  std::vector<Row> rows;  // trailing empty rows are never kept; rows are only ever appended
+
+  // The cell records of the first `encodedRows` rows as last written: a new row then costs
+  // its own records, not the whole sheet's again.
+  mutable std::vector<uint8_t> encodedCells;
+  mutable size_t encodedRows = 0;
 };
 
 struct Workbook {

@@ -41,6 +41,12 @@ bool WriteAll(int fd, const Bytes& data) {
   return true;
 }
 
+bool WriteAll(int fd, std::initializer_list<const Bytes*> parts) {
+  for (const Bytes* part : parts)
+    if (!WriteAll(fd, *part)) return false;
+  return true;
+}
+
 }  // namespace
 
 bool WorkbookFile::Stat(Identity& id) const {
@@ -111,14 +117,15 @@ void WorkbookFile::Save(const Workbook& workbook) {
     mode &= ~mask;
   }
 
-  Bytes bytes = WriteWorkbookFile(workbook);
+  WriteWorkbookStream(workbook, stream_);
+  CompoundFrame frame = CompoundFileFrame(u"Workbook", stream_.size());
   size_t slash = path_.rfind('/');
   std::string dir = slash == std::string::npos ? "." : path_.substr(0, slash == 0 ? 1 : slash);
   std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
   std::string temp = dir + "/." + base + ".XXXXXX";
   Fd out(mkostemp(&temp[0], O_CLOEXEC));
   if (out.get() < 0) throw SqlError{"HY000", SystemText("Cannot create a file beside", path_)};
-  bool ok = WriteAll(out.get(), bytes) && fchmod(out.get(), mode) == 0;
+  bool ok = WriteAll(out.get(), {&frame.head, &stream_, &frame.tail}) && fchmod(out.get(), mode) == 0;
   ok = close(out.release()) == 0 && ok;
   if (!ok || rename(temp.c_str(), path_.c_str()) != 0) {
     std::string text = SystemText("Cannot write the workbook", path_);

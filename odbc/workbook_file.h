@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "compound_file.h"
 #include "workbook.h"
 
 namespace xls {
@@ -35,6 +36,7 @@ class WorkbookFile {
 
   std::string path_;
   Workbook cached_;
+  Bytes stream_;  // kept: a new buffer per write costs more than the write
   Identity seen_;
   bool loaded_ = false;
 };
