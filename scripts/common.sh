@@ -137,6 +137,19 @@ vkd_prepare_prefix() {
   vkd_prefix_stamp >"$stamp"
 }
 
+# The spreadsheet driver (build/tools/libxlsodbc.so) registered with unixODBC under the name the
+# programs' connection string asks for, in a configuration of our own: the machine's ODBC setup
+# is neither used nor changed. Its narrow texts are in the programs' ANSI code page.
+VKD_XLS_DRIVER_NAME='MICROSOFT EXCEL DRIVER (*.XLS)'
+vkd_register_xls_driver() {
+  local dir=$VKD_BUILD/odbc
+  mkdir -p "$dir"
+  printf '[%s]\nDriver = %s\nAnsiCharset = CP1251\n' "$VKD_XLS_DRIVER_NAME" \
+    "$VKD_NATIVE_BUILD/libxlsodbc.so" >"$dir/odbcinst.ini"
+  : >"$dir/odbc.ini"
+  export ODBCSYSINI=$dir ODBCINSTINI=odbcinst.ini ODBCINI=$dir/odbc.ini
+}
+
 # One wineserver for the whole run (of the prefix vkd_wine_env chose), with its messages in build/logs/wineserver.log; its
 # services must not inherit our pipes. It runs as a child of this script (-f) rather than as a
 # daemon: a daemon leads a session of its own, takes the first simulator pty it opens as its
