@@ -279,11 +279,8 @@ XLS_EXPORT SQLRETURN SQLCancel(SQLHSTMT stmt) { return stmt ? SQL_SUCCESS : SQL_
 XLS_EXPORT SQLRETURN SQLGetInfo(SQLHDBC dbc, SQLUSMALLINT info, SQLPOINTER value, SQLSMALLINT capacity,
                                 SQLSMALLINT* length) {
   return Guard<Dbc>(dbc, [&](Dbc& d) -> SQLRETURN {
-    bool known;
-    std::string text = InfoText(info, known);
-    if (!known) throw SqlError{"HYC00", "Information type not supported"};
     SQLLEN n = 0;
-    SQLRETURN rc = PutNarrow(d, text, static_cast<SQLCHAR*>(value), capacity, &n);
+    SQLRETURN rc = PutNarrow(d, InfoText(info), static_cast<SQLCHAR*>(value), capacity, &n);
     if (length) *length = SQLSMALLINT(n);
     return rc;
   });
@@ -292,13 +289,12 @@ XLS_EXPORT SQLRETURN SQLGetInfo(SQLHDBC dbc, SQLUSMALLINT info, SQLPOINTER value
 XLS_EXPORT SQLRETURN SQLGetDiagRec(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT record, SQLCHAR* state,
                                    SQLINTEGER* native, SQLCHAR* message, SQLSMALLINT capacity,
                                    SQLSMALLINT* length) {
-  Handle* h = DiagHandle(type, handle);
-  if (!h) return SQL_INVALID_HANDLE;
-  if (record < 1) return SQL_ERROR;
-  if (size_t(record) > h->diagnostics.size()) return SQL_NO_DATA;
-  const Diagnostic& d = h->diagnostics[size_t(record) - 1];
+  const Diagnostic* found;
+  if (SQLRETURN rc = FindDiagnostic(type, handle, record, found)) return rc;
+  const Diagnostic& d = *found;
   if (state) memcpy(state, d.state.c_str(), 6);
   if (native) *native = 0;
+  Handle* h = static_cast<Handle*>(handle);
   const Dbc* dbc = type == SQL_HANDLE_DBC ? static_cast<Dbc*>(h) : type == SQL_HANDLE_STMT ? static_cast<Stmt*>(h)->dbc : nullptr;
   std::string text = CharsetFromUtf8(d.message, dbc ? dbc->narrowCharset : std::string());
   if (length) *length = SQLSMALLINT(text.size());

@@ -60,11 +60,8 @@ XLS_EXPORT SQLRETURN SQLDescribeColW(SQLHSTMT stmt, SQLUSMALLINT column, SQLWCHA
 XLS_EXPORT SQLRETURN SQLGetInfoW(SQLHDBC dbc, SQLUSMALLINT info, SQLPOINTER value, SQLSMALLINT capacity,
                                  SQLSMALLINT* length) {
   return Guard<Dbc>(dbc, [&](Dbc& d) -> SQLRETURN {
-    bool known;
-    std::string text = InfoText(info, known);
-    if (!known) throw SqlError{"HYC00", "Information type not supported"};
     SQLLEN bytes = 0;
-    SQLRETURN rc = PutWide(d, text, static_cast<SQLWCHAR*>(value), capacity, &bytes);
+    SQLRETURN rc = PutWide(d, InfoText(info), static_cast<SQLWCHAR*>(value), capacity, &bytes);
     if (length) *length = SQLSMALLINT(bytes);
     return rc;
   });
@@ -73,12 +70,9 @@ XLS_EXPORT SQLRETURN SQLGetInfoW(SQLHDBC dbc, SQLUSMALLINT info, SQLPOINTER valu
 XLS_EXPORT SQLRETURN SQLGetDiagRecW(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT record, SQLWCHAR* state,
                                     SQLINTEGER* native, SQLWCHAR* message, SQLSMALLINT capacity,
                                     SQLSMALLINT* length) {
-  if (!handle) return SQL_INVALID_HANDLE;
-  Handle* h = static_cast<Handle*>(handle);
-  if (h->type != type) return SQL_INVALID_HANDLE;
-  if (record < 1) return SQL_ERROR;
-  if (size_t(record) > h->diagnostics.size()) return SQL_NO_DATA;
-  const Diagnostic d = h->diagnostics[size_t(record) - 1];
+  const Diagnostic* found;
+  if (SQLRETURN rc = FindDiagnostic(type, handle, record, found)) return rc;
+  const Diagnostic& d = *found;
   if (state)
     for (size_t i = 0; i < 6; ++i) state[i] = SQLWCHAR(i < 5 ? d.state[i] : 0);
   if (native) *native = 0;

@@ -178,8 +178,7 @@ SQLRETURN ColumnName(Stmt& st, SQLUSMALLINT column, std::string& name, SQLSMALLI
   return SQL_SUCCESS;
 }
 
-std::string InfoText(SQLUSMALLINT info, bool& known) {
-  known = true;
+std::string InfoText(SQLUSMALLINT info) {
   switch (info) {
     case SQL_DRIVER_NAME: return "libxlsodbc.so";
     case SQL_DRIVER_VER: return "01.00.0000";
@@ -189,8 +188,17 @@ std::string InfoText(SQLUSMALLINT info, bool& known) {
     case SQL_IDENTIFIER_QUOTE_CHAR: return "`";
     case SQL_DATA_SOURCE_READ_ONLY: return "N";
     case SQL_SEARCH_PATTERN_ESCAPE: return "";
-    default: known = false; return std::string();
+    default: throw SqlError{"HYC00", "Information type not supported"};
   }
+}
+
+SQLRETURN FindDiagnostic(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT record, const Diagnostic*& found) {
+  Handle* h = static_cast<Handle*>(handle);
+  if (!h || h->type != type) return SQL_INVALID_HANDLE;
+  if (record < 1) return SQL_ERROR;
+  if (size_t(record) > h->diagnostics.size()) return SQL_NO_DATA;
+  found = &h->diagnostics[size_t(record) - 1];
+  return SQL_SUCCESS;
 }
 
 }  // namespace xls

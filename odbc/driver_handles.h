@@ -96,6 +96,10 @@ SQLRETURN Prepare(Stmt& st, const std::string& sql);
 SQLRETURN Execute(Stmt& st);
 SQLRETURN ColumnName(Stmt& st, SQLUSMALLINT column, std::string& name, SQLSMALLINT* type,
                      SQLULEN* size, SQLSMALLINT* digits, SQLSMALLINT* nullable);
-std::string InfoText(SQLUSMALLINT info, bool& known);
+// SQLGetInfo's texts; SqlError for the rest.
+std::string InfoText(SQLUSMALLINT info);
+// Diagnostic record `record` (from 1) of a handle of `type`: SQL_SUCCESS with `found` set, or
+// the result to return.
+SQLRETURN FindDiagnostic(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT record, const Diagnostic*& found);
 
 }  // namespace xls
