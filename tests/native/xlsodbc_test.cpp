@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "biff8.h"
+
 namespace {
 
 const char* const kDriver = "MICROSOFT EXCEL DRIVER (*.XLS)";
@@ -393,6 +395,39 @@ TEST_F(XlsOdbc, NarrowTextsOfACp1251ProgramAndWideCallsReachTheSameNames) {
   SQLDisconnect(w.dbc());
 
   EXPECT_EQ("# " + kSheet + "\n" + kHeader + "\n1.1.2027\t0:0:0\tPV1\t1-ый\t2.0\n", Dump(path_));
+}
+
+}  // namespace
+
+namespace {
+
+// A workbook beyond 7 MB needs more allocation-table sectors than the container's header
+// lists: the writer chains them through extension sectors, and both readers follow them.
+TEST(XlsWorkbook, ALargeWorkbookReadsBackWhole) {
+  xls::Sheet sheet;
+  sheet.name = "большой";
+  std::string wide;
+  for (int i = 0; i < 255; ++i) wide += "я";
+  const size_t rows = 16000;
+  for (size_t r = 0; r < rows; ++r) sheet.rows.push_back({xls::Cell::Text(wide), xls::Cell::Number(double(r))});
+  xls::Workbook wb;
+  wb.sheets.push_back(sheet);
+  xls::Bytes bytes = xls::WriteWorkbookFile(wb);
+  ASSERT_GT(bytes.size(), 109u * 128 * 512);
+
+  xls::Workbook back = xls::ReadWorkbookFile(bytes);
+  ASSERT_EQ(1u, back.sheets.size());
+  ASSERT_EQ(rows, back.sheets[0].rows.size());
+  EXPECT_EQ(wide, back.sheets[0].rows[rows - 1][0].text);
+  EXPECT_EQ(double(rows - 1), back.sheets[0].rows[rows - 1][1].number);
+
+  char tmpl[] = "/tmp/xlsodbc-large.XXXXXX";
+  int fd = mkstemp(tmpl);
+  ASSERT_EQ(ssize_t(bytes.size()), write(fd, bytes.data(), bytes.size()));
+  close(fd);
+  std::string dump = Shell(std::string(XLS_DUMP " '") + tmpl + "' | tail -n 1");
+  unlink(tmpl);
+  EXPECT_EQ(wide + "\t" + std::to_string(rows - 1) + ".0\n", dump);
 }
 
 }  // namespace
