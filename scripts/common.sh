@@ -21,7 +21,8 @@ VKD_WINE_LOCALE=ru_RU.UTF-8
 vkd_log() { printf '== %s\n' "$*" >&2; }
 
 # fonts-wine: Wine's own fonts (without them the caption buttons show letters); locales: the
-# Russian locale the programs run in.
+# Russian locale the programs run in; unixODBC and its headers for the spreadsheet driver, and
+# python3-xlrd, the independent reader of the workbooks it writes.
 vkd_packages=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb googletest cmake make gcc g++ libc6-dev
               python3 procps locales
               unixodbc unixodbc-dev odbcinst python3-xlrd)
