@@ -22,9 +22,12 @@ vkd_log() { printf '== %s\n' "$*" >&2; }
 
 # fonts-wine: Wine's own fonts (without them the caption buttons show letters); locales: the
 # Russian locale the programs run in; ghostscript: the test printer's PPD and its PDF writer;
-# poppler-utils, imagemagick, xdotool: printed pages and screenshots as pictures, mouse drives.
+# poppler-utils, imagemagick, xdotool: printed pages and screenshots as pictures, mouse drives;
+# unixODBC and its headers for the spreadsheet driver, and python3-xlrd, the independent reader
+# of the workbooks it writes.
 vkd_packages=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb googletest cmake make gcc g++ libc6-dev
-              python3 procps locales ghostscript poppler-utils imagemagick xdotool)
+              python3 procps locales ghostscript poppler-utils imagemagick xdotool
+              unixodbc unixodbc-dev odbcinst python3-xlrd)
 
 vkd_sudo() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -156,6 +159,19 @@ vkd_prepare_prefix() {
   wineserver -k >/dev/null 2>&1
   wineserver -w >/dev/null 2>&1 || true
   vkd_prefix_stamp | sed "s/printer=.*/printer=$printer/" >"$stamp"
+}
+
+# The spreadsheet driver (build/tools/libxlsodbc.so) registered with unixODBC under the name the
+# programs' connection string asks for, in a configuration of our own: the machine's ODBC setup
+# is neither used nor changed. Its narrow texts are in the programs' ANSI code page.
+VKD_XLS_DRIVER_NAME='MICROSOFT EXCEL DRIVER (*.XLS)'
+vkd_register_xls_driver() {
+  local dir=$VKD_BUILD/odbc
+  mkdir -p "$dir"
+  printf '[%s]\nDriver = %s\nAnsiCharset = CP1251\n' "$VKD_XLS_DRIVER_NAME" \
+    "$VKD_NATIVE_BUILD/libxlsodbc.so" >"$dir/odbcinst.ini"
+  : >"$dir/odbc.ini"
+  export ODBCSYSINI=$dir ODBCINSTINI=odbcinst.ini ODBCINI=$dir/odbc.ini
 }
 
 # One wineserver for the whole run (of the prefix vkd_wine_env chose), with its messages in build/logs/wineserver.log; its

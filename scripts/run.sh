@@ -30,6 +30,7 @@ mkdir -p "$VKD_BUILD/simlogs"
 sim_pid=$!
 for _ in $(seq 1 50); do [ -e "$VKD_COM_DIR/COM1" ] && break; sleep 0.1; done
 
+vkd_register_xls_driver
 vkd_log "simulated VKD752 on COM1 (address 0); frames in build/simlogs/run.jsonl"
 cd "$VKD_REPO/dist"
 if [ $# -gt 0 ]; then

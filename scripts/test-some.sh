@@ -22,5 +22,6 @@ trap vkd_some_cleanup EXIT
 
 VKD_FORCE_XVFB=1 vkd_ensure_display
 export LD_PRELOAD=$VKD_NATIVE_BUILD/libptyshim.so${LD_PRELOAD:+:$LD_PRELOAD}
+vkd_register_xls_driver
 vkd_start_wineserver
 ctest --test-dir "$VKD_WIN_BUILD" -R "$1" --output-on-failure -j 4

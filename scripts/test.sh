@@ -25,6 +25,7 @@ ctest --test-dir "$VKD_NATIVE_BUILD" --output-on-failure -j "$VKD_JOBS" || statu
 
 # A pty has no modem lines; the shim gives it some so the RTS path runs as on a real port.
 export LD_PRELOAD=$VKD_NATIVE_BUILD/libptyshim.so${LD_PRELOAD:+:$LD_PRELOAD}
+vkd_register_xls_driver
 vkd_start_wineserver
 vkd_log "Windows tests under Wine"
 # The Windows tests drive real windows and time real line traffic: a few at a time. A case
