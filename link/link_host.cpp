@@ -17,9 +17,9 @@ LinkHost DefaultHost;
 LinkHost* BoundHost = &DefaultHost;
 
 // The frame builders are Windows-free; their notices become the plain
-// "ASCII string" box here.
+// "ASCII string" box here, over the main window.
 void ShowFrameNotice(const char* text) {
-  Host().ShowBox(Run.CurrentPage, Utf8ToWide(text).c_str(), L"ASCII string", MB_OK);
+  Host().ShowBox(Run.MainWindow, Utf8ToWide(text).c_str(), L"ASCII string", MB_OK);
 }
 
 }  // namespace

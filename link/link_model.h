@@ -27,7 +27,7 @@ constexpr RecordList MakeRecordList(const int (&items)[N]) {
 }
 
 // Fixed facts of one record, as the model's parameter list gives them.
-struct ParamSpec {
+struct RecordFacts {
   const char* mnemonic;  // stored text exactly as hashed, blanks included
   uint8_t format;        // ValueFormat
   ControlKind controlKind;
@@ -105,7 +105,7 @@ struct LinkModel {
   const char* name;  // "VKD752": captions begin with it
 
   // Record list: kRecordCount entries.
-  const ParamSpec* records;
+  const RecordFacts* records;
 
   // ChannelTag marks: no index; no index and the network address + 1.
   uint16_t noIndexTag;

@@ -28,9 +28,9 @@ constexpr DWORD kOldFirmwareRtsHoldMs = 20;
 constexpr unsigned kRtsDisabled = 0;
 constexpr unsigned kRtsToggledByDriver = 3;
 
-const std::array<ParamSpec, kRecordCount> kLoaderRecords = [] {
-  std::array<ParamSpec, kRecordCount> records{};
-  for (ParamSpec& spec : records) spec = {"", ValueFormat::Command, FieldControl};
+const std::array<RecordFacts, kRecordCount> kLoaderRecords = [] {
+  std::array<RecordFacts, kRecordCount> records{};
+  for (RecordFacts& facts : records) facts = {"", ValueFormat::Command, FieldControl};
   records[kEdPtRecord] = {"EdPt", ValueFormat::Byte, FieldControl};
   records[kDevRecord] = {"dev ", ValueFormat::ReversedText8, FieldControl};
   records[kVerRecord] = {"ver ", ValueFormat::ReversedText8, FieldControl};

@@ -12,12 +12,12 @@
 #include "loader/loader_state.h"
 #include "loader/type_dialog.h"
 #include "resources/loader/loader_ids.h"
+#include "shell/network_address_rules.h"
 
 namespace {
 
 constexpr int kPortCount = 32;
-constexpr int kMaxAddress = 2047;
-constexpr int kMax8BitAddress = 255;
+constexpr int kMaxAddress = 2047;  // the loader also accepts the broadcast address
 constexpr int kAddressDigits = 4;
 
 struct BaudItem {
@@ -36,8 +36,6 @@ const BaudItem kNewerRates[] = {{L"2400  ", 2400},   {L"4800  ", 4800},   {L"960
                                 {L"14400 ", 14400},  {L"19200 ", 19200},  {L"28800 ", 28800},
                                 {L"38400 ", 38400},  {L"57600 ", 57600},  {L"115200", 115200}};
 
-const wchar_t kInvalidAddressText[] = L"Недействительный адрес.  ";
-const wchar_t kNeeds11BitText[] = L"Для значения адреса больше чем 255,  \nдолжен быть выбран тип адреса 11b.  ";
 const wchar_t kCannotSaveText[] = L"Программа не может сохранить настройку сетевых параметров и будет закрыта.  ";
 
 // The dialog's state: the type dialog it serves and the copy of the header being edited.
@@ -91,8 +89,13 @@ int AddressFieldValue(HWND dialog) {
   return static_cast<int>(std::wcstol(text, nullptr, 10));
 }
 
-void ShowAddressError(HWND dialog, const wchar_t* text) {
-  MessageBoxW(dialog, text, kLoaderErrorCaption, MB_OK | MB_ICONWARNING);
+// The address rules' text for `address` at `length`; empty when it fits.
+std::wstring AddressRefusal(int address, int length) {
+  return NetworkAddressRefusal(static_cast<unsigned long>(address), length, kMaxAddress);
+}
+
+void ShowAddressError(HWND dialog, const std::wstring& text) {
+  MessageBoxW(dialog, text.c_str(), kLoaderErrorCaption, MB_OK | MB_ICONWARNING);
 }
 
 void InitNetworkDialog(HWND dialog) {
@@ -140,38 +143,26 @@ void OnAddressLengthChosen(HWND dialog) {
   const int length = SelectedData(dialog, IDC_ADDRESS_LENGTH_LIST);
   SetAddressRange(dialog, length);
   if (length != Address8Bit) return;
-  const int address = AddressFieldValue(dialog);
-  if (address <= kMax8BitAddress && address >= 0) return;
+  const std::wstring refusal = AddressRefusal(AddressFieldValue(dialog), Address8Bit);
+  if (refusal.empty()) return;
   Edit.header.network.address = 0;
   Edit.header.pendingAddress = 0;
-  ShowAddressError(dialog, address > kMaxAddress || address < 0 ? kInvalidAddressText : kNeeds11BitText);
+  ShowAddressError(dialog, refusal);
 }
 
-// The first refused check clears the value it found wrong in the copy; false then.
+// A refused address is cleared in the copy; false then.
+bool CheckAddress(HWND dialog, int& address, int length) {
+  const std::wstring refusal = AddressRefusal(address, length);
+  if (refusal.empty()) return true;
+  address = 0;
+  ShowAddressError(dialog, refusal);
+  return false;
+}
+
+// The address in use, then the one waiting to be written; the first refused one stops.
 bool CheckAddresses(HWND dialog) {
-  NetworkSettings& net = Edit.header.network;
-  if (net.address > kMaxAddress || net.address < 0) {
-    net.address = 0;
-    ShowAddressError(dialog, kInvalidAddressText);
-    return false;
-  }
-  if (net.address > kMax8BitAddress && net.addressLength != Address11Bit) {
-    net.address = 0;
-    ShowAddressError(dialog, kNeeds11BitText);
-    return false;
-  }
-  int& pending = Edit.header.pendingAddress;
-  if (pending > kMaxAddress || pending < 0) {
-    pending = 0;
-    ShowAddressError(dialog, kInvalidAddressText);
-    return false;
-  }
-  if (pending > kMax8BitAddress && Edit.header.pendingAddressLength != Address11Bit) {
-    pending = 0;
-    ShowAddressError(dialog, kNeeds11BitText);
-    return false;
-  }
-  return true;
+  return CheckAddress(dialog, Edit.header.network.address, Edit.header.network.addressLength) &&
+         CheckAddress(dialog, Edit.header.pendingAddress, Edit.header.pendingAddressLength);
 }
 
 void CannotSave(HWND dialog, const ConfigHeader& before) {

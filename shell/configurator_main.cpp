@@ -3,11 +3,8 @@
 #include <string>
 
 #include "link/error_log.h"
-#include "link/frame_codec.h"
 #include "link/identification.h"
 #include "link/link_state.h"
-#include "link/text_codepage.h"
-#include "link/window_utils.h"
 #include "shell/bulk_model.h"
 #include "shell/command_line.h"
 #include "shell/config_file.h"
@@ -35,10 +32,6 @@ void RestrictDllSearch() {
   }
 }
 
-void ShowFrameNotice(const char* text) {
-  ShowAsciiMessage(MainWindow, Utf8ToWide(text).c_str());
-}
-
 void BindModel(const ConfiguratorModel& model) {
   SetConfigurator(model);
   model.useLinkModel();
@@ -46,7 +39,6 @@ void BindModel(const ConfiguratorModel& model) {
   SetActiveConfigModel(model.configFile);
   BindLiveConfigHeader();
   UnsupportedFirmwareFlag = &LiveConfigHeader.unsupportedFirmware;
-  FrameNotice = ShowFrameNotice;
   BindPageSet(model.pages);
   SetBulkModel(model.bulk);
   BindLinkHost(ConfiguratorLinkHost());

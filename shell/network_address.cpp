@@ -19,13 +19,6 @@ unsigned long NumberIn(const char* text) { return std::strtoul(text, nullptr, 10
 
 }  // namespace
 
-std::wstring NetworkAddressRefusal(unsigned long address, int addressLength) {
-  if (address > kMaxInstrumentAddress) return L"Недействительный адрес.  ";
-  if (address > kMax8BitAddress && addressLength != Address11Bit)
-    return L"Для значения адреса больше чем 255,  \nдолжен быть выбран тип адреса 11b.  ";
-  return L"";
-}
-
 int ValidateNetworkAddress(HWND owner) {
   const NetworkRecords& records = ActiveBulkModel().network;
   const unsigned long address = NumberIn(WorkTable[records.address].value);

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "shell/network_address_rules.h"
+
 // The records of a model's network settings (Addr, A.LEn: list index, 1 = 11
 // bit; bPS: list index of the baud rate).
 struct NetworkRecords {
@@ -15,13 +17,6 @@ struct NetworkRecords {
   int baudRate;
 };
 
-constexpr unsigned kMaxInstrumentAddress = 2046;
-constexpr unsigned kMax8BitAddress = 255;
-
-// The refusal text of `address` at `addressLength` (0 8-bit, 1 11-bit): "Недействительный
-// адрес.  " above the instrument's highest address, the 11-bit advice above 255 at 8 bits;
-// empty when the address fits.
-std::wstring NetworkAddressRefusal(unsigned long address, int addressLength);
 
 // Control id of the Comm page's Addr field, set by that page; 0 while none.
 // Looked up on CurrentPage, so nothing is painted while another page is on show.

@@ -8,7 +8,7 @@ constexpr ControlKind L = ListControl;
 
 // Records 0..56: channel 1 and the common parameters. Mnemonics carry no padding blanks: they
 // are shown with the channel digit right after them.
-constexpr ParamSpec kFirstChannel[] = {
+constexpr RecordFacts kFirstChannel[] = {
     {"xxxx", 0, F},  // 0: no parameter
     {"PV", 3, F},     {"LuPV", 3, F},   {"SP", 3, F},     {"in.t", 1, L},   {"iLU", 1, L},
     {"dP", 1, F},     {"in.L", 3, F},   {"in.H", 3, F},   {"Sqr", 1, L},    {"SH", 3, F},
@@ -25,10 +25,10 @@ constexpr ParamSpec kFirstChannel[] = {
 };
 static_assert(sizeof kFirstChannel / sizeof kFirstChannel[0] == kLastParameter + 1, "records 0..56");
 
-constexpr std::array<ParamSpec, kRecordCount> BuildRecords() {
-  std::array<ParamSpec, kRecordCount> records{};
+constexpr std::array<RecordFacts, kRecordCount> BuildRecords() {
+  std::array<RecordFacts, kRecordCount> records{};
   // Records 57..100 and their twins hold no parameter.
-  for (ParamSpec& r : records) r = {"----", 1, F};
+  for (RecordFacts& r : records) r = {"----", 1, F};
   for (int r = 0; r <= kLastParameter; ++r) {
     records[r] = kFirstChannel[r];
     records[r + kSecondBlockOffset] = kFirstChannel[r];
@@ -40,6 +40,6 @@ constexpr std::array<ParamSpec, kRecordCount> BuildRecords() {
 
 }  // namespace
 
-const std::array<ParamSpec, kRecordCount> Records = BuildRecords();
+const std::array<RecordFacts, kRecordCount> Records = BuildRecords();
 
 }  // namespace vkd742

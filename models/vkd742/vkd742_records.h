@@ -66,6 +66,6 @@ constexpr uint16_t kNoIndexTag = 3;
 constexpr uint16_t kNextAddressTag = 4;
 
 // Records 0..201: mnemonic, format and control kind.
-extern const std::array<ParamSpec, kRecordCount> Records;
+extern const std::array<RecordFacts, kRecordCount> Records;
 
 }  // namespace vkd742

@@ -7,7 +7,7 @@ constexpr ControlKind F = FieldControl;
 constexpr ControlKind L = ListControl;
 
 // Records 0..100: the first input and every common parameter.
-constexpr ParamSpec kFirstBlock[] = {
+constexpr RecordFacts kFirstBlock[] = {
     {"xxxx", 0, F},      // 0: no parameter
     {"PV  ", 3, F},      {"LuPV", 3, F},      {"SP  ", 3, F},      {"r-S ", 1, L},
     {"At  ", 1, L},      {"o   ", 3, F},      {"in.t", 1, L},      {"dPt ", 1, F},
@@ -41,7 +41,7 @@ static_assert(sizeof kFirstBlock / sizeof kFirstBlock[0] == kSecondBlockOffset, 
 // Second-block records that are not the twin of record - 101.
 struct SecondBlockEntry {
   int first, last;
-  ParamSpec facts;
+  RecordFacts facts;
 };
 constexpr SecondBlockEntry kSecondBlockExceptions[] = {
     {119, 119, {"An-L", 3, F}},  {120, 120, {"An-H", 3, F}},  {126, 126, {"CP  ", 1, F}},
@@ -52,8 +52,8 @@ constexpr SecondBlockEntry kSecondBlockExceptions[] = {
     {191, 200, {"Y   ", 3, F}},
 };
 
-constexpr std::array<ParamSpec, kRecordCount> BuildRecords() {
-  std::array<ParamSpec, kRecordCount> records{};
+constexpr std::array<RecordFacts, kRecordCount> BuildRecords() {
+  std::array<RecordFacts, kRecordCount> records{};
   for (int r = 0; r < kSecondBlockOffset; ++r) records[r] = kFirstBlock[r];
   for (int r = kSecondBlockOffset; r < kRecordCount; ++r) records[r] = kFirstBlock[r - kSecondBlockOffset];
   for (const SecondBlockEntry& e : kSecondBlockExceptions)
@@ -63,6 +63,6 @@ constexpr std::array<ParamSpec, kRecordCount> BuildRecords() {
 
 }  // namespace
 
-const std::array<ParamSpec, kRecordCount> Records = BuildRecords();
+const std::array<RecordFacts, kRecordCount> Records = BuildRecords();
 
 }  // namespace vkd752

@@ -96,6 +96,6 @@ constexpr uint16_t kNoIndexTag = '!';
 constexpr uint16_t kNextAddressTag = ',';
 
 // Records 0..201: mnemonic, format and control kind.
-extern const std::array<ParamSpec, kRecordCount> Records;
+extern const std::array<RecordFacts, kRecordCount> Records;
 
 }  // namespace vkd752

@@ -1,0 +1,14 @@
+// Which network addresses an address length allows, and the box text of one it does not.
+// Shared by every dialog and page that edits an address, the loader's included.
+#pragma once
+
+#include <string>
+
+constexpr unsigned kMaxInstrumentAddress = 2046;  // the configurators' highest address
+constexpr unsigned kMax8BitAddress = 255;
+
+// The refusal text of `address` at `addressLength` (0 8-bit, 1 11-bit): "Недействительный
+// адрес.  " above `highest`, the 11-bit advice above 255 at 8 bits; empty when the address fits.
+// A negative address, passed in wrapped, is above every bound.
+std::wstring NetworkAddressRefusal(unsigned long address, int addressLength,
+                                   unsigned long highest = kMaxInstrumentAddress);
