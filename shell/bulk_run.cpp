@@ -217,7 +217,9 @@ void FinishBulkRun(int operation, int changedItemsLeft) {
   FlushProgressFeed();  // the rows' captions and steps before the closing ones
 
   if (kind->clearsStatusBar) Host().ShowStatus(0, L"");
-  SaveConfigFile(nullptr, ConfigNames.CurrentConfigPath.c_str());
+  // The same content is saved again, flushed, once the run reads as closable: flushing it
+  // twice would only hold the closing line back.
+  SaveConfigFile(nullptr, ConfigNames.CurrentConfigPath.c_str(), WriteDurability::Unflushed);
   SendToPage(LoadPageMsg);
   if (kind->readsEverything) MarkEveryPageRead();
 
@@ -265,8 +267,12 @@ INT_PTR RunProgressDialog(HWND owner, int operation, LPTHREAD_START_ROUTINE work
   BindBulkRunHooks();
   WorkerOperation = operation;
   ProgressRun run{operation, worker};
-  return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PROGRESS), owner, ProgressDlgProc,
-                         reinterpret_cast<LPARAM>(&run));
+  // The worker's thread starts up while the dialog is made; the run begins when the dialog is.
+  PrepareWorker(worker);
+  const INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PROGRESS), owner,
+                                         ProgressDlgProc, reinterpret_cast<LPARAM>(&run));
+  DiscardPreparedWorker();  // a dialog that never opened
+  return result;
 }
 
 void BindBulkRunHooks() {

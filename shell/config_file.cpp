@@ -185,7 +185,7 @@ int CheckReadOnlyConfigFile(HWND owner, const wchar_t* name, int mode) {
   return 1;
 }
 
-int SaveConfigFile(HWND owner, const wchar_t* name) {
+int SaveConfigFile(HWND owner, const wchar_t* name, WriteDurability durability) {
   const std::wstring path = ResolveName(name);
   if (CheckReadOnlyConfigFile(owner, path.c_str(), ReadOnlySilent)) return 0;
 
@@ -197,7 +197,7 @@ int SaveConfigFile(HWND owner, const wchar_t* name) {
   // backup is only this run's compare baseline, deleted at exit: it need not outlive a power cut.
   const bool backup = path == ModelBackupFileName(ConfigModelInUse());
   const WholeFileWrite write = WriteFileWhole(path, image.data(), image.size(),
-                                              backup ? WriteDurability::Unflushed : WriteDurability::Flushed);
+                                              backup ? WriteDurability::Unflushed : durability);
   if (write.outcome == WholeFileOutcome::CannotOpen) {
     ShowError(owner, kCannotOpenText);
     return -1;

@@ -20,6 +20,7 @@
 #include "config_header.h"
 #include "config_image.h"
 #include "config_names.h"
+#include "whole_file_write.h"
 
 // The header in force: its `network` member is what the link's ActiveNetworkSettings points at.
 extern ConfigHeader LiveConfigHeader;
@@ -53,8 +54,9 @@ int CheckReadOnlyConfigFile(HWND owner, const wchar_t* name, int mode);
 // Writes LiveConfigHeader (with the model's signature) and WorkTable. The file is written in
 // full to a temporary file beside it and then put in place, keeping the target's attributes,
 // so the target is always a complete 11 396-byte file, old or new. A read-only target is
-// left alone and the result is 0.
-int SaveConfigFile(HWND owner, const wchar_t* name);
+// left alone and the result is 0. The start-up backup is never flushed; `durability` says
+// whether any other file is.
+int SaveConfigFile(HWND owner, const wchar_t* name, WriteDurability durability = WriteDurability::Flushed);
 
 // End-of-edit commit: the page on show (Run.CurrentPage) stores its controls (StorePageMsg),
 // then the commit saves the working file and offers to keep the changes made since the

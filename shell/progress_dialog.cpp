@@ -59,7 +59,7 @@ BOOL StartRun(HWND dialog, const ProgressRun& run) {
   if (CurrentPage) SendMessageW(CurrentPage, StorePageMsg, 0, 0);
 
   BulkRunEnded = false;
-  if (run.worker) StartWorker(run.worker, run.operation);
+  if (run.worker) StartPreparedWorker(run.worker, run.operation);
 
   // A "/read" or "/write" run without a size of its own: bring the dialog up
   // while the main window stays minimised.

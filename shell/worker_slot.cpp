@@ -21,15 +21,21 @@ struct Worker {
   LPTHREAD_START_ROUTINE routine = nullptr;
   std::atomic<bool> stopRequested{false};
   std::atomic<bool> finished{false};
+  // A prepared worker's thread waits for `go` before its routine; `discarded` sends it home.
+  HANDLE go = nullptr;
+  std::atomic<bool> discarded{false};
   // Whoever lets go of the worker last (the slot, a waiting StopWorker, the
   // thread itself) closes the handle, so nobody waits on a closed one.
   ~Worker() {
     if (thread) CloseHandle(thread);
+    if (go) CloseHandle(go);
   }
 };
 
 // Touched by the UI thread and by a worker replacing itself: atomic access only.
 std::shared_ptr<Worker> Slot;
+// Made ahead of its start; UI thread only.
+std::shared_ptr<Worker> Prepared;
 thread_local Worker* OwnWorker = nullptr;
 thread_local int ServedStepDepth = 0;
 
@@ -37,6 +43,13 @@ DWORD WINAPI RunWorker(void* parameter) {
   auto* keep = static_cast<std::shared_ptr<Worker>*>(parameter);
   std::shared_ptr<Worker> worker = *keep;
   delete keep;
+  if (worker->go) {
+    WaitForSingleObject(worker->go, INFINITE);
+    if (worker->discarded) {
+      worker->finished = true;
+      return 0;
+    }
+  }
   OwnWorker = worker.get();
   const DWORD code = worker->routine(const_cast<int*>(&WorkerOperation));
   worker->finished = true;
@@ -92,21 +105,64 @@ void StopWorker() {
   std::atomic_compare_exchange_strong(&Slot, &expected, std::shared_ptr<Worker>());
 }
 
+namespace {
+
+// A worker of `routine` with its thread made; the thread waits for `go` when it is given one.
+std::shared_ptr<Worker> MakeWorker(LPTHREAD_START_ROUTINE routine, HANDLE go, DWORD creation) {
+  auto worker = std::make_shared<Worker>();
+  worker->routine = routine;
+  worker->go = go;
+  auto* handOver = new std::shared_ptr<Worker>(worker);
+  worker->thread = CreateThread(nullptr, 0, RunWorker, handOver, creation, &worker->threadId);
+  if (!worker->thread) {
+    delete handOver;  // the last reference but `worker`
+    return nullptr;
+  }
+  return worker;
+}
+
+}  // namespace
+
 bool StartWorker(LPTHREAD_START_ROUTINE routine, int operation) {
   BindWorkerSlot();
   StopWorker();
   WorkerOperation = operation;
-  auto worker = std::make_shared<Worker>();
-  worker->routine = routine;
-  auto* handOver = new std::shared_ptr<Worker>(worker);
-  worker->thread = CreateThread(nullptr, 0, RunWorker, handOver, CREATE_SUSPENDED, &worker->threadId);
-  if (!worker->thread) {
-    delete handOver;  // the last reference but `worker`
-    return false;
-  }
+  std::shared_ptr<Worker> worker = MakeWorker(routine, nullptr, CREATE_SUSPENDED);
+  if (!worker) return false;
   std::atomic_store(&Slot, worker);
   ResumeThread(worker->thread);
   return true;
+}
+
+void PrepareWorker(LPTHREAD_START_ROUTINE routine) {
+  DiscardPreparedWorker();
+  if (!routine) return;
+  HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!go) return;
+  Prepared = MakeWorker(routine, go, 0);
+  if (!Prepared) CloseHandle(go);
+}
+
+bool StartPreparedWorker(LPTHREAD_START_ROUTINE routine, int operation) {
+  if (!Prepared || Prepared->routine != routine) {
+    DiscardPreparedWorker();
+    return StartWorker(routine, operation);
+  }
+  BindWorkerSlot();
+  StopWorker();
+  WorkerOperation = operation;
+  std::shared_ptr<Worker> worker = std::move(Prepared);
+  Prepared.reset();
+  std::atomic_store(&Slot, worker);
+  SetEvent(worker->go);
+  return true;
+}
+
+void DiscardPreparedWorker() {
+  if (!Prepared) return;
+  Prepared->discarded = true;
+  SetEvent(Prepared->go);
+  Prepared.reset();  // the thread keeps its own reference until it has gone
 }
 
 void TakeBus(DWORD timeout) {
