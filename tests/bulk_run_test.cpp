@@ -258,6 +258,77 @@ struct ButtonCase {
   int expectedExitCommands;
 };
 
+// ---- Workers prepared ahead of their start ----
+
+std::atomic<int> PreparedRuns{0};
+std::atomic<int> OtherRuns{0};
+std::atomic<int> OperationSeen{0};
+
+DWORD WINAPI CountPreparedRun(LPVOID operation) {
+  OperationSeen = *static_cast<volatile int*>(operation);
+  ++PreparedRuns;
+  return 0;
+}
+
+DWORD WINAPI CountOtherRun(LPVOID) {
+  ++OtherRuns;
+  return 0;
+}
+
+bool WorkerEnds() {
+  for (int i = 0; i < 500 && WorkerSlotBusy(); ++i) Sleep(10);
+  return !WorkerSlotBusy();
+}
+
+TEST(PreparedWorker, RunsOnceWhenStartedAndNeverWhenDiscardedOrReplaced) {
+  enum class End { Started, Discarded, AnotherStarted, DialogNeverOpened };
+  struct Case {
+    const char* name;
+    End end;
+    int expectedPreparedRuns;
+    int expectedOtherRuns;
+  };
+  const Case cases[] = {
+      {"started", End::Started, 1, 0},
+      {"discarded", End::Discarded, 0, 0},
+      {"another routine started", End::AnotherStarted, 0, 1},
+      {"its dialog could not be made", End::DialogNeverOpened, 0, 0},
+  };
+  HWND gone = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(gone);
+  DestroyWindow(gone);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PreparedRuns = OtherRuns = OperationSeen = 0;
+    switch (c.end) {
+      case End::Started:
+        PrepareWorker(CountPreparedRun);
+        Sleep(50);  // a prepared thread waits, however long it has been up
+        EXPECT_EQ(PreparedRuns, 0);
+        EXPECT_TRUE(StartPreparedWorker(CountPreparedRun, WriteChangedOperation));
+        break;
+      case End::Discarded:
+        PrepareWorker(CountPreparedRun);
+        DiscardPreparedWorker();
+        break;
+      case End::AnotherStarted:
+        PrepareWorker(CountPreparedRun);
+        EXPECT_TRUE(StartPreparedWorker(CountOtherRun, WriteAllOperation));
+        break;
+      case End::DialogNeverOpened:
+        EXPECT_EQ(RunProgressDialog(gone, ReadAllOperation, CountPreparedRun), 0);  // an owner that is gone
+        break;
+    }
+    ASSERT_TRUE(WorkerEnds());
+    Sleep(100);  // time enough for a released thread that would wrongly run its routine
+    EXPECT_EQ(PreparedRuns, c.expectedPreparedRuns);
+    EXPECT_EQ(OtherRuns, c.expectedOtherRuns);
+    if (c.end == End::Started) {
+      EXPECT_EQ(OperationSeen, WriteChangedOperation);
+    }
+  }
+}
+
 TEST(ProgressDialog, CancelAndCloseLeaveTheExitStateAsTheRunRequires) {
   const ButtonCase cases[] = {
       {"Close after a /write run", true, 1, 0, 0, 0},
