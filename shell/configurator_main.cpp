@@ -11,6 +11,7 @@
 #include "shell/main_window.h"
 #include "shell/main_window_state.h"
 #include "shell/page_host.h"
+#include "shell/rich_edit_library.h"
 #include "shell/shell_link_host.h"
 #include "shell/value_fields.h"
 #include "shell/shared_resource_ids.h"
@@ -50,6 +51,7 @@ void BindModel(const ConfiguratorModel& model) {
 int RunConfigurator(HINSTANCE instance, const wchar_t* commandLine, int showCommand,
                     const ConfiguratorModel& model) {
   RestrictDllSearch();
+  PreloadRichEditFromSystemFolder();
   BindModel(model);
 
   wchar_t title[kTitleLength + 1] = {};
