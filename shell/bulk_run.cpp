@@ -138,22 +138,30 @@ void ReleaseToolbarButton(int command) {
 
 bool BulkRunStopped() { return WorkerStopRequested(); }
 
-bool BulkPause(DWORD milliseconds) {
+PauseOrigin PauseOriginNow() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return {now.QuadPart};
+}
+
+bool BulkPause(DWORD milliseconds) { return BulkPauseFrom(PauseOriginNow(), milliseconds); }
+
+bool BulkPauseFrom(PauseOrigin origin, DWORD milliseconds) {
   // Sliced against a deadline, so that a stop ends a long pause at once and the short ones
   // keep their length. The deadline is read from the performance counter: the tick count
-  // advances in steps of about 16 ms under Wine, which would stretch every 14 ms pause.
-  constexpr DWORD kSlice = 20;
-  LARGE_INTEGER frequency, start, now;
+  // advances in steps of about 16 ms under Wine, which would stretch every 14 ms pause. The
+  // sleeps stop a millisecond short and the rest is yielded away: a sleep wakes a fraction of
+  // a millisecond late, which every request of a run would pay.
+  constexpr LONGLONG kSlice = 20;
+  LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&start);
-  const LONGLONG length = frequency.QuadPart * milliseconds / 1000;
+  const LONGLONG deadline = origin.counter + frequency.QuadPart * milliseconds / 1000;
   for (;;) {
     if (BulkRunStopped()) return false;
-    QueryPerformanceCounter(&now);
-    const LONGLONG left = length - (now.QuadPart - start.QuadPart);
+    const LONGLONG left = deadline - PauseOriginNow().counter;
     if (left <= 0) return true;
-    const DWORD leftMs = static_cast<DWORD>((left * 1000 + frequency.QuadPart - 1) / frequency.QuadPart);
-    Sleep(leftMs < kSlice ? leftMs : kSlice);
+    const LONGLONG wholeMs = left * 1000 / frequency.QuadPart;
+    Sleep(wholeMs >= 2 ? static_cast<DWORD>(wholeMs - 1 < kSlice ? wholeMs - 1 : kSlice) : 0);
   }
 }
 
@@ -172,13 +180,14 @@ int TransferRowStep(const BulkRow& row, DWORD pause) {
   if (BulkRunStopped()) return kStepStopped;
   const bool write = WritesRun();
   const int result = TransferRow(row, write ? WriteOperation : ReadOperation);
+  const PauseOrigin replied = PauseOriginNow();
   // A transaction cut short by a stop is no failure of the instrument.
   if (BulkRunStopped()) return kStepStopped;
   if (result != 0) LogFailure(write ? Failure::Write : Failure::Read, row);
 
   SetBulkCaption(((write ? L"Запись параметра " : L"Чтение параметра ") + Mnemonic(row.record) + RowNumber(row)).c_str());
   StepBulkProgress(1);
-  BulkPause(pause);
+  BulkPauseFrom(replied, pause);
   return result;
 }
 
@@ -190,8 +199,9 @@ int SilentRead(const BulkRow& row) {
   const uint32_t colour = ParamInfoTable[record].valueColour;
   const int runKind = Request.OperationKind;
   const int result = TransferRow(row, ReadOperation);
+  const PauseOrigin replied = PauseOriginNow();
   Request.OperationKind = runKind;  // the run's kind outlives its silent reads
-  BulkPause(kStepPause);
+  BulkPauseFrom(replied, kStepPause);
   ParamInfoTable[record].valueColour = colour;
   return BulkRunStopped() ? kStepStopped : result;
 }
