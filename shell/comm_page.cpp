@@ -4,14 +4,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "link/identification.h"
 #include "link/link_host.h"
+#include "link/link_model.h"
 #include "link/link_state.h"
 #include "link/reply_checks.h"
 #include "shell/config_names.h"
 #include "shell/network_adoption.h"
+#include "shell/page_form.h"
 #include "shell/page_host.h"
 #include "shell/page_steps.h"
 #include "shell/value_fields.h"
@@ -25,8 +28,56 @@ constexpr DWORD kPauseBeforeApply = 28;
 constexpr int kAddressCharacters = 4;
 constexpr int kValueRefused = 6;
 
+constexpr int kMinAnswerDelay = 1;
+constexpr int kMaxAnswerDelay = 45;
+
+const wchar_t* const kAddressLengthItems[] = {L"8 бит", L"11 бит"};
+const wchar_t* const kBaudRateItems[] = {L"2.4", L"4.8", L"9.6", L"14.4", L"19.2", L"28.8", L"38.4", L"57.6", L"115.2"};
+const ValueListItems kValueLists[] = {
+    {IDC_COMM_ALEN_LIST, kAddressLengthItems},
+    {IDC_COMM_BPS_LIST, kBaudRateItems},
+};
+
+bool AfterListChange(HWND page, const PageParam& param);
+bool RefuseWrite(HWND page, const PageParam& param);
+void AfterTransfer(HWND page, const PageParam* param, int record, int command);
+
+// The page's table, made from the model's records once the link model is in force.
+struct CommForm {
+  PageParam params[4];
+  PageProtocol protocol;
+  PageForm form;
+
+  explicit CommForm(const CommPageModel& model)
+      : params{
+            {IDC_COMM_ADDR, IDC_COMM_ADDR_FIELD, model.network.address, Model().noIndexTag, ParamShape::Field,
+             IDC_COMM_ADDR_EDIT_ATTR, IDC_COMM_ADDR_OWNER_ATTR},
+            {IDC_COMM_ALEN, IDC_COMM_ALEN_LIST, model.network.addressLength, Model().noIndexTag, ParamShape::List,
+             IDC_COMM_ALEN_EDIT_ATTR, IDC_COMM_ALEN_OWNER_ATTR},
+            {IDC_COMM_BPS, IDC_COMM_BPS_LIST, model.network.baudRate, Model().noIndexTag, ParamShape::List,
+             IDC_COMM_BPS_EDIT_ATTR, IDC_COMM_BPS_OWNER_ATTR},
+            {IDC_COMM_RSDL, IDC_COMM_RSDL_FIELD, model.answerDelayRecord, Model().noIndexTag, ParamShape::Field,
+             IDC_COMM_RSDL_EDIT_ATTR, IDC_COMM_RSDL_OWNER_ATTR, false, false, true, kMinAnswerDelay,
+             kMaxAnswerDelay},
+        },
+        protocol{params, 4, AfterTransfer, AfterListChange, KeepOrigin, RefuseWrite},
+        form{protocol, kValueLists, IDC_COMM_ATTR_HEADING, {}, {}, NoPageRule, NoFieldCheck,
+             model.blankAttributeList} {}
+  CommForm(const CommForm&) = delete;
+  CommForm& operator=(const CommForm&) = delete;
+};
+
 // The Comm page of the running model: bound when its page is made (one model per program).
 const CommPageModel* Comm = nullptr;
+std::unique_ptr<CommForm> CommTable;
+
+const PageForm& BindComm(const CommPageModel& model) {
+  if (Comm != &model || !CommTable) {
+    CommTable = std::make_unique<CommForm>(model);
+    Comm = &model;
+  }
+  return CommTable->form;
+}
 
 // What the instrument made of the writes of the group write in hand (user-interface thread).
 NetworkWrites GroupWrites;
@@ -35,11 +86,11 @@ NetworkWrites GroupWrites;
 void SetAddressRange(HWND page, int addressLength) {
   if (addressLength != Address8Bit && addressLength != Address11Bit) return;
   const unsigned high = addressLength == Address11Bit ? Comm->highestAddress : kMax8BitAddress;
-  SendDlgItemMessageW(page, Comm->addressSpinId, UDM_SETRANGE32, 0, static_cast<LPARAM>(high));
+  SendDlgItemMessageW(page, IDC_COMM_ADDR_SPIN, UDM_SETRANGE32, 0, static_cast<LPARAM>(high));
 }
 
 int SelectedAddressLength(HWND page) {
-  HWND list = GetDlgItem(page, Comm->addressLengthListId);
+  HWND list = GetDlgItem(page, IDC_COMM_ALEN_LIST);
   const LRESULT index = SendMessageW(list, CB_GETCURSEL, 0, 0);
   return index < 0 ? -1 : static_cast<int>(SendMessageW(list, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
 }
@@ -54,7 +105,7 @@ bool AddressLengthChosen(HWND page) {
   if (length != Address8Bit) return true;
 
   wchar_t text[kAddressCharacters + 1] = L"";
-  GetDlgItemTextW(page, Comm->addressFieldId, text, kAddressCharacters + 1);
+  GetDlgItemTextW(page, IDC_COMM_ADDR_FIELD, text, kAddressCharacters + 1);
   const std::wstring refusal = NetworkAddressRefusal(std::wcstoul(text, nullptr, 10), Address8Bit);
   if (refusal.empty()) return true;
   ParamStatusTable[record][ValueSide] = kValueRefused;
@@ -63,28 +114,27 @@ bool AddressLengthChosen(HWND page) {
 }
 
 void CreateAddressSpin(HWND page) {
-  HWND field = GetDlgItem(page, Comm->addressFieldId);
+  HWND field = GetDlgItem(page, IDC_COMM_ADDR_FIELD);
   SendMessageW(field, EM_LIMITTEXT, kAddressCharacters, 0);
-  SendDlgItemMessageW(page, Comm->addressSpinId, UDM_SETBUDDY, reinterpret_cast<WPARAM>(field), 0);
+  SendDlgItemMessageW(page, IDC_COMM_ADDR_SPIN, UDM_SETBUDDY, reinterpret_cast<WPARAM>(field), 0);
   SetAddressRange(page, SelectedAddressLength(page));
-  CommAddressFieldId = Comm->addressFieldId;
+  CommAddressFieldId = IDC_COMM_ADDR_FIELD;
 }
 
 // The up-down control moved the address: the field is the one being edited.
 void AddressSpun(HWND page) {
-  HWND field = GetDlgItem(page, Comm->addressFieldId);
+  HWND field = GetDlgItem(page, IDC_COMM_ADDR_FIELD);
   SetFocus(field);
-  LastEditedField = {field, Comm->network.address, Comm->addressButtonId};
+  LastEditedField = {field, Comm->network.address, IDC_COMM_ADDR};
 }
 
 // A click on the page while the address field has the focus judges the field (the up-down
 // control leaves it there).
 void PageClicked(HWND page) {
-  HWND field = GetDlgItem(page, Comm->addressFieldId);
+  HWND field = GetDlgItem(page, IDC_COMM_ADDR_FIELD);
   if (GetFocus() != field) return;
   MarkChangedControl(field, Comm->network.address, FieldCompareFromFieldProc);
-  if (const PageParam* param = FindParamByButton(Comm->form.protocol, Comm->addressButtonId))
-    AutoWriteParam(page, *param);
+  AutoWriteParam(page, CommTable->params[0]);
 }
 
 void ApplyAndFollow(HWND owner, const NetworkWrites& writes, DWORD pause) {
@@ -94,15 +144,13 @@ void ApplyAndFollow(HWND owner, const NetworkWrites& writes, DWORD pause) {
   AdoptNetworkSettings(owner, writes, false, Comm->network);
 }
 
-}  // namespace
-
-bool CommAfterListChange(HWND page, const PageParam& param) {
+bool AfterListChange(HWND page, const PageParam& param) {
   return Comm && param.record == Comm->network.addressLength ? AddressLengthChosen(page) : true;
 }
 
 // The answer delay: a whole number within its range. Every write: the address must fit its
 // length; a group write it refuses goes no further (no APLY, nothing adopted).
-bool CommRefuseWrite(HWND page, const PageParam& param) {
+bool RefuseWrite(HWND page, const PageParam& param) {
   if (!Comm) return false;
   if (param.record == Comm->answerDelayRecord && (RejectNonIntegerValue() != 0 || RefuseOutOfRange(page, param)))
     return true;
@@ -114,7 +162,7 @@ bool CommRefuseWrite(HWND page, const PageParam& param) {
 
 // After a write: the group notes what the instrument took; a single write while connected is
 // followed by APLY and the program follows what the instrument took.
-void CommAfterTransfer(HWND page, const PageParam*, int record, int command) {
+void AfterTransfer(HWND page, const PageParam*, int record, int command) {
   if (command != WriteParamCommand || !Comm) return;
   const int result = ParamInfoTable[record].valueColour == WrittenColour ? 0 : 1;
   if (CommGroupWriteActive) {
@@ -138,26 +186,26 @@ void FinishCommGroupWrite() {
   ApplyAndFollow(CurrentPage, GroupWrites, kCommGroupPauseMs);
 }
 
-namespace {
+const int kCommButtons[] = {IDC_COMM_ADDR, IDC_COMM_ALEN, IDC_COMM_BPS, IDC_COMM_RSDL};
 
-void AddParamCommands(StepList& run, const PageProtocol& protocol) {
-  for (int i = 0; i < protocol.count; ++i) run.Add(CommandStep(protocol.params[i].buttonId));
+void AddParamCommands(StepList& run) {
+  for (int button : kCommButtons) run.Add(CommandStep(button));
 }
 
 }  // namespace
 
-DWORD RunCommPageRead(const CommPageModel& model, int pageType, LPVOID workerOperation) {
+DWORD RunCommPageRead(int pageType, LPVOID workerOperation) {
   StepList run;
-  AddParamCommands(run, model.form.protocol);
+  AddParamCommands(run);
   run.Add(MarkReadStep(pageType));
   run.Add(CallStep(ApplyPageAccessLevel));
   return RunPageSteps(run.Run(), workerOperation);
 }
 
-DWORD RunCommGroupWrite(const CommPageModel& model, LPVOID workerOperation) {
+DWORD RunCommGroupWrite(LPVOID workerOperation) {
   StepList run;
   run.Add(CallStep(BeginCommGroupWrite));
-  AddParamCommands(run, model.form.protocol);
+  AddParamCommands(run);
   run.Add(CallStep(FinishCommGroupWrite));
   const DWORD result = RunPageSteps(run.Run(kCommGroupPauseMs), workerOperation);
   // A group write stopped before its end leaves the page's single writes as they were.
@@ -166,8 +214,7 @@ DWORD RunCommGroupWrite(const CommPageModel& model, LPVOID workerOperation) {
 }
 
 INT_PTR CommPageMessage(HWND page, const CommPageModel& model, UINT message, WPARAM wParam, LPARAM lParam) {
-  Comm = &model;
-  const INT_PTR result = PageFormMessage(page, model.form, message, wParam, lParam);
+  const INT_PTR result = PageFormMessage(page, BindComm(model), message, wParam, lParam);
   switch (message) {
     case WM_INITDIALOG:
       CreateAddressSpin(page);
