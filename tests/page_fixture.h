@@ -199,6 +199,41 @@ protected:
         return gap;
     }
 
+    // Time of the first received request named `name` ("bPS=" for a write), -1 when none.
+    double TimeOf(const std::string& name)
+    {
+        const Names names = Requests();
+        std::vector<double> times;
+        for (const vkdtest::SimLogEntry& entry : sim_->Frames())
+            if (entry.dir == "rx")
+                times.push_back(entry.t);
+        for (size_t i = 0; i < names.size() && i < times.size(); ++i)
+            if (names[i] == name)
+                return times[i];
+        return -1;
+    }
+    // Whether the pty was set to another rate than the one the case started at.
+    bool LineSettingsChanged()
+    {
+        for (const vkdtest::SimLogEntry& entry : sim_->Frames())
+            if (entry.dir == "event" && entry.event == "settings" && entry.baud != bench_.startBaud)
+                return true;
+        return false;
+    }
+    // Whether the pty was last set to `baud` between request `n` (from 1) and the next one.
+    bool RateSetAfterRequest(size_t n, int baud)
+    {
+        size_t rx = 0;
+        bool set = false;
+        for (const vkdtest::SimLogEntry& frame : sim_->Frames()) {
+            if (frame.dir == "rx" && ++rx == n + 1)
+                return set;
+            if (rx == n && frame.dir == "event" && frame.event == "settings")
+                set = frame.baud == baud;
+        }
+        return false;
+    }
+
     const PageBench& bench_;
     PageBoxes boxes_;
     std::unique_ptr<vkdtest::SimControl> sim_;

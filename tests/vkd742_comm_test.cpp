@@ -32,26 +32,6 @@ protected:
         MakePage(IDD_COMM_PAGE, CommPageDlgProc);
         sim_->Clear();
     }
-    double TimeOf(const std::string& name)
-    {
-        const Names names = Requests();
-        std::vector<double> times;
-        for (const vkdtest::SimLogEntry& entry : sim_->Frames())
-            if (entry.dir == "rx")
-                times.push_back(entry.t);
-        for (size_t i = 0; i < names.size() && i < times.size(); ++i)
-            if (names[i] == name)
-                return times[i];
-        return -1;
-    }
-    // Whether the pty was set to another rate than the one the case started at.
-    bool LineSettingsChanged()
-    {
-        for (const vkdtest::SimLogEntry& entry : sim_->Frames())
-            if (entry.dir == "event" && entry.event == "settings" && entry.baud != kStartBaud)
-                return true;
-        return false;
-    }
     bool Sent(const char* name)
     {
         const Names seen = Requests();
@@ -69,18 +49,7 @@ TEST_F(CommPageTest, WrittenBaudRateIsAppliedAndTheNextRequestGoesAtTheNewRate)
 
     Command(IDC_COMM_RSDL, ReadOrigin);
     // Between APLY (at the old rate) and the next request the pty is set to 115 200 baud.
-    const std::vector<vkdtest::SimLogEntry> frames = sim_->Frames();
-    size_t rx = 0;
-    bool newRateSet = false, nextAtNewRate = false;
-    for (const vkdtest::SimLogEntry& frame : frames) {
-        if (frame.dir == "rx" && ++rx == 4) {
-            nextAtNewRate = newRateSet;
-            break;
-        }
-        if (rx == 3 && frame.dir == "event" && frame.event == "settings")
-            newRateSet = frame.baud == 115200;
-    }
-    EXPECT_TRUE(nextAtNewRate);
+    EXPECT_TRUE(RateSetAfterRequest(3, 115200));
 }
 
 TEST_F(CommPageTest, AddressIsFollowedOnlyWhereTheAttributesLetTheUserChangeIt)

@@ -1,6 +1,9 @@
 // The VKD742's LvoP и Adu page against the simulated VKD742: the read and group-write runs of
 // both channels, the single read with its attribute read, the hint with the channel digit, the
 // checks before a write, the remote-control interlocks and the attribute lists.
+#include <windows.h>
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include "utf8.h"
@@ -273,6 +276,40 @@ TEST_F(LvopPageTest, ClickOnROutUnderLocalControlReadsItWithoutMenu)
     Command(IDC_LVOP_ROUT1, UserClickOrigin);
     EXPECT_EQ(Requests(), (Names{"r-L"}));  // the menu chose nothing
     EXPECT_EQ(MenuShown, 1);
+}
+
+std::wstring TipOf(HWND page, HWND control)
+{
+    wchar_t text[256] = L"";
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = page;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text;
+    SendMessageW(PageTooltipWindow, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+TEST_F(LvopPageTest, ROutTipsNameTheValuesTheirChannelsOutputAllows)
+{
+    const wchar_t* const analog = L"П-регулятор или регистратор -\r\nдопустимые значения: 0.000 ... 1.000";
+    const wchar_t* const key = L"Двухпозиционный регулятор -\r\nдопустимые значения: 0, 1";
+    const struct {
+        int outputKind1, outputKind2;
+        const wchar_t* tip1;
+        const wchar_t* tip2;
+    } cases[] = {{0, 1, analog, key}, {1, 0, key, analog}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outputKind1);
+        SetOutputKinds(c.outputKind1, c.outputKind2);
+        if (page_)
+            DestroyWindow(page_);
+        MakeLvop();
+        EXPECT_EQ(TipOf(page_, Item(IDC_LVOP_ROUT1)), c.tip1);
+        EXPECT_EQ(TipOf(page_, Item(IDC_LVOP_ROUT2)), c.tip2);
+    }
+    EXPECT_EQ(TipOf(page_, Item(IDC_LVOP_RL2)),
+              L"При включении прибора параметр r-L2 автоматически\r\nинициализируется значением 'Управление от прибора'");
 }
 
 TEST_F(LvopPageTest, AttributeListsFollowTheTablesExceptTheMeasuredValuesAndKeepWhatTheyCannotShow)
