@@ -278,6 +278,56 @@ TEST_F(LvopPageTest, ClickOnROutUnderLocalControlReadsItWithoutMenu)
     EXPECT_EQ(MenuShown, 1);
 }
 
+// The colour near the left edge inside `control` as the control draws itself into a bitmap
+// (what a screenshot shows, whatever lies over the window on the display).
+COLORREF ColourOnScreen(HWND control)
+{
+    RECT area{};
+    GetClientRect(control, &area);
+    HDC screen = GetDC(control);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, area.right, area.bottom);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    PrintWindow(control, memory, PW_CLIENTONLY);
+    const COLORREF colour = GetPixel(memory, 3, area.bottom / 2);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(control, screen);
+    return colour;
+}
+
+TEST_F(LvopPageTest, FieldsShowTheirStateColours)
+{
+    MakeLvop();
+    SetWindowPos(container_, HWND_TOP, 0, 0, 900, 600, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    Command(IDC_LVOP_SP1, ReadOrigin);  // read: ReadColour
+    SetText(IDC_LVOP_REST_FIELD, L"101");
+    Command(IDC_LVOP_REST, WriteOrigin);  // refused: ErrorColour
+    sim_->Fault("silent-param LuPV");
+    Command(IDC_LVOP_LUPV1, ReadOrigin);  // no answer: NoAnswerColour
+    sim_->Fault("clear");
+    SetText(IDC_LVOP_SP2_FIELD, L"1.5");
+    Command(IDC_LVOP_SP2, WriteOrigin);  // written: WrittenColour
+    UpdateWindow(container_);
+    pagetest::PumpMessages();
+    const struct {
+        int field;
+        uint32_t colour;
+    } fields[] = {
+        {IDC_LVOP_SP1_FIELD, ReadColour},
+        {IDC_LVOP_REST_FIELD, ErrorColour},
+        {IDC_LVOP_LUPV1_FIELD, NoAnswerColour},
+        {IDC_LVOP_SP2_FIELD, WrittenColour},
+        {IDC_LVOP_ROUT1_FIELD, PlainColour},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.field);
+        EXPECT_EQ(ColourOnScreen(Item(f.field)), static_cast<COLORREF>(f.colour));
+    }
+    ShowWindow(container_, SW_HIDE);
+}
+
 std::wstring TipOf(HWND page, HWND control)
 {
     wchar_t text[256] = L"";
