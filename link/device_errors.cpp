@@ -70,14 +70,17 @@ const Code71Box* Code71BoxFor(int record) {
 // "  Параметр - %s " / "  Атрибут параметра - %s ", with the channel digit
 // on two-channel models.
 std::wstring ParameterSuffix(int record, int slot) {
-  std::wstring name = Utf8ToWide(ParamMnemonic(record));
-  const LinkModel& m = Model();
-  if (m.channelDigitInSuffix && !m.commonRecords.Contains(record))
-    name += record > kSecondBlockOffset ? L'2' : L'1';
+  const std::wstring name = Utf8ToWide(ParamMnemonic(record)) + ChannelDigit(record);
   return (slot == AttributeSide ? L"  Атрибут параметра - " : L"  Параметр - ") + name + L' ';
 }
 
 }  // namespace
+
+std::wstring ChannelDigit(int record) {
+  const LinkModel& m = Model();
+  if (!m.channelDigitInSuffix || m.commonRecords.Contains(record)) return std::wstring();
+  return record > kSecondBlockOffset ? L"2" : L"1";
+}
 
 std::wstring DeviceErrorMessage(int code, bool* known) {
   if (known) *known = true;

@@ -15,6 +15,10 @@ struct DeviceErrorText {
 extern const DeviceErrorText DeviceErrorTable[];
 extern const int DeviceErrorTableSize;
 
+// "1" or "2" after a parameter's name on two-channel models (channel 2 are the
+// records of the second block); empty for the common records and on other models.
+std::wstring ChannelDigit(int record);
+
 // The message of a code under the active model, without the parameter
 // suffix; "ошибка 0x%X" for a code without a text. `known` tells which.
 std::wstring DeviceErrorMessage(int code, bool* known = nullptr);

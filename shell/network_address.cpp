@@ -19,8 +19,9 @@ unsigned long NumberIn(const char* text) { return std::strtoul(text, nullptr, 10
 
 }  // namespace
 
-int ValidateNetworkAddress(HWND owner) {
-  const NetworkRecords& records = ActiveBulkModel().network;
+int ValidateNetworkAddress(HWND owner) { return ValidateNetworkAddress(owner, ActiveBulkModel().network); }
+
+int ValidateNetworkAddress(HWND owner, const NetworkRecords& records) {
   const unsigned long address = NumberIn(WorkTable[records.address].value);
   const unsigned long length = NumberIn(WorkTable[records.addressLength].value);
   const std::wstring text = NetworkAddressRefusal(address, length == 1 ? Address11Bit : Address8Bit);

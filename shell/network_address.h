@@ -27,3 +27,5 @@ extern int CommAddressFieldId;
 // value error becomes 6, a warning box owned by `owner` says why, and the
 // result is 0.
 int ValidateNetworkAddress(HWND owner);
+// The same for the given records.
+int ValidateNetworkAddress(HWND owner, const NetworkRecords& records);

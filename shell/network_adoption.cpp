@@ -17,8 +17,9 @@ bool Takes(NetworkWrites::State state, bool unwrittenToo) {
 
 }  // namespace
 
-void NetworkWrites::Note(int record, int result) {
-  const NetworkRecords& records = ActiveBulkModel().network;
+void NetworkWrites::Note(int record, int result) { Note(record, result, ActiveBulkModel().network); }
+
+void NetworkWrites::Note(int record, int result, const NetworkRecords& records) {
   const State state = result == 0 ? Accepted : Refused;
   if (result == 0) anyAccepted = true;
   if (record == records.address) address = state;
@@ -32,7 +33,10 @@ bool NetworkValueAdoptable(int record) {
 }
 
 void AdoptNetworkSettings(HWND owner, const NetworkWrites& writes, bool unwrittenToo) {
-  const NetworkRecords& records = ActiveBulkModel().network;
+  AdoptNetworkSettings(owner, writes, unwrittenToo, ActiveBulkModel().network);
+}
+
+void AdoptNetworkSettings(HWND owner, const NetworkWrites& writes, bool unwrittenToo, const NetworkRecords& records) {
   NetworkSettings& net = Network();
   if (Takes(writes.address, unwrittenToo) && NetworkValueAdoptable(records.address))
     net.address = ValueOf(records.address);

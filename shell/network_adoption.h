@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "shell/network_address.h"
+
 // What became of the writes of the network records (the bulk model's network records) in one
 // write: the Comm page's single write or group write, a bulk write, the network dialog.
 struct NetworkWrites {
@@ -18,8 +20,10 @@ struct NetworkWrites {
   State baudRate = NotWritten;
   bool anyAccepted = false;  // any write of the run went through (rSdL as well)
 
-  // Notes the transaction result of a write of `record` (0: the instrument took it).
+  // Notes the transaction result of a write of `record` (0: the instrument took it), among the
+  // bulk model's network records or the given ones.
   void Note(int record, int result);
+  void Note(int record, int result, const NetworkRecords& records);
 };
 
 // Whether the instrument lets the user change `record`: edit attribute non-zero and owner
@@ -30,3 +34,4 @@ bool NetworkValueAdoptable(int record);
 // not send, which the instrument already holds), where NetworkValueAdoptable; a bPS index
 // outside the list leaves the rate. Reopens the port when the instrument took any write.
 void AdoptNetworkSettings(HWND owner, const NetworkWrites& writes, bool unwrittenToo);
+void AdoptNetworkSettings(HWND owner, const NetworkWrites& writes, bool unwrittenToo, const NetworkRecords& records);

@@ -19,9 +19,14 @@ void FillAttributeList(HWND list, const wchar_t* const (&items)[2]) {
   ShowWindow(list, SW_HIDE);
 }
 
+// A measured value's lists only take the user's pick: its attributes are never shown from the
+// tables nor stored from the page.
+bool ListsFollowTables(const PageParam& param) { return param.shape != ParamShape::MeasuredValue; }
+
 template <size_t N>
-void StoreSelectedItemData(HWND list, char (&attribute)[N]) {
+void StoreSelectedItemData(HWND list, char (&attribute)[N], bool blankKeepsText = false) {
   const LRESULT selection = SendMessageW(list, CB_GETCURSEL, 0, 0);
+  if (selection == CB_ERR && blankKeepsText) return;
   const long data = selection == CB_ERR ? -1 : static_cast<long>(SendMessageW(list, CB_GETITEMDATA, selection, 0));
   char text[16];
   std::snprintf(text, sizeof text, "%ld", data);
@@ -42,6 +47,7 @@ void CreateAttributeLists(HWND page, const PageProtocol& protocol, int headingId
 void LoadAttributeLists(HWND page, const PageProtocol& protocol) {
   for (int i = 0; i < protocol.count; ++i) {
     const PageParam& param = protocol.params[i];
+    if (!ListsFollowTables(param)) continue;
     const ParamRecord& work = WorkTable[param.record];
     Request.CurrentParamIndex = param.record;
     if (param.editAttrListId) SelectItemOrNothing(GetDlgItem(page, param.editAttrListId), std::atoi(work.edit));
@@ -49,12 +55,15 @@ void LoadAttributeLists(HWND page, const PageProtocol& protocol) {
   }
 }
 
-void StoreAttributeLists(HWND page, const PageProtocol& protocol) {
+void StoreAttributeLists(HWND page, const PageProtocol& protocol, BlankAttributeList blank) {
+  const bool keep = blank == BlankAttributeList::KeepsText;
   for (int i = 0; i < protocol.count; ++i) {
     const PageParam& param = protocol.params[i];
+    if (!ListsFollowTables(param)) continue;
+    ParamRecord& work = WorkTable[param.record];
     Request.CurrentParamIndex = param.record;
-    if (param.editAttrListId) StoreEditAttrFromCombo(GetDlgItem(page, param.editAttrListId));
-    if (param.ownerAttrListId) StoreOwnerAttrFromCombo(GetDlgItem(page, param.ownerAttrListId));
+    if (param.editAttrListId) StoreSelectedItemData(GetDlgItem(page, param.editAttrListId), work.edit, keep);
+    if (param.ownerAttrListId) StoreSelectedItemData(GetDlgItem(page, param.ownerAttrListId), work.owner, keep);
   }
 }
 

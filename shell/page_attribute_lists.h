@@ -13,8 +13,12 @@ void CreateAttributeLists(HWND page, const PageProtocol& protocol, int headingId
 // Every list := the item whose index is the number at the start of its attribute text;
 // nothing selected for a number that is no item.
 void LoadAttributeLists(HWND page, const PageProtocol& protocol);
-// Every list's selected item data into its attribute text.
-void StoreAttributeLists(HWND page, const PageProtocol& protocol);
+// What storing a list without selection does to its attribute text.
+enum class BlankAttributeList { StoresMinusOne, KeepsText };
+// Every list's selected item data into its attribute text. The lists of measured values are
+// neither loaded nor stored.
+void StoreAttributeLists(HWND page, const PageProtocol& protocol,
+                         BlankAttributeList blank = BlankAttributeList::StoresMinusOne);
 
 // WorkTable[CurrentParamIndex]'s edit (owner) attribute := the item data of the list's
 // selection in decimal ("-1" with no selection).

@@ -120,7 +120,7 @@ void StoreForm(HWND page, const PageForm& form) {
     if (param.shape == ParamShape::Field) StoreFieldText(param, GetDlgItem(page, param.controlId));
     else if (param.shape == ParamShape::List) StoreListIndex(param, GetDlgItem(page, param.controlId));
   }
-  StoreAttributeLists(page, protocol);
+  StoreAttributeLists(page, protocol, form.blankAttributeList);
   Request.CurrentParamIndex = 1;
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 
+#include "page_attribute_lists.h"
 #include "page_protocol.h"
 
 // A constant table of a page: an array, or nothing.
@@ -53,6 +54,8 @@ struct PageForm {
   void (*afterLoad)(HWND page) = NoPageRule;
   // A key released in a value field of the page (value checks while typing).
   void (*fieldKeyUp)(HWND field, const PageParam& param) = NoFieldCheck;
+  // Storing an attribute list without selection: "-1", or the record's text left as it is.
+  BlankAttributeList blankAttributeList = BlankAttributeList::StoresMinusOne;
 };
 
 // The dialog procedure of a page described by `form`: WM_INITDIALOG, LoadPageMsg,

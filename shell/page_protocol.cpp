@@ -507,7 +507,11 @@ bool RefuseOutOfRange(HWND page, const PageParam& param) {
   if (!param.hasRange) return false;
   const long value = std::strtol(WorkTable[param.record].value, nullptr, 10);
   if (value >= param.rangeLow && value <= param.rangeHigh) return false;
+  ShowRangeRefusal(page, param);
+  return true;
+}
 
+void ShowRangeRefusal(HWND page, const PageParam& param) {
   const std::wstring text =
       L"Значение параметра выходит за допустимый диапазон.  Параметр - " + Mnemonic(param.record) + L" ";
   ParamInfoTable[param.record].valueColour = ErrorColour;
@@ -519,7 +523,6 @@ bool RefuseOutOfRange(HWND page, const PageParam& param) {
     const std::wstring caption = Utf8ToWide(Model().name) + L" неверное значение параметра";
     Host().ShowBox(page, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
   }
-  return true;
 }
 
 int ReadAttributeAfterRead(int record) {
@@ -567,7 +570,8 @@ int ShowParamErrorHint(HWND control) {
       break;
     case NoAnswerColour:
       text = L"Нет ответа от прибора. " +
-             std::wstring(slot == ValueSide ? L"  Параметр - " : L"  Атрибут параметра - ") + Mnemonic(record) + L" ";
+             std::wstring(slot == ValueSide ? L"  Параметр - " : L"  Атрибут параметра - ") + Mnemonic(record) +
+             ChannelDigit(record) + L" ";
       break;
     case ErrorColour: {
       // The report only builds the text here: no control text, no error-log

@@ -110,6 +110,8 @@ int WriteCurrentParam(HWND page, const PageProtocol& protocol);
 // Range refusal of `param`'s WorkTable text: true when refused (error 6 stored,
 // ErrorColour, box or status text). Nothing is sent then.
 bool RefuseOutOfRange(HWND page, const PageParam& param);
+// The range refusal itself, for a page that judges the bounds on its own.
+void ShowRangeRefusal(HWND page, const PageParam& param);
 // After a single read: the record's attributes into its edit-attribute list on
 // the page on show. 0 when a worker runs, else 1.
 int ReadAttributeAfterRead(int record);

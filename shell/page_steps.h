@@ -77,6 +77,18 @@ constexpr PageRun ParamStepsOf(const PageStep (&steps)[N], int closingSteps, DWO
   return {steps, static_cast<int>(N) - closingSteps, pauseMs};
 }
 
+// A run put together when the thread starts (from a page's parameter table), on the worker's
+// stack for the length of the run.
+struct StepList {
+  static constexpr int kCapacity = 24;
+  PageStep steps[kCapacity];
+  int count = 0;
+  void Add(const PageStep& step) {
+    if (count < kCapacity) steps[count++] = step;
+  }
+  PageRun Run(DWORD pauseMs = kStepPauseMs) const { return {steps, count, pauseMs}; }
+};
+
 // The body of a page read or write-group thread: the bus taken while registration runs, the
 // origin from *workerOperation (1 read, 2 write), the steps against the page on show, the bus
 // given back and the port released in option-driven runs. Returns 0.

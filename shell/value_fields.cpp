@@ -160,8 +160,12 @@ UINT TooltipStringOf(HWND child, int outputKind) {
   const int id = GetDlgCtrlID(child);
   for (int i = 0; i < SwapTableCount; ++i) {
     if (SwapTable[i].controlId != id) continue;
-    if (outputKind == 0) return static_cast<UINT>(SwapTable[i].keyOutputsString);
-    if (outputKind == 1) return static_cast<UINT>(SwapTable[i].analogString);
+    const TooltipSwap& swap = SwapTable[i];
+    const int kind = swap.outputKindRecord > 0 && swap.outputKindRecord < kRecordCount
+                         ? KeyParamCache[swap.outputKindRecord]
+                         : outputKind;
+    if (kind == 0) return static_cast<UINT>(swap.stringForKind0);
+    if (kind == 1) return static_cast<UINT>(swap.stringForKind1);
   }
   return static_cast<UINT>(id);
 }

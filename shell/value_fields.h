@@ -68,12 +68,14 @@ INT_PTR PageControlColour(HDC dc, HWND control);
 // ---------------------------------------------------------------------------
 // Tooltips
 
-// A control that takes one of two strings by the instrument's output kind
-// (KeyParamCache of the link model's output-kind record: 0 key outputs, 1 analog).
+// A control that takes one of two strings by an output kind: KeyParamCache of
+// `outputKindRecord` (0: the link model's output-kind record), 0 or 1; any
+// other value keeps the control's own string.
 struct TooltipSwap {
   int controlId;
-  int keyOutputsString;
-  int analogString;
+  int stringForKind0;
+  int stringForKind1;
+  int outputKindRecord = 0;
 };
 // Model data; none by default.
 void SetTooltipSwapTable(const TooltipSwap* table, int count);

@@ -34,24 +34,6 @@ protected:
         CopyRecordText(WorkTable[vkd752::kAnswerDelay].value, "20");
         sim_->Clear();
     }
-    // Time of the first received request named `name` ("bPS=" for a write), -1 when none.
-    double TimeOf(const std::string& name)
-    {
-        const Names names = Requests();
-        const std::vector<double> times = RxTimes();
-        for (size_t i = 0; i < names.size() && i < times.size(); ++i)
-            if (names[i] == name)
-                return times[i];
-        return -1;
-    }
-    std::vector<double> RxTimes()
-    {
-        std::vector<double> times;
-        for (const vkdtest::SimLogEntry& entry : sim_->Frames())
-            if (entry.dir == "rx")
-                times.push_back(entry.t);
-        return times;
-    }
     // The port events the simulator saw (open, close, settings), those after the last request only
     // when `afterLastRequest`.
     std::vector<std::string> PortEvents(bool afterLastRequest = false)
@@ -64,14 +46,6 @@ protected:
                 events.push_back(entry.event);
         }
         return events;
-    }
-    // Whether the pty was set to another rate than the one the case started at.
-    bool LineSettingsChanged()
-    {
-        for (const vkdtest::SimLogEntry& entry : sim_->Frames())
-            if (entry.dir == "event" && entry.event == "settings" && entry.baud != kStartBaud)
-                return true;
-        return false;
     }
 };
 
@@ -103,21 +77,7 @@ TEST_F(CommPageTest, WrittenBaudRateIsAppliedThenTheNextFrameGoesAtTheNewRate)
     Command(IDC_COMM_RSDL, ReadOrigin);
     // After APLY (the third request, at the old rate) the pty is set to 115 200 baud before the
     // next request goes out.
-    const std::vector<vkdtest::SimLogEntry> frames = sim_->Frames();
-    size_t apply = frames.size();
-    for (size_t i = 0, rx = 0; i < frames.size() && apply == frames.size(); ++i)
-        if (frames[i].dir == "rx" && ++rx == 3)
-            apply = i;
-    bool newRateSet = false, nextAtNewRate = false;
-    for (size_t i = apply + 1; i < frames.size(); ++i) {
-        if (frames[i].dir == "event" && frames[i].event == "settings")
-            newRateSet = frames[i].baud == 115200;
-        if (frames[i].dir == "rx") {
-            nextAtNewRate = newRateSet;
-            break;
-        }
-    }
-    EXPECT_TRUE(nextAtNewRate);
+    EXPECT_TRUE(RateSetAfterRequest(3, 115200));
     EXPECT_EQ(Requests(), (Names{"Attr", "bPS=", "APLY", "rSdL", "Attr"}));
 }
 

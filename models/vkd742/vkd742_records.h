@@ -25,8 +25,12 @@ enum Record : int {
   kAddress = 30,        // Addr
   kAddressLength = 31,  // A.LEn
   kBaudRate = 32,       // bPS
+  kCalibration1 = 33,   // CLb1 (CLb2 34, CLbS 35): calibration commands no page shows
+  kCalibrationS = 35,
   kCompensation = 36,   // wxC
   kCurrent1Low = 37,    // i1-0
+  kCurrent1High = 38,   // i1-1
+  kCurrent2Low = 39,    // i2-0
   kCurrent2High = 40,   // i2-1
   kProtection = 41,     // EdPt
   kViewProtection = 42,   // oAPt

@@ -264,45 +264,9 @@
 #define IDC_VALV_TOF_FIELD 1599
 #define IDC_VALV_TOF_EDIT_ATTR 1600
 
-// Comm: heading, then per row button, value control, edit- and owner-attribute lists.
-#define IDC_COMM_ATTR_HEADING 290
-#define IDC_COMM_ADDR 1088
-#define IDC_COMM_ADDR_FIELD 1090
-#define IDC_COMM_ADDR_SPIN 1092
-#define IDC_COMM_ADDR_EDIT_ATTR 1304
-#define IDC_COMM_ADDR_OWNER_ATTR 1305
-#define IDC_COMM_ALEN 1094
-#define IDC_COMM_ALEN_LIST 1096
-#define IDC_COMM_ALEN_EDIT_ATTR 1306
-#define IDC_COMM_ALEN_OWNER_ATTR 1307
-#define IDC_COMM_BPS 1098
-#define IDC_COMM_BPS_LIST 1100
-#define IDC_COMM_BPS_EDIT_ATTR 1308
-#define IDC_COMM_BPS_OWNER_ATTR 1309
-#define IDC_COMM_RSDL 1184
-#define IDC_COMM_RSDL_FIELD 1185
-#define IDC_COMM_RSDL_EDIT_ATTR 1310
-#define IDC_COMM_RSDL_OWNER_ATTR 1311
-
-// Параметры секретности: heading, rows, the note and the two hidden rows.
-#define IDC_SECR_ATTR_HEADING 292
-#define IDC_SECR_NOTE 274
-#define IDC_SECR_EDPT 1102
-#define IDC_SECR_EDPT_LIST 1104
-#define IDC_SECR_EDPT_EDIT_ATTR 1322
-#define IDC_SECR_EDPT_OWNER_ATTR 1323
-#define IDC_SECR_OAPT 1106
-#define IDC_SECR_OAPT_FIELD 1108
-#define IDC_SECR_OAPT_EDIT_ATTR 1324
-#define IDC_SECR_OAPT_OWNER_ATTR 1325
-#define IDC_SECR_WTPT 1110
-#define IDC_SECR_WTPT_FIELD 1112
-#define IDC_SECR_WTPT_EDIT_ATTR 1326
-#define IDC_SECR_WTPT_OWNER_ATTR 1327
-#define IDC_SECR_MSTR 1186
-#define IDC_SECR_MSTR_FIELD 1187
-#define IDC_SECR_ATTR 1188
-#define IDC_SECR_ATTR_FIELD 1189
+// Comm and Параметры секретности: the shell's shared pages.
+#include "shell/comm_page_ids.h"
+#include "shell/secr_page_ids.h"
 
 // SELF: heading, then per row button, field, edit-attribute list.
 #define IDC_SELF_ATTR_HEADING 293

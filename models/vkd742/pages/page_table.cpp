@@ -1,4 +1,7 @@
+#include <iterator>
+
 #include "page_ids.h"
+#include "shell/value_fields.h"
 #include "shell/empty_page.h"
 #include "shell/group_codes.h"
 #include "shell/main_window_state.h"
@@ -10,14 +13,16 @@ namespace vkd742 {
 // Tab captions keep their inner and trailing blanks: they space the tabs. One byte of
 // PageReadMask holds a flag per page.
 const PageTableEntry PageTable[kPageCount] = {
-    {L"Группа LvoP и Adu  ", IDD_LVOP_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x01},
+    {L"Группа LvoP и Adu  ", IDD_LVOP_PAGE, LvopPageDlgProc, LvopPageReadThread, LvopWriteGroupThread, 0, 0x01},
     {L"Lvin  1  ", IDD_LVIN1_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x02},
     {L"Lvin  2  ", IDD_LVIN2_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x04},
     {L"LvoU  1  ", IDD_LVOU1_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x08},
     {L"LvoU  2  ", IDD_LVOU2_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x10},
-    {L"Comm  ", IDD_COMM_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x20},
-    {L"Калибровка  ", IDD_CALIBRATION_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x40},
-    {L"Параметры секретности  ", IDD_SECR_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x80},
+    {L"Comm  ", IDD_COMM_PAGE, CommPageDlgProc, CommPageReadThread, CommWriteGroupThread, 0, 0x20},
+    {L"Калибровка  ", IDD_CALIBRATION_PAGE, CalibrationPageDlgProc, CalibrationPageReadThread,
+     CalibrationWriteGroupThread, 0, 0x40},
+    {L"Параметры секретности  ", IDD_SECR_PAGE, SecrPageDlgProc, SecrPageReadThread, SecrWriteGroupThread, 0,
+     0x80},
 };
 
 namespace {
@@ -36,6 +41,12 @@ bool AskCodeOfGroupPage(int pageType) {
   }
 }
 
+// The r.oUt buttons name the values their channel's output kind allows (toU 0 analog, 1 key).
+const TooltipSwap kTooltipSwaps[] = {
+    {IDC_LVOP_ROUT1, IDS_ROUT_ANALOG_TIP, IDS_ROUT_KEY_TIP, kOutputKind},
+    {IDC_LVOP_ROUT2, IDS_ROUT_ANALOG_TIP, IDS_ROUT_KEY_TIP, kOutputKind2},
+};
+
 }  // namespace
 
 // The instrument's name is the silent read that brings the link back in step.
@@ -43,7 +54,7 @@ const PageSet Pages{PageTable,
                     kPageCount,
                     kDeviceName,
                     {AskCodeOfGroupPage, NoPageHostAction, NoPageHostAction},
-                    nullptr,
-                    0};
+                    kTooltipSwaps,
+                    static_cast<int>(std::size(kTooltipSwaps))};
 
 }  // namespace vkd742

@@ -1,5 +1,7 @@
-// The VKD742 parameter pages: the model's page set.
+// The VKD742 parameter pages: the model's page set, and the pages with their threads.
 #pragma once
+
+#include <windows.h>
 
 #include "shell/page_host.h"
 
@@ -7,9 +9,39 @@ namespace vkd742 {
 
 // The eight pages in PageType order (the tab index).
 constexpr int kPageCount = 8;
+constexpr int kLvopPageType = 0;
+constexpr int kCommPageType = 5;
 constexpr int kCalibrationPageType = 6;
 constexpr int kSecrecyPageType = 7;
 extern const PageTableEntry PageTable[kPageCount];
 extern const PageSet Pages;
+
+// Worker routines; the parameter is the address of WorkerOperation.
+
+// Page LvoP и Adu: working values, setpoints and remote control of both channels, display.
+INT_PTR CALLBACK LvopPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+DWORD WINAPI LvopPageReadThread(LPVOID workerOperation);
+DWORD WINAPI LvopWriteGroupThread(LPVOID workerOperation);
+
+// Page Comm: the instrument's RS-485 parameters.
+INT_PTR CALLBACK CommPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+DWORD WINAPI CommPageReadThread(LPVOID workerOperation);
+DWORD WINAPI CommWriteGroupThread(LPVOID workerOperation);
+
+// Калибровка: compensation and the calibration points of both analog outputs.
+INT_PTR CALLBACK CalibrationPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+DWORD WINAPI CalibrationPageReadThread(LPVOID workerOperation);
+DWORD WINAPI CalibrationWriteGroupThread(LPVOID workerOperation);
+// Whether channel 1 (2) has the analog output (toU 0): its calibration points apply.
+bool AnalogOutput1();
+bool AnalogOutput2();
+// The calibration points of an output usable only with its analog output (safe whatever page is
+// on show; for the access view too).
+void ApplyCalibrationOutputRules();
+
+// Параметры секретности: EdPt, oAPt, wtPt.
+INT_PTR CALLBACK SecrPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+DWORD WINAPI SecrPageReadThread(LPVOID workerOperation);
+DWORD WINAPI SecrWriteGroupThread(LPVOID workerOperation);
 
 }  // namespace vkd742

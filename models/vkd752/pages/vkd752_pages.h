@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "shell/comm_page.h"
 #include "shell/page_host.h"
 
 namespace vkd752 {
@@ -88,13 +89,9 @@ constexpr int kCommPageType = 7;
 INT_PTR CALLBACK CommPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 DWORD WINAPI CommPageReadThread(LPVOID workerOperation);
 DWORD WINAPI CommWriteGroupThread(LPVOID workerOperation);
-// Set for the length of the Comm group write: its writes leave APLY and the adoption to its end.
-extern std::atomic<bool> CommGroupWriteActive;
-constexpr DWORD kCommGroupPauseMs = 56;
-// The opening and closing steps of the Comm group write (user-interface thread): the closing
-// one, while connected, pauses, sends APLY and follows what the instrument took.
-void BeginCommGroupWrite();
-void FinishCommGroupWrite();
+// The shared Comm page's group-write state (shell/comm_page.h).
+using ::CommGroupWriteActive;
+using ::kCommGroupPauseMs;
 
 // Page "Параметры секретности" (PageType 8) and page SELF (PageType 9).
 constexpr int kSecrPageType = 8;

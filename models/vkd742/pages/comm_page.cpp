@@ -1,0 +1,30 @@
+// Page Comm: the instrument's RS-485 parameters on the shared Comm page (shell/comm_page.h), and
+// its read and write-group runs. The VKD742 sends APLY only after a write the instrument took.
+#include <windows.h>
+
+#include "shell/comm_page.h"
+#include "vkd742_pages.h"
+#include "vkd742_records.h"
+
+namespace vkd742 {
+namespace {
+
+constexpr unsigned kHighest11BitAddress = 2047;
+
+const CommPageModel kCommPage{{kAddress, kAddressLength, kBaudRate},
+                              kAnswerDelay,
+                              kHighest11BitAddress,
+                              true,
+                              BlankAttributeList::KeepsText};
+
+}  // namespace
+
+INT_PTR CALLBACK CommPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  return CommPageMessage(page, kCommPage, message, wParam, lParam);
+}
+
+DWORD WINAPI CommPageReadThread(LPVOID workerOperation) { return RunCommPageRead(kCommPageType, workerOperation); }
+
+DWORD WINAPI CommWriteGroupThread(LPVOID workerOperation) { return RunCommGroupWrite(workerOperation); }
+
+}  // namespace vkd742
