@@ -160,6 +160,7 @@ UINT TooltipStringOf(HWND child, int outputKind) {
   const int id = GetDlgCtrlID(child);
   for (int i = 0; i < SwapTableCount; ++i) {
     if (SwapTable[i].controlId != id) continue;
+    if (SwapTable[i].kindRecord) outputKind = KeyParamCache[SwapTable[i].kindRecord];
     if (outputKind == 0) return static_cast<UINT>(SwapTable[i].keyOutputsString);
     if (outputKind == 1) return static_cast<UINT>(SwapTable[i].analogString);
   }

@@ -74,6 +74,9 @@ struct TooltipSwap {
   int controlId;
   int keyOutputsString;
   int analogString;
+  // The record whose cached value (0 or 1) chooses instead, for a model with an output kind per
+  // channel; 0: the model's output-kind record.
+  int kindRecord = 0;
 };
 // Model data; none by default.
 void SetTooltipSwapTable(const TooltipSwap* table, int count);

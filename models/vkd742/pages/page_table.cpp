@@ -1,6 +1,10 @@
+#include <iterator>
+
+#include "io_pages.h"
 #include "page_ids.h"
 #include "shell/empty_page.h"
 #include "shell/group_codes.h"
+#include "shell/value_fields.h"
 #include "shell/main_window_state.h"
 #include "vkd742_pages.h"
 #include "vkd742_records.h"
@@ -11,10 +15,10 @@ namespace vkd742 {
 // PageReadMask holds a flag per page.
 const PageTableEntry PageTable[kPageCount] = {
     {L"Группа LvoP и Adu  ", IDD_LVOP_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x01},
-    {L"Lvin  1  ", IDD_LVIN1_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x02},
-    {L"Lvin  2  ", IDD_LVIN2_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x04},
-    {L"LvoU  1  ", IDD_LVOU1_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x08},
-    {L"LvoU  2  ", IDD_LVOU2_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x10},
+    {L"Lvin  1  ", IDD_LVIN1_PAGE, Lvin1PageDlgProc, Lvin1PageReadThread, Lvin1WriteGroupThread, 0, 0x02},
+    {L"Lvin  2  ", IDD_LVIN2_PAGE, Lvin2PageDlgProc, Lvin2PageReadThread, Lvin2WriteGroupThread, 0, 0x04},
+    {L"LvoU  1  ", IDD_LVOU1_PAGE, Lvou1PageDlgProc, Lvou1PageReadThread, Lvou1WriteGroupThread, 0, 0x08},
+    {L"LvoU  2  ", IDD_LVOU2_PAGE, Lvou2PageDlgProc, Lvou2PageReadThread, Lvou2WriteGroupThread, 0, 0x10},
     {L"Comm  ", IDD_COMM_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x20},
     {L"Калибровка  ", IDD_CALIBRATION_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x40},
     {L"Параметры секретности  ", IDD_SECR_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x80},
@@ -36,14 +40,21 @@ bool AskCodeOfGroupPage(int pageType) {
   }
 }
 
+// The oEr buttons name what the output does in the error mode: a DAC current or a key state,
+// by the channel's toU (0 DAC, 1 key output).
+const TooltipSwap kTooltipSwaps[] = {
+    {IDC_LVOU1_OER, IDS_OER_ANALOG_OUTPUT, IDS_OER_KEY_OUTPUT, kOutputKind},
+    {IDC_LVOU2_OER, IDS_OER_ANALOG_OUTPUT, IDS_OER_KEY_OUTPUT, kOutputKind2},
+};
+
 }  // namespace
 
 // The instrument's name is the silent read that brings the link back in step.
 const PageSet Pages{PageTable,
                     kPageCount,
                     kDeviceName,
-                    {AskCodeOfGroupPage, NoPageHostAction, NoPageHostAction},
-                    nullptr,
-                    0};
+                    {AskCodeOfGroupPage, ApplyAccessLevel, ResetInputGroupWriteFlags},
+                    kTooltipSwaps,
+                    static_cast<int>(std::size(kTooltipSwaps))};
 
 }  // namespace vkd742
