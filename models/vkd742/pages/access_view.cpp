@@ -26,12 +26,6 @@ namespace {
 
 using RowCondition = bool (*)();
 bool Always() { return true; }
-bool Sensor1() { return static_cast<unsigned>(KeyParamCache[kInputType]) <= kLastSensorType; }
-bool Signal1() { return KeyParamCache[kInputType] > kLastSensorType && KeyParamCache[kInputType] <= kLastInputType; }
-bool Sensor2() { return static_cast<unsigned>(KeyParamCache[kInputType2]) <= kLastSensorType; }
-bool Signal2() { return KeyParamCache[kInputType2] > kLastSensorType && KeyParamCache[kInputType2] <= kLastInputType; }
-bool Dac1() { return KeyParamCache[kOutputKind] == 0; }
-bool Dac2() { return KeyParamCache[kOutputKind2] == 0; }
 
 struct ViewRow {
   int record;
@@ -52,33 +46,25 @@ constexpr int kLvouRows = 14;
         {kSquareRoot + (o), tag, first + 12, signal}, {kShift + (o), tag, first + 14},                        \
         {kSlope + (o), tag, first + 16}, {kFilterBand + (o), tag, first + 18}, { kFilter + (o), tag, first + 20 } \
   }
-const ViewRow kLvin1View[kLvin1Rows] = LVIN_ROWS(kChannel1, 0, 1204, Sensor1, Signal1);
-const ViewRow kLvin2View[kLvin1Rows] = LVIN_ROWS(kChannel2, kSecondBlockOffset, 1226, Sensor2, Signal2);
+const ViewRow kLvin1View[kLvin1Rows] = LVIN_ROWS(kChannel1, 0, 1204, Input1Sensor, Input1Signal);
+const ViewRow kLvin2View[kLvin1Rows] = LVIN_ROWS(kChannel2, kSecondBlockOffset, 1226, Input2Sensor, Input2Signal);
 #undef LVIN_ROWS
 
-template <int channel>
-bool KeyOutput() { return KeyParamCache[ChannelRecord(channel, kOutputKind)] == 1; }
-template <int channel>
-bool DacOutput() { return KeyParamCache[ChannelRecord(channel, kOutputKind)] == 0; }
-template <int channel>
-bool Regulator() { return DacOutput<channel>() && KeyParamCache[ChannelRecord(channel, kDacMode)] == 1; }
-template <int channel>
-bool Registration() { return DacOutput<channel>() && KeyParamCache[ChannelRecord(channel, kDacMode)] == 0; }
-
-#define LVOU_ROWS(ch, tag, o, first)                                                                           \
+#define LVOU_ROWS(tag, o, first, key, dac, regulator, registration)                                                                           \
   {                                                                                                            \
     {kSetpointLow + (o), tag, first}, {kSetpointHigh + (o), tag, first + 2},                                   \
-        {kComparator + (o), tag, first + 4, KeyOutput<ch>}, {kHysteresis + (o), tag, first + 6, KeyOutput<ch>}, \
-        {kOnDelay + (o), tag, first + 8, KeyOutput<ch>}, {kOffDelay + (o), tag, first + 10, KeyOutput<ch>},     \
-        {kOnHold + (o), tag, first + 12, KeyOutput<ch>}, {kOffHold + (o), tag, first + 14, KeyOutput<ch>},      \
-        {kErrorState + (o), tag, first + 16}, {kDacMode + (o), tag, first + 18, DacOutput<ch>},                 \
-        {kControlKind + (o), tag, first + 20, Regulator<ch>},                                                  \
-        {kProportionalBand + (o), tag, first + 22, Regulator<ch>},                                             \
-        {kRegistrationLow + (o), tag, first + 24, Registration<ch>},                                           \
-        { kRegistrationHigh + (o), tag, first + 26, Registration<ch> }                                         \
+        {kComparator + (o), tag, first + 4, key}, {kHysteresis + (o), tag, first + 6, key}, \
+        {kOnDelay + (o), tag, first + 8, key}, {kOffDelay + (o), tag, first + 10, key},     \
+        {kOnHold + (o), tag, first + 12, key}, {kOffHold + (o), tag, first + 14, key},      \
+        {kErrorState + (o), tag, first + 16}, {kDacMode + (o), tag, first + 18, dac},                 \
+        {kControlKind + (o), tag, first + 20, regulator},                                                  \
+        {kProportionalBand + (o), tag, first + 22, regulator},                                             \
+        {kRegistrationLow + (o), tag, first + 24, registration},                                           \
+        { kRegistrationHigh + (o), tag, first + 26, registration }                                         \
   }
-const ViewRow kLvou1View[kLvouRows] = LVOU_ROWS(0, kChannel1, 0, 1248);
-const ViewRow kLvou2View[kLvouRows] = LVOU_ROWS(1, kChannel2, kSecondBlockOffset, 1276);
+const ViewRow kLvou1View[kLvouRows] = LVOU_ROWS(kChannel1, 0, 1248, KeyOutput1, DacOutput1, DacRegulator1, DacRegistration1);
+const ViewRow kLvou2View[kLvouRows] = LVOU_ROWS(kChannel2, kSecondBlockOffset, 1276, KeyOutput2, DacOutput2, DacRegulator2,
+                                                  DacRegistration2);
 #undef LVOU_ROWS
 
 const ViewRow kLvopView[] = {
@@ -91,10 +77,10 @@ const ViewRow kCommView[] = {{kAddress, kNoIndexTag, 1304},
                              {kBaudRate, kNoIndexTag, 1308},
                              {kAnswerDelay, kNoIndexTag, 1310}};
 const ViewRow kCalibrationView[] = {{kCompensation, kNoIndexTag, 1312},
-                                    {kCurrent1Low, kNoIndexTag, 1314, Dac1},
-                                    {38, kNoIndexTag, 1316, Dac1},  // i1-1
-                                    {39, kNoIndexTag, 1318, Dac2},  // i2-0
-                                    {kCurrent2High, kNoIndexTag, 1320, Dac2}};
+                                    {kCurrent1Low, kNoIndexTag, 1314, DacOutput1},
+                                    {38, kNoIndexTag, 1316, DacOutput1},  // i1-1
+                                    {39, kNoIndexTag, 1318, DacOutput2},  // i2-0
+                                    {kCurrent2High, kNoIndexTag, 1320, DacOutput2}};
 const ViewRow kSecrView[] = {{kProtection, kNoIndexTag, 1322},
                              {kViewProtection, kNoIndexTag, 1324},
                              {kWriteProtection, kNoIndexTag, 1326}};
@@ -199,7 +185,7 @@ void UserView(int pageType, const PageView& view) {
   for (int i = 0; i < view.count; ++i) Show(view.rows[i].editList + 1, false);
   if (pageType == kCalibrationPageType)
     for (const ViewRow& row : kCalibrationView)
-      if (row.present != Always && KeyParamCache[row.present == Dac1 ? kOutputKind : kOutputKind2] == 1)
+      if (row.present != Always && KeyParamCache[row.present == DacOutput1 ? kOutputKind : kOutputKind2] == 1)
         Show(row.editList, false);
   ReadPass(view, UserAttrReadMask, static_cast<uint16_t>(1u << pageType), false, ShowByOwner);
 }
@@ -216,7 +202,7 @@ void FactoryView(int pageType, const PageView& view) {
   if (pageType == kCalibrationPageType)
     for (const ViewRow& row : kCalibrationView) {
       if (row.present == Always) continue;
-      if (KeyParamCache[row.present == Dac1 ? kOutputKind : kOutputKind2] != 1) continue;
+      if (KeyParamCache[row.present == DacOutput1 ? kOutputKind : kOutputKind2] != 1) continue;
       Show(row.editList, false);
       Show(row.editList + 1, false);
       Enable(row.editList, false);

@@ -9,6 +9,7 @@
 #include "io_pages.h"
 #include "io_records.h"
 #include "link/link_state.h"
+#include "shell/input_types.h"
 #include "link/text_codepage.h"
 #include "shell/mode_flags.h"
 #include "shell/value_fields.h"

@@ -34,9 +34,4 @@ constexpr int ChannelRecord(int channel, int channel1Record) {
   return channel1Record + (channel == 0 ? 0 : kSecondBlockOffset);
 }
 
-// Input types (list positions): sensors 0..20, signals 21..25.
-constexpr int kLastSensorType = 20;
-constexpr int kLastInputType = 25;
-constexpr int kInputTypeCount = 26;
-
 }  // namespace vkd742

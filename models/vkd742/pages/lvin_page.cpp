@@ -13,6 +13,7 @@
 #include "link/text_codepage.h"
 #include "page_ids.h"
 #include "shell/mode_flags.h"
+#include "shell/input_types.h"
 #include "shell/page_host.h"
 #include "shell/value_fields.h"
 #include "shell/worker_slot.h"
@@ -30,12 +31,6 @@ void ResetInputGroupWriteFlags() {
 
 namespace {
 
-// The instrument numbers its input types from 1; the list and WorkTable from 0.
-const wchar_t* const kInputTypeItems[kInputTypeCount] = {
-    L"  50П 1.385", L"100П 1.385",  L"  50П 1.391", L"100П 1.391",  L"ТСП гр.21",    L"  50М 1.426", L"100М 1.426",
-    L"ТСМ гр.23",   L"  50М 1.428", L"100М 1.428",  L"ТВР  ( А-1 )", L"ТВР  ( А-2 )", L"ТВР  ( А-3 )", L"ТПР  ( B )",
-    L"ТЖК ( J )",   L"ТХА  ( K )",  L"ТХК  ( L )",  L"ТНН  ( N )",  L"ТПП  ( R )",   L"ТПП  ( S )",  L"ТМК  ( T )",
-    L"0 ... 5 мА",  L"0 ... 20 мА", L"4 ... 20 мА", L"-50 ... +50 мВ", L"0 ... 1 В"};
 const wchar_t* const kLogicInputItems[] = {L"Pv1", L"Pv2", L"dPv"};
 const wchar_t* const kSquareRootItems[] = {L"oFF", L"on"};
 
@@ -162,15 +157,9 @@ const PageForm& InputPageForm(int channel) { return InputOf(channel).form; }
 
 void ApplyInputTypeRules(int channel) {
   const InputPage& input = InputOf(channel);
-  const int typeRecord = Rec(input, kInputType);
-  if (HWND list = FormControl(input.form, input.typeList))
-    KeyParamCache[typeRecord] = static_cast<int32_t>(SendMessageW(list, CB_GETCURSEL, 0, 0));
-  const unsigned type = static_cast<unsigned>(KeyParamCache[typeRecord]);
-  if (type > kLastInputType) return;
-  const bool signal = type > kLastSensorType;
-  SwitchDependentRecord(input.form, Rec(input, kDisplayPrecision), !signal);
-  for (int record : std::initializer_list<int>{kDecimalPoint, kLowLimit, kHighLimit, kSquareRoot})
-    SwitchDependentRecord(input.form, Rec(input, record), signal);
+  ApplyInputTypeRule(input.form, {input.typeList, Rec(input, kInputType), Rec(input, kDisplayPrecision),
+                                  {Rec(input, kDecimalPoint), Rec(input, kLowLimit), Rec(input, kHighLimit),
+                                   Rec(input, kSquareRoot)}});
 }
 
 INT_PTR CALLBACK Lvin1PageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -3,6 +3,7 @@
 #include "io_pages.h"
 #include "io_records.h"
 #include "link/link_state.h"
+#include "shell/input_types.h"
 
 namespace vkd742 {
 namespace {
