@@ -4,6 +4,8 @@
 // point or iLU change.
 #include "page_host_fixture.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -460,6 +462,31 @@ TEST_F(Vkd742IoPageTest, InputGroupWriteKeepsThePageValuesThenRereadsTheSetpoint
     EXPECT_STREQ(WorkTable[8].value, "75.5");
     EXPECT_EQ(AutoReadMode, 1);
     EXPECT_EQ(vkd742::InputGroupWriteIdle, 1);
+}
+
+// The oEr tips name what the channel's own output does in the error mode.
+TEST_F(Vkd742IoPageTest, ErrorStateTipFollowsTheOutputKindOfItsChannel)
+{
+    const auto tip = [](int id) {
+        wchar_t text[300] = L"";
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = CurrentPage;
+        tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(CurrentPage, id));
+        tool.lpszText = text;
+        SendMessageW(PageTooltipWindow, TTM_GETTEXTW, 300, reinterpret_cast<LPARAM>(&tool));
+        return std::wstring(text);
+    };
+    const std::wstring dacTip = L"oFF - сигнал ЦАП-4мА (мин. знач.)\r\non - сигнал ЦАП-20мА (макс. знач.)";
+    const std::wstring keyTip = L"oFF - выключено\r\non - включено";
+    KeyParamCache[kOutputKind1] = 0;
+    KeyParamCache[kOutputKind2] = 1;
+    Show(kLvou1);
+    EXPECT_EQ(tip(IDC_LVOU1_OER), dacTip);
+    EXPECT_EQ(tip(IDC_LVOU1_DAC), L"o - П-регулятор\r\nPv - измеритель-регистратор");
+    Show(kLvou1 + 1);
+    EXPECT_EQ(tip(IDC_LVOU2_OER), keyTip);
+    EXPECT_EQ(tip(IDC_LVOU2_CTL), L"HEAt - нагреватель\r\nCooL - холодильник");
 }
 
 }  // namespace

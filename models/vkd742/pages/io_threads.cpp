@@ -42,6 +42,7 @@ const PageStep kOutput2Steps[] = OUTPUT_STEPS(2, KeyOutput2, DacOutput2, DacRegu
 const PageStep kReadClosing[] = {MarkReadStep(kPageOnShow), CallStep(ApplyPageAccessLevel),
                                  CallStep(SaveCurrentConfig)};
 
+// Auto-read as the user left it, for the length of an input page's group write.
 uint8_t KeptAutoReadMode = 0;
 void BeginInputGroupWrite() {
   KeptAutoReadMode = AutoReadMode;
@@ -65,6 +66,13 @@ DWORD RunInputGroupWrite(const PageRun& steps, LPVOID workerOperation) {
 }
 
 }  // namespace
+
+// What a group write stopped half-way leaves behind (the page host gives auto-read back).
+void ResetInputGroupWriteFlags() {
+  InputGroupWriteIdle = 1;
+  InputTypeGroupWrite = 0;
+  InputTypeWritten = 0;
+}
 
 DWORD WINAPI Lvin1PageReadThread(LPVOID op) { return RunPageSteps({RunOf(kInput1Steps), RunOf(kReadClosing)}, op); }
 DWORD WINAPI Lvin2PageReadThread(LPVOID op) { return RunPageSteps({RunOf(kInput2Steps), RunOf(kReadClosing)}, op); }

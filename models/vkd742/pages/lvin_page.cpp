@@ -24,11 +24,6 @@ uint8_t InputTypeWritten = 0;
 int InputTypeGroupWrite = 0;
 int InputGroupWriteIdle = 1;
 
-void ResetInputGroupWriteFlags() {
-  InputGroupWriteIdle = 1;
-  InputTypeWritten = 0;
-}
-
 namespace {
 
 const wchar_t* const kLogicInputItems[] = {L"Pv1", L"Pv2", L"dPv"};
