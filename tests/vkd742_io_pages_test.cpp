@@ -489,4 +489,29 @@ TEST_F(Vkd742IoPageTest, ErrorStateTipFollowsTheOutputKindOfItsChannel)
     EXPECT_EQ(tip(IDC_LVOU2_CTL), L"HEAt - нагреватель\r\nCooL - холодильник");
 }
 
+// An output page's group write sends the rows its output has, in the page's order.
+TEST_F(Vkd742IoPageTest, OutputGroupWriteSendsTheRowsOfItsOutput)
+{
+    const struct {
+        const char* name;
+        int outputKind;
+        const char* dac;
+        Names expected;
+    } cases[] = {
+        {"key output", 1, "1", {"SL.L=", "SL.H=", "CmP=", "HYS=", "don=", "doF=", "ton=", "toF=", "oEr="}},
+        {"DAC regulating", 0, "1", {"SL.L=", "SL.H=", "oEr=", "dAC=", "CtL=", "XP="}},
+        {"DAC registering", 0, "0", {"SL.L=", "SL.H=", "oEr=", "dAC=", "An.L=", "An.H="}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show(kLvin1);
+        KeyParamCache[kOutputKind1] = c.outputKind;
+        CopyRecordText(WorkTable[kDac1].value, c.dac);
+        Show(kLvou1);
+        sim_->Clear();
+        RunWorker(vkd742::Lvou1WriteGroupThread, GroupWriteOperation);
+        EXPECT_EQ(ValueRequests(), c.expected);
+    }
+}
+
 }  // namespace
