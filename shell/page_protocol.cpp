@@ -188,10 +188,10 @@ void PerformMenuChoice(HWND page, const PageProtocol& protocol, int command) {
 }
 
 // One read of a re-read run; the attribute read after it replaces the run's pause.
-StepOutcome ReadIntoTables(HWND page, int record, uint16_t tag) {
+StepOutcome ReadIntoTables(HWND page, int record, uint16_t tag, bool withAttributes) {
   if (TransferValue(page, {record, tag, ReadOperation, nullptr}).frame != FrameBuilt)
     ShowAsciiMessage(page, kFrameNotFormed);
-  if (!AutoReadMode || (Run.CurrentAccessLevel != UserLevel && Run.CurrentAccessLevel != FactoryLevel))
+  if (!withAttributes || !AutoReadMode || (Run.CurrentAccessLevel != UserLevel && Run.CurrentAccessLevel != FactoryLevel))
     return StepOutcome::CommandRan;
   Sleep(kPauseAfterAttributeRead);
   ReadParamAttribute(record, tag, nullptr);
@@ -222,7 +222,10 @@ StepOutcome PerformStep(HWND page, const PageProtocol& protocol, const PageStep&
       step.action();
       break;
     case StepKind::SilentRead:
-      if (step.condition()) outcome = ReadIntoTables(page, step.id, step.tag);
+      if (step.condition()) outcome = ReadIntoTables(page, step.id, step.tag, true);
+      break;
+    case StepKind::SilentValueRead:
+      if (step.condition()) outcome = ReadIntoTables(page, step.id, step.tag, false);
       break;
     case StepKind::SwitchParam:
       if (const PageParam* param = FindParamByButton(protocol, step.id); param && step.condition()) {

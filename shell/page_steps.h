@@ -24,6 +24,7 @@ enum class StepKind : uint8_t {
   MarkRead,     // the PageReadMask flags of page type `id` (kPageOnShow: CurrentPageType)
   Call,         // `action`
   SilentRead,   // record `id` with channel tag `tag` into the tables only, when `condition` holds
+  SilentValueRead,  // the same without the attribute read that follows
   SwitchParam,  // button `id` and its value control enabled (`tag` 1) or disabled (0), when `condition` holds
   StorePage,    // the page's controls into WorkTable
   LoadPage,     // the page's controls from WorkTable
@@ -49,6 +50,10 @@ constexpr PageStep CallStep(StepAction action) { return {StepKind::Call, 0, Ever
 // under auto-read at the user and factory levels.
 constexpr PageStep SilentReadStep(int record, uint16_t tag, StepCondition when = EveryTime) {
   return {StepKind::SilentRead, record, when, NoStepAction, tag};
+}
+// The same for a re-read that leaves the attributes to the pages.
+constexpr PageStep SilentValueReadStep(int record, uint16_t tag, StepCondition when = EveryTime) {
+  return {StepKind::SilentValueRead, record, when, NoStepAction, tag};
 }
 constexpr PageStep SwitchParamStep(int buttonId, bool on, StepCondition when = EveryTime) {
   return {StepKind::SwitchParam, buttonId, when, NoStepAction, static_cast<uint16_t>(on ? 1 : 0)};

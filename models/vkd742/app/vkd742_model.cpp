@@ -8,6 +8,7 @@
 #include "vkd742_config_file.h"
 #include "vkd742_identification.h"
 #include "vkd742_link_model.h"
+#include "io_pages.h"
 #include "vkd742_pages.h"
 
 namespace vkd742 {
@@ -32,6 +33,7 @@ const ConfiguratorModel Configurator{
     .registration = kNoRegistration,
     .report = kNoReport,
     .autotune = kNoAutotuning,
+    .loadFactoryDefaults = LoadFactoryDefaults,
 };
 
 }  // namespace vkd742

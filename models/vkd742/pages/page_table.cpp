@@ -1,8 +1,8 @@
 #include <iterator>
 
+#include "io_pages.h"
 #include "page_ids.h"
 #include "shell/value_fields.h"
-#include "shell/empty_page.h"
 #include "shell/group_codes.h"
 #include "shell/main_window_state.h"
 #include "vkd742_pages.h"
@@ -14,10 +14,10 @@ namespace vkd742 {
 // PageReadMask holds a flag per page.
 const PageTableEntry PageTable[kPageCount] = {
     {L"Группа LvoP и Adu  ", IDD_LVOP_PAGE, LvopPageDlgProc, LvopPageReadThread, LvopWriteGroupThread, 0, 0x01},
-    {L"Lvin  1  ", IDD_LVIN1_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x02},
-    {L"Lvin  2  ", IDD_LVIN2_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x04},
-    {L"LvoU  1  ", IDD_LVOU1_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x08},
-    {L"LvoU  2  ", IDD_LVOU2_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x10},
+    {L"Lvin  1  ", IDD_LVIN1_PAGE, Lvin1PageDlgProc, Lvin1PageReadThread, Lvin1WriteGroupThread, 0, 0x02},
+    {L"Lvin  2  ", IDD_LVIN2_PAGE, Lvin2PageDlgProc, Lvin2PageReadThread, Lvin2WriteGroupThread, 0, 0x04},
+    {L"LvoU  1  ", IDD_LVOU1_PAGE, Lvou1PageDlgProc, Lvou1PageReadThread, Lvou1WriteGroupThread, 0, 0x08},
+    {L"LvoU  2  ", IDD_LVOU2_PAGE, Lvou2PageDlgProc, Lvou2PageReadThread, Lvou2WriteGroupThread, 0, 0x10},
     {L"Comm  ", IDD_COMM_PAGE, CommPageDlgProc, CommPageReadThread, CommWriteGroupThread, 0, 0x20},
     {L"Калибровка  ", IDD_CALIBRATION_PAGE, CalibrationPageDlgProc, CalibrationPageReadThread,
      CalibrationWriteGroupThread, 0, 0x40},
@@ -41,10 +41,13 @@ bool AskCodeOfGroupPage(int pageType) {
   }
 }
 
-// The r.oUt buttons name the values their channel's output kind allows (toU 0 analog, 1 key).
+// The r.oUt buttons name the values their channel's output kind allows (toU 0 analog, 1 key);
+// the oEr buttons what the output does in the error mode (a DAC current or a key state).
 const TooltipSwap kTooltipSwaps[] = {
     {IDC_LVOP_ROUT1, IDS_ROUT_ANALOG_TIP, IDS_ROUT_KEY_TIP, kOutputKind},
     {IDC_LVOP_ROUT2, IDS_ROUT_ANALOG_TIP, IDS_ROUT_KEY_TIP, kOutputKind2},
+    {IDC_LVOU1_OER, IDS_OER_ANALOG_OUTPUT, IDS_OER_KEY_OUTPUT, kOutputKind},
+    {IDC_LVOU2_OER, IDS_OER_ANALOG_OUTPUT, IDS_OER_KEY_OUTPUT, kOutputKind2},
 };
 
 }  // namespace
@@ -53,7 +56,7 @@ const TooltipSwap kTooltipSwaps[] = {
 const PageSet Pages{PageTable,
                     kPageCount,
                     kDeviceName,
-                    {AskCodeOfGroupPage, NoPageHostAction, NoPageHostAction},
+                    {AskCodeOfGroupPage, ApplyAccessLevel, ResetInputGroupWriteFlags},
                     kTooltipSwaps,
                     static_cast<int>(std::size(kTooltipSwaps))};
 

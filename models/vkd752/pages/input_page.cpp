@@ -19,17 +19,10 @@
 
 namespace vkd752 {
 
-const wchar_t* const kInputTypeItems[kInputTypeCount] = {
-    L"  50П 1.385", L"100П 1.385",  L"  50П 1.391", L"100П 1.391",  L"ТСП гр.21",    L"  50М 1.426", L"100М 1.426",
-    L"ТСМ гр.23",   L"  50М 1.428", L"100М 1.428",  L"ТВР  ( А-1 )", L"ТВР  ( А-2 )", L"ТВР  ( А-3 )", L"ТПР  ( B )",
-    L"ТЖК ( J )",   L"ТХА  ( K )",  L"ТХК  ( L )",  L"ТНН  ( N )",  L"ТПП  ( R )",   L"ТПП  ( S )",  L"ТМК  ( T )",
-    L"0 ... 5 мА",  L"0 ... 20 мА", L"4 ... 20 мА", L"-50 ... +50 мВ", L"0 ... 1 В"};
 const wchar_t* const kSquareRootItems[2] = {L"oFF", L"on"};
 
 namespace {
 
-constexpr int kLastSensorType = 20;
-constexpr int kLastSignalType = 25;
 constexpr int kLargestDecimalPoint = 3;
 
 int InputRecord(const InputPage& input, int recordOfInput1) { return recordOfInput1 + input.recordOffset; }
@@ -52,15 +45,9 @@ void SetPlainValue(const InputPage& input, int record, const char* text) {
 }  // namespace
 
 void ApplyInputTypeRules(const InputPage& input) {
-  const int typeRecord = InputRecord(input, kInputType);
-  if (HWND list = FormControl(input.form, input.typeList))
-    KeyParamCache[typeRecord] = static_cast<int32_t>(SendMessageW(list, CB_GETCURSEL, 0, 0));
-  const unsigned type = static_cast<unsigned>(KeyParamCache[typeRecord]);
-  if (type > kLastSignalType) return;
-  const bool signal = type > kLastSensorType;
-  SwitchDependentRecord(input.form, InputRecord(input, kDisplayPrecision), !signal);
-  for (int record : {kDecimalPoint, kLowLimit, kHighLimit, kSquareRoot})
-    SwitchDependentRecord(input.form, InputRecord(input, record), signal);
+  ApplyInputTypeRule(input.form, {input.typeList, InputRecord(input, kInputType), InputRecord(input, kDisplayPrecision),
+                                  {InputRecord(input, kDecimalPoint), InputRecord(input, kLowLimit),
+                                   InputRecord(input, kHighLimit), InputRecord(input, kSquareRoot)}});
 }
 
 void LoadInputTypeDefaults(const InputPage& input) {

@@ -5,14 +5,12 @@
 
 #include <windows.h>
 
+#include "shell/input_types.h"
 #include "shell/page_form.h"
 
 namespace vkd752 {
 
-// The sensor-type list (item index = WorkTable value; the instrument's code is index + 1) and
-// the square-root list of both pages.
-constexpr int kInputTypeCount = 26;
-extern const wchar_t* const kInputTypeItems[kInputTypeCount];
+// The square-root list of both pages.
 extern const wchar_t* const kSquareRootItems[2];
 
 struct InputPage {

@@ -1,0 +1,237 @@
+// The access-level view of the page on show: which attribute lists the level shows, and at the
+// user and factory levels the instrument's attributes, read once per page and level. The level
+// itself follows EdPt: 0 operator, 1 user, anything else as chosen.
+#include <cstdlib>
+#include <iterator>
+
+#include "io_pages.h"
+#include "io_records.h"
+#include "link/attribute_transfers.h"
+#include "link/link_state.h"
+#include "shell/main_window_state.h"
+#include "shell/mode_flags.h"
+#include "shell/page_host.h"
+
+namespace vkd742 {
+
+uint16_t UserAttrReadMask = 0;
+uint16_t FactoryAttrReadMask = 0;
+
+void MarkEveryPageAttributesRead() {
+  UserAttrReadMask = 0xFF;
+  FactoryAttrReadMask = 0xFFFF;
+}
+
+namespace {
+
+using RowCondition = bool (*)();
+bool Always() { return true; }
+
+struct ViewRow {
+  int record;
+  uint16_t tag;
+  int editList;  // the owner list is the next control
+  RowCondition present = Always;
+  bool factoryShown = true;  // LuPV's lists keep their state at the factory level
+};
+
+constexpr int kLvin1Rows = 11;
+constexpr int kLvouRows = 14;
+
+#define LVIN_ROWS(tag, o, first, sensor, signal)                                                              \
+  {                                                                                                           \
+    {kInputType + (o), tag, first}, {kDisplayPrecision + (o), tag, first + 2, sensor},                        \
+        {kLogicInput + (o), tag, first + 4}, {kDecimalPoint + (o), tag, first + 6, signal},                   \
+        {kLowLimit + (o), tag, first + 8, signal}, {kHighLimit + (o), tag, first + 10, signal},               \
+        {kSquareRoot + (o), tag, first + 12, signal}, {kShift + (o), tag, first + 14},                        \
+        {kSlope + (o), tag, first + 16}, {kFilterBand + (o), tag, first + 18}, { kFilter + (o), tag, first + 20 } \
+  }
+const ViewRow kLvin1View[kLvin1Rows] = LVIN_ROWS(kChannel1, 0, 1204, Input1Sensor, Input1Signal);
+const ViewRow kLvin2View[kLvin1Rows] = LVIN_ROWS(kChannel2, kSecondBlockOffset, 1226, Input2Sensor, Input2Signal);
+#undef LVIN_ROWS
+
+#define LVOU_ROWS(tag, o, first, key, dac, regulator, registration)                                                                           \
+  {                                                                                                            \
+    {kSetpointLow + (o), tag, first}, {kSetpointHigh + (o), tag, first + 2},                                   \
+        {kComparator + (o), tag, first + 4, key}, {kHysteresis + (o), tag, first + 6, key}, \
+        {kOnDelay + (o), tag, first + 8, key}, {kOffDelay + (o), tag, first + 10, key},     \
+        {kOnHold + (o), tag, first + 12, key}, {kOffHold + (o), tag, first + 14, key},      \
+        {kErrorState + (o), tag, first + 16}, {kDacMode + (o), tag, first + 18, dac},                 \
+        {kControlKind + (o), tag, first + 20, regulator},                                                  \
+        {kProportionalBand + (o), tag, first + 22, regulator},                                             \
+        {kRegistrationLow + (o), tag, first + 24, registration},                                           \
+        { kRegistrationHigh + (o), tag, first + 26, registration }                                         \
+  }
+const ViewRow kLvou1View[kLvouRows] = LVOU_ROWS(kChannel1, 0, 1248, KeyOutput1, DacOutput1, DacRegulator1, DacRegistration1);
+const ViewRow kLvou2View[kLvouRows] = LVOU_ROWS(kChannel2, kSecondBlockOffset, 1276, KeyOutput2, DacOutput2, DacRegulator2,
+                                                  DacRegistration2);
+#undef LVOU_ROWS
+
+const ViewRow kLvopView[] = {
+    {kLuPV, kNoIndexTag, 1190, Always, false}, {kSP, kChannel1, 1194},
+    {kLuPV2, kNextAddressTag, 1196, Always, false}, {kSP2, kChannel2, 1198},
+    {kDisplayMode, kNoIndexTag, 1200},         {kReturnTime, kNoIndexTag, 1202},
+};
+const ViewRow kCommView[] = {{kAddress, kNoIndexTag, 1304},
+                             {kAddressLength, kNoIndexTag, 1306},
+                             {kBaudRate, kNoIndexTag, 1308},
+                             {kAnswerDelay, kNoIndexTag, 1310}};
+const ViewRow kCalibrationView[] = {{kCompensation, kNoIndexTag, 1312},
+                                    {kCurrent1Low, kNoIndexTag, 1314, DacOutput1},
+                                    {38, kNoIndexTag, 1316, DacOutput1},  // i1-1
+                                    {39, kNoIndexTag, 1318, DacOutput2},  // i2-0
+                                    {kCurrent2High, kNoIndexTag, 1320, DacOutput2}};
+const ViewRow kSecrView[] = {{kProtection, kNoIndexTag, 1322},
+                             {kViewProtection, kNoIndexTag, 1324},
+                             {kWriteProtection, kNoIndexTag, 1326}};
+
+void ApplyInput1Rules() { ApplyInputTypeRules(0); }
+void ApplyInput2Rules() { ApplyInputTypeRules(1); }
+void ApplyOutput1Rules() { ApplyDacModeSelection(0); }
+void ApplyOutput2Rules() { ApplyDacModeSelection(1); }
+void NoClosingRule() {}
+
+struct PageView {
+  const ViewRow* rows;
+  int count;
+  int headings[2];  // 0: none
+  // The row whose read marks the page; 0: the pass as a whole.
+  int markingRecord;
+  void (*closingRule)();
+  bool closingAtOperatorLevel;
+};
+template <size_t N>
+constexpr PageView ViewOf(const ViewRow (&rows)[N], int heading, int secondHeading = 0, int markingRecord = 0,
+                          void (*closing)() = NoClosingRule, bool atOperatorLevel = false) {
+  return {rows, static_cast<int>(N), {heading, secondHeading}, markingRecord, closing, atOperatorLevel};
+}
+
+// In PageType order.
+const PageView kPageViews[] = {
+    ViewOf(kLvopView, 284, 285),
+    ViewOf(kLvin1View, 286, 0, 0, ApplyInput1Rules),
+    ViewOf(kLvin2View, 287, 0, 0, ApplyInput2Rules),
+    ViewOf(kLvou1View, 288, 0, 0, ApplyOutput1Rules),
+    ViewOf(kLvou2View, 289, 0, 0, ApplyOutput2Rules),
+    ViewOf(kCommView, 290),
+    // The calibration page counts as read only once i2-1 was read: with a key output 2 never.
+    ViewOf(kCalibrationView, 291, 0, kCurrent2High, ApplyOutputKindToCalibration, true),
+    ViewOf(kSecrView, 292),
+};
+constexpr int kCalibrationPageType = 6;
+
+HWND Control(int id) { return id ? GetDlgItem(CurrentPage, id) : nullptr; }
+void Show(int id, bool shown) {
+  if (HWND control = Control(id)) ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
+}
+void Enable(int id, bool enabled) {
+  if (HWND control = Control(id)) EnableWindow(control, enabled);
+}
+
+void SetLevelFromProtection() {
+  const int protection = std::atoi(WorkTable[kProtection].value);
+  if (protection == 0) Run.CurrentAccessLevel = OperatorLevel;
+  if (protection == 1) Run.CurrentAccessLevel = UserLevel;
+}
+
+void CheckLevelInMenu() {
+  const int level = Run.CurrentAccessLevel;
+  if (level < OperatorLevel || level > FactoryLevel || !MainWindow) return;
+  HMENU menu = GetMenu(MainWindow);
+  for (int item = OperatorLevel; item <= FactoryLevel; ++item) {
+    CheckMenuItem(menu, item, MF_BYCOMMAND | (item == level ? MF_CHECKED : MF_UNCHECKED));
+    EnableMenuItem(menu, item, MF_BYCOMMAND | (item == level ? MF_GRAYED : MF_ENABLED));
+  }
+}
+
+// Reads the attributes of the page's present rows while the page is not yet marked; marks it
+// once the reads went to the instrument (a pass while disconnected sends nothing and marks
+// nothing, so the lists show the instrument's attributes after connecting).
+void ReadPass(const PageView& view, uint16_t& mask, uint16_t bits, bool factory, void (*showRow)(const ViewRow&)) {
+  const bool due = (mask & bits) != bits && AutoReadMode == 1;
+  bool sent = false;
+  bool markingRowSent = false;
+  for (const ViewRow* row = view.rows; row != view.rows + view.count; ++row) {
+    if (!row->present()) continue;
+    Request.ChannelTag = row->tag;
+    Request.CurrentParamIndex = row->record;
+    if (due && ReadParamAttribute(row->record, row->tag, Control(row->editList)) == 1) {
+      sent = true;
+      if (row->record == view.markingRecord) markingRowSent = true;
+    }
+    if (!factory) showRow(*row);
+  }
+  if (due && (view.markingRecord ? markingRowSent : sent)) mask |= bits;
+}
+
+void ShowByOwner(const ViewRow& row) {
+  const int owner = std::atoi(WorkTable[row.record].owner);
+  if (owner != 0 && owner != 1) return;
+  Enable(row.editList, owner == 1);
+  Show(row.editList, owner == 1);
+}
+
+void OperatorView(const PageView& view) {
+  for (int heading : view.headings) Show(heading, false);
+  for (int i = 0; i < view.count; ++i) {
+    Show(view.rows[i].editList, false);
+    Show(view.rows[i].editList + 1, false);
+  }
+}
+
+void UserView(int pageType, const PageView& view) {
+  Show(view.headings[0], true);
+  Show(view.headings[1], false);
+  for (int i = 0; i < view.count; ++i) Show(view.rows[i].editList + 1, false);
+  if (pageType == kCalibrationPageType)
+    for (const ViewRow& row : kCalibrationView)
+      if (row.present != Always && KeyParamCache[row.present == DacOutput1 ? kOutputKind : kOutputKind2] == 1)
+        Show(row.editList, false);
+  ReadPass(view, UserAttrReadMask, static_cast<uint16_t>(1u << pageType), false, ShowByOwner);
+}
+
+void FactoryView(int pageType, const PageView& view) {
+  for (int heading : view.headings) Show(heading, true);
+  for (int i = 0; i < view.count; ++i) {
+    const ViewRow& row = view.rows[i];
+    if (!row.present() || !row.factoryShown) continue;
+    Show(row.editList, true);
+    Show(row.editList + 1, true);
+    Enable(row.editList, true);
+  }
+  if (pageType == kCalibrationPageType)
+    for (const ViewRow& row : kCalibrationView) {
+      if (row.present == Always) continue;
+      if (KeyParamCache[row.present == DacOutput1 ? kOutputKind : kOutputKind2] != 1) continue;
+      Show(row.editList, false);
+      Show(row.editList + 1, false);
+      Enable(row.editList, false);
+    }
+  const uint16_t bits = static_cast<uint16_t>((1u << pageType) | (1u << (pageType + 8)));
+  ReadPass(view, FactoryAttrReadMask, bits, true, nullptr);
+}
+
+}  // namespace
+
+void ApplyAccessLevel() {
+  SetLevelFromProtection();
+  CheckLevelInMenu();
+  const int pageType = CurrentPageType;
+  const int level = Run.CurrentAccessLevel;
+  if (CurrentPage && pageType >= 0 && pageType < static_cast<int>(std::size(kPageViews))) {
+    const PageView& view = kPageViews[pageType];
+    if (level == OperatorLevel) {
+      OperatorView(view);
+      if (view.closingAtOperatorLevel) view.closingRule();
+    } else if (level == UserLevel) {
+      UserView(pageType, view);
+      view.closingRule();
+    } else if (level == FactoryLevel) {
+      FactoryView(pageType, view);
+      view.closingRule();
+    }
+  }
+  Request.CurrentParamIndex = 1;
+}
+
+}  // namespace vkd742

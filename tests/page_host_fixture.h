@@ -1,0 +1,229 @@
+// A model's page on show in the page host, against a simulated instrument: the page is
+// created by SwitchPage as the program does, its workers run as the program runs them, and
+// the test sees what went on the line with the simulator's times. A model's fixture names
+// the simulator's COM port, the page set and the link model.
+#pragma once
+
+#include "link_transaction_helpers.h"
+#include "shell/mode_flags.h"
+#include "shell/page_host.h"
+#include "shell/page_protocol.h"
+#include "shell/value_fields.h"
+#include "shell/worker_slot.h"
+#include "sim_control.h"
+#include "sim_requests.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pagehosttest {
+
+using Names = std::vector<std::string>;
+
+constexpr int kSimAddress = 1;
+
+inline std::vector<std::wstring> BoxTexts;
+inline int RecordBox(HWND, const wchar_t* text, const wchar_t*, UINT)
+{
+    BoxTexts.push_back(text);
+    return IDOK;
+}
+// The configurator's colouring; its boxes recorded.
+struct PageHost : linktest::RecordingHost {
+    void PaintControl(HWND control, uint32_t colour) override { ShellLinkHost::PaintControl(control, colour); }
+    int ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) override
+    {
+        return RecordBox(owner, text, caption, type);
+    }
+};
+inline PageHost Host;
+
+inline void PumpMessages()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+inline void ServeMessagesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        PumpMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+// One request on the line: "name" for a read ("name:index" with an index), "name=" for a
+// value write; its time and the time of the reply before it (ms, the simulator's clock).
+struct LineRequest {
+    std::string name;
+    double at = 0;
+    double previousReplyAt = -1;
+};
+
+class PageHostTest : public linktest::LinkTest {
+protected:
+    PageHostTest(int com, const PageSet& pages, void (*useLinkModel)())
+        : com_(com), pages_(pages), useLinkModel_(useLinkModel)
+    {
+    }
+
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        useLinkModel_();
+        BindLinkHost(Host);
+        BindPageSet(pages_);
+        ::Run.DeviceDisconnected = 0;
+        ::Run.CurrentAccessLevel = OperatorLevel;
+        AutoWriteMode = 0;
+        AutoReadMode = 0;
+        for (uint8_t& flags : PageReadMask)
+            flags = 0;
+        BoxTexts.clear();
+        Network().port = com_;
+        Network().address = kSimAddress;
+        ASSERT_TRUE(LoadLibraryW(L"riched20.dll"));
+        for (ParamRecord& record : ParamInfoTable)
+            record.valueColour = record.editColour = record.ownerColour = PlainColour;
+
+        sim_ = std::make_unique<SimControl>(vkdtest::SimControlPort(com_));
+        sim_->Fault("clear");
+        ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
+        sim_->Clear();
+
+        container_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 900, 600, nullptr, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+    }
+
+    void TearDown() override
+    {
+        StopWorker();
+        if (CurrentPage)
+            DestroyWindow(CurrentPage);
+        CurrentPage = nullptr;
+        ::Run.CurrentPage = nullptr;
+        DestroyWindow(container_);
+        AutoReadMode = 0;
+        AutoWriteMode = 0;
+        if (sim_)
+            sim_->Fault("clear");
+        LinkTest::TearDown();
+    }
+
+    using SimControl = vkdtest::SimControl;
+
+    // The page of `pageType` shown as the tab change shows it (its read starts when due).
+    void Show(int pageType)
+    {
+        SwitchPage(container_, pageType);
+        ASSERT_TRUE(CurrentPage);
+    }
+    // Shows the page and serves it until the worker that showing it started has ended.
+    void ShowAndServe(int pageType)
+    {
+        Show(pageType);
+        ServeUntilTheWorkerEnds();
+    }
+    void RunWorker(LPTHREAD_START_ROUTINE routine, int operation)
+    {
+        ASSERT_TRUE(StartWorker(routine, operation));
+        ServeUntilTheWorkerEnds();
+    }
+    void ServeUntilTheWorkerEnds()
+    {
+        ServeMessagesUntil([] { return !WorkerSlotBusy(); }, std::chrono::seconds(60));
+        PumpMessages();
+        ASSERT_FALSE(WorkerSlotBusy()) << "worker still running";
+    }
+
+    HWND Item(int id) const { return GetDlgItem(CurrentPage, id); }
+    std::wstring Text(int id) const
+    {
+        wchar_t text[64] = L"";
+        GetWindowTextW(Item(id), text, 64);
+        return text;
+    }
+    int Selection(int id) const { return static_cast<int>(SendMessageW(Item(id), CB_GETCURSEL, 0, 0)); }
+    void Select(int listId, int index) const { SendMessageW(Item(listId), CB_SETCURSEL, index, 0); }
+    // The user confirms a list's selection.
+    void Choose(int listId, int index) const
+    {
+        Select(listId, index);
+        SendMessageW(CurrentPage, WM_COMMAND, MAKEWPARAM(listId, CBN_SELENDOK),
+                     reinterpret_cast<LPARAM>(Item(listId)));
+    }
+    void Command(int button, int origin) const
+    {
+        SendMessageW(CurrentPage, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), origin);
+    }
+
+    std::vector<LineRequest> LineRequests()
+    {
+        std::vector<LineRequest> requests;
+        double lastReply = -1;
+        const auto frames = sim_->Frames();
+        std::vector<SimRequest> decoded = ReceivedRequests(*sim_);
+        size_t next = 0;
+        for (const auto& entry : frames) {
+            if (entry.dir == "tx") {
+                lastReply = entry.t;
+                continue;
+            }
+            if (entry.dir != "rx" || next >= decoded.size())
+                continue;
+            const SimRequest& request = decoded[next++];
+            std::string name = request.NameWithReadIndex();
+            if (request.decoded && !request.read && name != "Attr")
+                name += "=";
+            requests.push_back({name, entry.t, lastReply});
+        }
+        return requests;
+    }
+    Names Requests()
+    {
+        Names names;
+        for (const LineRequest& request : LineRequests())
+            names.push_back(request.name);
+        return names;
+    }
+    // The value requests without the attribute requests.
+    Names ValueRequests()
+    {
+        Names names;
+        for (const LineRequest& request : LineRequests())
+            if (request.name.rfind("Attr", 0) != 0)
+                names.push_back(request.name);
+        return names;
+    }
+
+    // The requests from `from` on came the step's pause after the reply before each. The
+    // simulator logs a reply once written, at times some ms after the program took it on a
+    // loaded machine: the gaps are judged on their mean, which no pause left out would reach.
+    void ExpectPausesOfAtLeast(double ms, size_t from = 1)
+    {
+        constexpr double kLogSlack = 2.0;
+        const std::vector<LineRequest> requests = LineRequests();
+        double total = 0;
+        size_t count = 0;
+        for (size_t i = from; i < requests.size(); ++i, ++count)
+            total += requests[i].at - requests[i].previousReplyAt;
+        if (count > 0) {
+            EXPECT_GE(total / static_cast<double>(count), ms - kLogSlack);
+        }
+    }
+
+    int com_;
+    const PageSet& pages_;
+    void (*useLinkModel_)();
+    std::unique_ptr<SimControl> sim_;
+    HWND container_ = nullptr;
+};
+
+}  // namespace pagehosttest
