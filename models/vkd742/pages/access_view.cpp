@@ -115,10 +115,9 @@ const PageView kPageViews[] = {
     ViewOf(kLvou2View, 289, 0, 0, ApplyOutput2Rules),
     ViewOf(kCommView, 290),
     // The calibration page counts as read only once i2-1 was read: with a key output 2 never.
-    ViewOf(kCalibrationView, 291, 0, kCurrent2High, ApplyOutputKindToCalibration, true),
+    ViewOf(kCalibrationView, 291, 0, kCurrent2High, ApplyCalibrationOutputRules, true),
     ViewOf(kSecrView, 292),
 };
-constexpr int kCalibrationPageType = 6;
 
 HWND Control(int id) { return id ? GetDlgItem(CurrentPage, id) : nullptr; }
 void Show(int id, bool shown) {

@@ -8,15 +8,9 @@
 #include <cstdint>
 
 #include "shell/page_form.h"
+#include "vkd742_pages.h"
 
 namespace vkd742 {
-
-constexpr int kLvopPageType = 0;
-constexpr int kLvin1PageType = 1;
-constexpr int kLvin2PageType = 2;
-constexpr int kLvou1PageType = 3;
-constexpr int kLvou2PageType = 4;
-constexpr int kCommPageType = 5;
 
 INT_PTR CALLBACK Lvin1PageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK Lvin2PageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
@@ -69,7 +63,6 @@ void ApplyOutputKind(int channel);
 void ApplyDacModeSelection(int channel);
 // The rule with the cached DAC mode.
 void ApplyDacMode(int channel);
-void ApplyOutputKindToCalibration();
 
 // Command 110: the factory values of every parameter for the cached input types.
 void LoadFactoryDefaults();

@@ -43,10 +43,6 @@ void ApplyDacRule(int channel) {
   DacRegistrationRows[channel] = regulator ? 0 : 1;
 }
 
-// Calibration fields of the DAC currents: buttons and fields of i1-0, i1-1 (channel 1) and
-// i2-0, i2-1 (channel 2).
-constexpr int kCalibrationControls[2][4] = {{1135, 1136, 1137, 1138}, {1139, 1140, 1141, 1142}};
-constexpr int kCalibrationPageType = 6;
 
 }  // namespace
 
@@ -82,13 +78,5 @@ void ApplyDacMode(int channel) {
   ApplyDacRule(channel);
 }
 
-void ApplyOutputKindToCalibration() {
-  if (CurrentPageType != kCalibrationPageType || !CurrentPage) return;
-  for (int channel = 0; channel < 2; ++channel) {
-    const int kind = OutputKindOf(channel);
-    if (kind != kKeyOutput && kind != kDacOutput) continue;
-    for (int id : kCalibrationControls[channel]) EnableWindow(GetDlgItem(CurrentPage, id), kind == kDacOutput);
-  }
-}
 
 }  // namespace vkd742

@@ -10,6 +10,10 @@ namespace vkd742 {
 // The eight pages in PageType order (the tab index).
 constexpr int kPageCount = 8;
 constexpr int kLvopPageType = 0;
+constexpr int kLvin1PageType = 1;
+constexpr int kLvin2PageType = 2;
+constexpr int kLvou1PageType = 3;
+constexpr int kLvou2PageType = 4;
 constexpr int kCommPageType = 5;
 constexpr int kCalibrationPageType = 6;
 constexpr int kSecrecyPageType = 7;
