@@ -1,4 +1,4 @@
-// The VKD752 pages against the simulated VKD752 on COM10 (address 1): a page made from its
+// The VKD752 pages against the simulated VKD752 on COM10 (address 1; PAGE_TEST_SIM_PORT another): a page made from its
 // template or shown by the page host, its runs served as the main window serves them, and the
 // requests seen on the line with their times.
 #pragma once
@@ -27,7 +27,11 @@
 
 namespace pagetest {
 
+#ifdef PAGE_TEST_SIM_PORT
+constexpr int kSimPort = PAGE_TEST_SIM_PORT;
+#else
 constexpr int kSimPort = 10;
+#endif
 constexpr unsigned short kControlPort = vkdtest::SimControlPort(kSimPort);
 constexpr int kSimAddress = 1;
 constexpr int kStartBaud = 9600;
