@@ -5,7 +5,6 @@
 
 #include "link/link_state.h"
 #include "link/value_codec.h"
-#include "shell/configurator_model.h"
 #include "shell/mode_flags.h"
 #include "shell/page_host.h"
 
@@ -102,8 +101,6 @@ int ShowChartData(HWND page, const ChartModel& chart) {
   return Chart.pass(BlockImage.data());
 }
 
-void RefreshVisibleChart(HWND page) {
-  if (!ChartBound() || !ChartWindowVisible()) return;
-  const ChartModel& chart = Configurator().chart;
-  if (chart.text) ShowChartData(page, chart);
+void RefreshVisibleChart(HWND page, const ChartModel& chart) {
+  if (chart.text && ChartBound() && ChartWindowVisible()) ShowChartData(page, chart);
 }

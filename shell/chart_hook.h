@@ -59,6 +59,6 @@ const ChartDataBlock& ChartBlock();
 // from the working table and handed over; the library's result. The caller has made sure that
 // the library is bound.
 int ShowChartData(HWND page, const ChartModel& chart);
-// The same with the running model's chart, only while the chart window is visible (after the
-// bulk runs, the re-reads and single transfers of the points).
-void RefreshVisibleChart(HWND page);
+// The same only while the chart window is visible (after the bulk runs, the re-reads and the
+// single transfers of the points).
+void RefreshVisibleChart(HWND page, const ChartModel& chart);

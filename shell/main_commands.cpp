@@ -256,7 +256,7 @@ void RunOrStopBulkTransfer(HWND window, int command, int operation) {
   } else if (state & TBSTATE_ENABLED) {
     SendMessageW(ToolbarWindow, TB_CHECKBUTTON, command, MAKELPARAM(TRUE, 0));
     OpenProgressDialog(window, operation);
-    RefreshVisibleChart(nullptr);
+    RefreshVisibleChart(nullptr, Configurator().chart);
   }
 }
 

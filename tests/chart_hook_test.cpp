@@ -128,7 +128,7 @@ TEST_F(ChartHookTest, HintSwitchReachesTheChartOnlyWhenBound) {
   EXPECT_EQ(log_->commands[0], 40);
   EXPECT_EQ(log_->commands[1], -41);
   // A chart window that is not on show is not refreshed.
-  RefreshVisibleChart(nullptr);
+  RefreshVisibleChart(nullptr, vkd752::SetpointCorrectionChart);
   EXPECT_EQ(log_->callCount, 2);
   FreeChartLibrary();
   EXPECT_FALSE(ChartBound());

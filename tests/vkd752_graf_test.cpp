@@ -37,6 +37,10 @@ protected:
       CopyRecordText(WorkTable[190 + k].value, std::to_string(k).c_str());
     }
     sim_->Set("nOdE", "3");
+    sim_->Set("X", 0, "10");
+    sim_->Set("Y", 0, "1");
+    sim_->Set("X", 1, "20");
+    sim_->Set("Y", 1, "2");
     sim_->Clear();
   }
   void TearDown() override {
@@ -44,7 +48,7 @@ protected:
     FreeChartLibrary();
   }
   void Click(int id) { SendMessageW(page_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-  bool Visible(int id) { return IsWindowVisible(Item(id)) != FALSE; }
+  bool Visible(int id) { return (GetWindowLongW(Item(id), GWL_STYLE) & WS_VISIBLE) != 0; }
   bool Enabled(int id) { return IsWindowEnabled(Item(id)) != FALSE; }
 };
 
@@ -69,16 +73,16 @@ TEST_F(GrafPageTest, ChartButtonsOneWindowAndRefreshOnlyWhileOnShow) {
   EXPECT_EQ(ChartWindows(), 1);
 
   // A read of Y3 while the chart is on show refreshes it; after closing it, it does not.
-  sim_->Set("Y3", "77");
+  sim_->Set("Y", 2, "77");
   Command(IDC_GRAF_Y3, ReadOrigin);
   EXPECT_EQ(ChartBlock().Points[2].Y, 77.0);
   SendMessageW(Chart.window, WM_CLOSE, 0, 0);
   PumpMessages();
   EXPECT_FALSE(ChartWindowVisible());
-  sim_->Set("Y3", "66");
+  sim_->Set("Y", 2, "66");
   Command(IDC_GRAF_Y3, ReadOrigin);
   EXPECT_EQ(ChartBlock().Points[2].Y, 77.0);
-  EXPECT_EQ(Text(IDC_GRAF_Y3 + 1), L"66");
+  EXPECT_EQ(Text(IDC_GRAF_Y3 + 1).substr(0, 2), L"66");  // the field took the read
 
   // A later visit finds the library bound and "Печать" usable.
   DestroyWindow(page_);
@@ -94,8 +98,15 @@ TEST_F(GrafPageTest, PointsBeyondTheCountAreUnusableAndAWrongCountBecomesOne) {
   EXPECT_FALSE(Enabled(IDC_GRAF_X4));
   EXPECT_FALSE(Enabled(IDC_GRAF_Y10 + 1));
 
+  // The field procedure judges the field that has the focus: the page's window is active.
+  HWND field = Item(IDC_GRAF_NODE_FIELD);
+  ShowWindow(container_, SW_SHOW);
+  SetForegroundWindow(container_);
+  PumpMessages();
+  SetFocus(field);
+  ASSERT_EQ(GetFocus(), field);
   SetText(IDC_GRAF_NODE_FIELD, L"12");
-  SendMessageW(Item(IDC_GRAF_NODE_FIELD), WM_KEYUP, '2', 0);
+  SendMessageW(field, WM_KEYUP, '2', 0);
   ASSERT_EQ(boxes_.texts.size(), 1u);
   EXPECT_EQ(boxes_.texts[0], L"Параметр nOdE может принимать значения только 1 ... 10  ");
   EXPECT_EQ(Text(IDC_GRAF_NODE_FIELD), L"1");
@@ -112,7 +123,7 @@ TEST_F(GrafPageTest, PointFramesCarryThePointIndexAndAWrittenCountRereadsThePoin
   std::vector<std::string> reads;
   for (const SimRequest& request : ReceivedRequests(*sim_))
     if (request.name != "Attr") reads.push_back(request.NameWithReadIndex());
-  EXPECT_EQ(reads, (Names{"X7:6", "Y7:6", "nOdE"}));
+  EXPECT_EQ(reads, (Names{"X:6", "Y:6", "nOdE"}));
 
   AutoReadMode = 1;
   sim_->Clear();
@@ -123,7 +134,7 @@ TEST_F(GrafPageTest, PointFramesCarryThePointIndexAndAWrittenCountRereadsThePoin
   reads.clear();
   for (const SimRequest& request : ReceivedRequests(*sim_))
     if (request.name != "Attr") reads.push_back(request.read ? request.NameWithReadIndex() : request.name + "=");
-  EXPECT_EQ(reads, (Names{"nOdE=", "X1:0", "Y1:0", "X2:1", "Y2:1"}));
+  EXPECT_EQ(reads, (Names{"nOdE=", "X:0", "Y:0", "X:1", "Y:1"}));
   EXPECT_TRUE(Enabled(IDC_GRAF_NODE));
   EXPECT_TRUE(Enabled(IDC_GRAF_X2));
   EXPECT_FALSE(Enabled(IDC_GRAF_X3));

@@ -74,7 +74,7 @@ void AfterTransfer(HWND page, const PageParam*, int record, int command) {
       return;  // the re-read refreshes the chart when it ends
     }
   }
-  RefreshVisibleChart(page);
+  RefreshVisibleChart(page, SetpointCorrectionChart);
 }
 
 const PageProtocol kGrafProtocol{kGrafParams, static_cast<int>(std::size(kGrafParams)), AfterTransfer};

@@ -33,7 +33,7 @@ constexpr int kGraphPointCountButton = 1540;
       GRAPH_POINT(7), GRAPH_POINT(8), GRAPH_POINT(9), GRAPH_POINT(10)
 
 // A chart on show follows the re-read points.
-void RefreshChart() { RefreshVisibleChart(nullptr); }
+void RefreshChart() { RefreshVisibleChart(nullptr, SetpointCorrectionChart); }
 
 // The sensor type's button and list: painted written when the type went to the instrument.
 template <int typeRecord>
