@@ -24,10 +24,10 @@ vkd_log() { printf '== %s\n' "$*" >&2; }
 # Russian locale the programs run in; ghostscript: the test printer's PPD and its PDF writer;
 # poppler-utils, imagemagick, xdotool: printed pages and screenshots as pictures, mouse drives;
 # unixODBC and its headers for the spreadsheet driver, and python3-xlrd, the independent reader
-# of the workbooks it writes.
+# of the workbooks it writes; chromium: the browser the HTML reports are checked in.
 vkd_packages=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb googletest cmake make gcc g++ libc6-dev
               python3 procps locales ghostscript poppler-utils imagemagick xdotool
-              unixodbc unixodbc-dev odbcinst python3-xlrd)
+              unixodbc unixodbc-dev odbcinst python3-xlrd chromium)
 
 vkd_sudo() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
