@@ -5,6 +5,7 @@
 #include "vkd742_report.h"
 
 #include "link/link_state.h"
+#include "shell/report_labels.h"
 #include "vkd742_records.h"
 
 namespace vkd742 {
@@ -12,32 +13,18 @@ namespace {
 
 const wchar_t* const kRemoteControlLabels[] = {L"Упр. от прибора", L"Упр. от ПК, RS-485"};
 const wchar_t* const kDisplayModes[] = {L"StAt", L"CYCL", L"botH"};
-const wchar_t* const kInputTypes[] = {
-    L"  датчик откл.", L"50П 1.385", L"100П 1.385", L"50П 1.391", L"100П 1.391", L"ТСП гр.21",
-    L"50М 1.426", L"100М 1.426", L"ТСМ гр.23", L"50М 1.428", L"100М 1.428", L"ТВР  ( А-1 )",
-    L"ТВР  ( А-2 )", L"ТВР  ( А-3 )", L"ТПР  ( B )", L"ТЖК ( J )", L"ТХА  ( K )", L"ТХК  ( L )",
-    L"ТНН  ( N )", L"ТПП  ( R )", L"ТПП  ( S )", L"ТМК  ( T )", L"0 ... 5 мА", L"0 ... 20 мА",
-    L"4 ... 20 мА", L"-50 ... +50 мВ", L"0 ... 1 В"};
 const wchar_t* const kLogicInputs[] = {L"Pv1", L"Pv2", L"dPv"};
-const wchar_t* const kOffOn[] = {L"oFF", L"on"};
 const wchar_t* const kComparatorLogics[] = {L"Комп-тор выкл.", L"Обр. упр. нагрев.", L"Пр. упр. холод.",
                                             L"П-образн. сраб.", L"U-образн. сраб."};
 const wchar_t* const kDacModes[] = {L"Pv", L"o"};
 const wchar_t* const kControlWays[] = {L"HEAt", L"CooL"};
-const wchar_t* const kAddressLengths[] = {L"8b", L"11b"};
-const wchar_t* const kBaudRates[] = {L"2.4", L"4.8", L"9.6", L"14.4 - выкл.", L"19.2",
-                                     L"28.8 - выкл.", L"38.4", L"57.6", L"115.2"};
 
 const ReportLabels RemoteControl{kRemoteControlLabels};
 const ReportLabels DisplayModes{kDisplayModes};
-const ReportLabels InputTypes{kInputTypes, -1};
 const ReportLabels LogicInputs{kLogicInputs};
-const ReportLabels OffOn{kOffOn};
 const ReportLabels ComparatorLogics{kComparatorLogics};
 const ReportLabels DacModes{kDacModes};
 const ReportLabels ControlWays{kControlWays};
-const ReportLabels AddressLengths{kAddressLengths};
-const ReportLabels BaudRates{kBaudRates};
 
 int32_t Key(int record, int channel) { return KeyParamCache[record + channel * kSecondBlockOffset]; }
 
@@ -84,13 +71,13 @@ const ReportRow kRows[] = {
     {S, L"diSP", L"Режим индикации", kDisplayMode, &DisplayModes},
     {S, L"rESt", L"Время возврата из режима программирования", kReturnTime},
     {G, L"", L"Группа <span lang='en-us'>Lvin </span>Параметры входов прибора"},
-    {C, L"in.t", L"Тип входного датчика или сигнала", kInputType, &InputTypes},
+    {C, L"in.t", L"Тип входного датчика или сигнала", kInputType, &InputTypeLabels},
     {C, L"dPt", L"Точность вывода температуры на входе", 51, nullptr, AnySensor, Signal},
     {C, L"iLU", L"Входная величина для ЛУ", 5, &LogicInputs},
     {C, L"dP", L"Положение десятичной точки", kDecimalPoint, nullptr, AnySignal, Sensor},
     {C, L"in.L", L"Нижняя граница диапазона измерения", 7, nullptr, AnySignal, Sensor},
     {C, L"in.H", L"Верхняя граница диапазона измерения", 8, nullptr, AnySignal, Sensor},
-    {C, L"Sqr", L"Вычислитель квадратного корня", 9, &OffOn, AnySignal, Sensor},
+    {C, L"Sqr", L"Вычислитель квадратного корня", 9, &OffOnLabels, AnySignal, Sensor},
     {C, L"SH", L"Сдвиг характеристики", 10},
     {C, L"KU", L"Наклон характеристики", kSlope},
     {C, L"Fb", L"Полоса фильтрации", 12},
@@ -104,7 +91,7 @@ const ReportRow kRows[] = {
     {C, L"doF", L"Задержка выключения компаратора", 21, nullptr, AnyKeyOutput, BlankForDac},
     {C, L"ton", L"Мин. время удержания выхода во вкл. состоянии", 22, nullptr, AnyKeyOutput, BlankForDac},
     {C, L"toF", L"Мин. время удержания выхода в выкл. состоянии", 23, nullptr, AnyKeyOutput, BlankForDac},
-    {C, L"oEr", L"Состояние выхода в режиме 'ошибка'", 24, &OffOn},
+    {C, L"oEr", L"Состояние выхода в режиме 'ошибка'", 24, &OffOnLabels},
     {C, L"dAC", L"Режим работы ЦАП", kDacMode, &DacModes, AnyDacOutput, BlankForKey},
     {C, L"CtL", L"Способ управления для выхода", 26, &ControlWays, RegulatorRowsPresent, BlankUnlessRegulator},
     {C, L"XP", L"Полоса пропорциональности для ЦАП", 27, nullptr, RegulatorRowsPresent, BlankUnlessRegulator},
@@ -114,17 +101,17 @@ const ReportRow kRows[] = {
      BlankUnlessRegistration},
     {G, L"", L"Группа <span lang='en-us'>Comm </span>Параметры обмена по RS-485"},
     {S, L"Addr", L"Базовый адрес прибора", kAddress},
-    {S, L"A.LEn", L"Длина сетевого адреса", kAddressLength, &AddressLengths},
-    {S, L"bPS", L"Скорость обмена данными", kBaudRate, &BaudRates},
+    {S, L"A.LEn", L"Длина сетевого адреса", kAddressLength, &AddressLengthLabels},
+    {S, L"bPS", L"Скорость обмена данными", kBaudRate, &BaudRateLabels},
     {S, L"rSdL", L"Задержка при ответе по RS-485", kAnswerDelay},
     {G, L"", L"Группа <span lang='en-us'> </span>технологических параметров для калибровки"},
-    {S, L"wxC", L"Включение схемы компенсации", kCompensation, &OffOn},
+    {S, L"wxC", L"Включение схемы компенсации", kCompensation, &OffOnLabels},
     {S, L"i1-0", L"Калибровка мин. выходного тока ЦАП 1", kCurrent1Low, nullptr, FirstDacOutput},
     {S, L"i1-1", L"Калибровка макс. выходного тока ЦАП 1", 38, nullptr, FirstDacOutput},
     {S, L"i2-0", L"Калибровка мин. выходного тока ЦАП 2", 39, nullptr, SecondDacOutput},
     {S, L"i2-1", L"Калибровка макс. выходного тока ЦАП 2", kCurrent2High, nullptr, SecondDacOutput},
     {G, L"", L"Параметры <span lang='en-us'> </span>секретности"},
-    {S, L"EdPt", L"Защита параметров от просмотра и изменений (Вкл/откл атрибутов)", kProtection, &OffOn},
+    {S, L"EdPt", L"Защита параметров от просмотра и изменений (Вкл/откл атрибутов)", kProtection, &OffOnLabels},
     {S, L"oAPt", L"Защита параметров от просмотра", kViewProtection},
     {S, L"wtPt", L"Защита параметров от изменения", kWriteProtection},
 };

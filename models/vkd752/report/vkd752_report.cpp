@@ -6,41 +6,28 @@
 #include <cstdlib>
 
 #include "link/link_state.h"
+#include "shell/report_labels.h"
 #include "vkd752_records.h"
 
 namespace vkd752 {
 namespace {
 
 const wchar_t* const kStopRun[] = {L"StoP", L"rUn"};
-const wchar_t* const kOffOn[] = {L"oFF", L"on"};
 const wchar_t* const kRemoteControlLabels[] = {L"Управление от прибора", L"Управление от ПК, RS-485"};
 const wchar_t* const kInput2Functions[] = {L"oFF", L"in.t2", L"EVnt", L"V.PTR", L"V.CS"};
 const wchar_t* const kFormulas[] = {L"A.SUM", L"rAt", L"SQPV", L"GrAF"};
 const wchar_t* const kControlTypes[] = {L"or-r", L"or-d"};
 const wchar_t* const kStopStates[] = {L"mvSt", L"o"};
-const wchar_t* const kAddressLengths[] = {L"8b", L"11b"};
-const wchar_t* const kBaudRates[] = {L"2.4", L"4.8", L"9.6", L"14.4 - выкл.", L"19.2",
-                                     L"28.8 - выкл.", L"38.4", L"57.6", L"115.2"};
 const wchar_t* const kComparatorLogics[] = {L"00", L"01", L"02", L"03", L"04", L"05", L"06", L"07",
                                             L"08", L"09", L"10", L"11", L"12", L"13", L"14"};
-const wchar_t* const kInputTypes[] = {
-    L"  датчик откл.", L"50П 1.385", L"100П 1.385", L"50П 1.391", L"100П 1.391", L"ТСП гр.21",
-    L"50М 1.426", L"100М 1.426", L"ТСМ гр.23", L"50М 1.428", L"100М 1.428", L"ТВР  ( А-1 )",
-    L"ТВР  ( А-2 )", L"ТВР  ( А-3 )", L"ТПР  ( B )", L"ТЖК ( J )", L"ТХА  ( K )", L"ТХК  ( L )",
-    L"ТНН  ( N )", L"ТПП  ( R )", L"ТПП  ( S )", L"ТМК  ( T )", L"0 ... 5 мА", L"0 ... 20 мА",
-    L"4 ... 20 мА", L"-50 ... +50 мВ", L"0 ... 1 В"};
 
 const ReportLabels StopRun{kStopRun};
-const ReportLabels OffOn{kOffOn};
 const ReportLabels RemoteControl{kRemoteControlLabels};
 const ReportLabels Input2Functions{kInput2Functions};
 const ReportLabels Formulas{kFormulas};
 const ReportLabels ControlTypes{kControlTypes};
 const ReportLabels StopStates{kStopStates};
-const ReportLabels AddressLengths{kAddressLengths};
-const ReportLabels BaudRates{kBaudRates};
 const ReportLabels ComparatorLogics{kComparatorLogics};
-const ReportLabels InputTypes{kInputTypes, -1};
 
 int32_t Key(int record) { return KeyParamCache[record]; }
 
@@ -85,12 +72,12 @@ const ReportRow kRows[] = {
     {S, L"r-L", L"Управление каналом", kRemoteControl, &RemoteControl},
     {S, L"r.oUt", L"Значение выходного сигнала", kRemoteOutput},
     {G, L"", L"Группа <span lang='en-us'>Init </span>Параметры входов прибора"},
-    {C, L"in.t", L"Тип входного датчика или сигнала", kInputType, &InputTypes},
+    {C, L"in.t", L"Тип входного датчика или сигнала", kInputType, &InputTypeLabels},
     {C, L"dPt", L"Точность вывода температуры на входе", kDisplayPrecision, nullptr, AnySensor, Signal},
     {C, L"dP", L"Положение десятичной точки", kDecimalPoint, nullptr, AnySignal, Sensor},
     {C, L"in.L", L"Нижняя граница диапазона измерения", kLowLimit, nullptr, AnySignal, Sensor},
     {C, L"in.H", L"Верхняя граница диапазона измерения", kHighLimit, nullptr, AnySignal, Sensor},
-    {C, L"Sqr", L"Вычислитель квадратного корня", kSquareRoot, &OffOn, AnySignal, Sensor},
+    {C, L"Sqr", L"Вычислитель квадратного корня", kSquareRoot, &OffOnLabels, AnySignal, Sensor},
     {C, L"SH", L"Сдвиг характеристики", kShift},
     {C, L"KU", L"Наклон характеристики", kSlope},
     {C, L"Fb", L"Полоса фильтрации", kFilterBand},
@@ -104,7 +91,7 @@ const ReportRow kRows[] = {
     {S, L"SL-H", L"Верхняя граница задания уставки SP", kSetpointHigh},
     {S, L"orEU", L"Тип управления при регулировании", kControlType, &ControlTypes},
     {S, L"Pv0", L"Поддерживаемая величина при мощности 0 %", kHeldValue},
-    {S, L"ramP", L"Режим 'быстрого выхода на уставку'", kFastApproach, &OffOn},
+    {S, L"ramP", L"Режим 'быстрого выхода на уставку'", kFastApproach, &OffOnLabels},
     {S, L"P", L"Зона пропорциональности ПИД-ругулятора", kProportional},
     {S, L"i", L"Интегральная постоянная ПИД-регулятора", kIntegral},
     {S, L"d", L"Дифференциальная постоянная ПИД-регулятора", kDerivative},
@@ -127,22 +114,22 @@ const ReportRow kRows[] = {
     {S, L"V.rEV", L"Минимальное время реверса, cек.", kValveReversal, nullptr, KeyOutputs},
     {S, L"V.tOF", L"Пауза между импульсами доводки, cек.", kTrimPause, nullptr, KeyOutputs},
     {G, L"", L"Группа <span lang='en-us'>DISP </span>Параметры индикации"},
-    {S, L"diS1", L"Режим индикации 1", kDisplay1, &OffOn},
-    {S, L"diS2", L"Режим индикации 2", kDisplay2, &OffOn, SecondDisplayInUse},
-    {S, L"diS3", L"Режим индикации 3", kDisplay3, &OffOn, Input2InUse},
-    {S, L"diS4", L"Режим индикации 4", kDisplay4, &OffOn, AnalogOutput},
-    {S, L"diS5", L"Режим индикации 5", kDisplay5, &OffOn, FifthDisplayInUse},
+    {S, L"diS1", L"Режим индикации 1", kDisplay1, &OffOnLabels},
+    {S, L"diS2", L"Режим индикации 2", kDisplay2, &OffOnLabels, SecondDisplayInUse},
+    {S, L"diS3", L"Режим индикации 3", kDisplay3, &OffOnLabels, Input2InUse},
+    {S, L"diS4", L"Режим индикации 4", kDisplay4, &OffOnLabels, AnalogOutput},
+    {S, L"diS5", L"Режим индикации 5", kDisplay5, &OffOnLabels, FifthDisplayInUse},
     {S, L"rEt", L"Время выхода из режима программирования, cек.", kProgrammingTimeout},
     {G, L"", L"Группа <span lang='en-us'>GrAF </span>Параметры графика коррекции уставки", 0, nullptr, GraphInUse},
     {S, L"nOdE", L"Количество точек графика", kGraphPointCount, nullptr, GraphInUse},
     {ReportRowKind::Points, L"", L"", 0, nullptr, GraphInUse, nullptr, &kGraphPoints},
     {G, L"", L"Группа <span lang='en-us'>Comm </span>Параметры обмена по RS-485"},
     {S, L"Addr", L"Базовый адрес прибора", 43},
-    {S, L"A.LEn", L"Длина сетевого адреса", 44, &AddressLengths},
-    {S, L"bPS", L"Скорость обмена данными", 45, &BaudRates},
+    {S, L"A.LEn", L"Длина сетевого адреса", 44, &AddressLengthLabels},
+    {S, L"bPS", L"Скорость обмена данными", 45, &BaudRateLabels},
     {S, L"rSdL", L"Задержка при ответе по RS-485", kAnswerDelay},
     {G, L"", L"Группа <span lang='en-us'>SECr </span>Параметры секретности"},
-    {S, L"EdPt", L"Защита параметров от просмотра и изменений (Вкл/откл атрибутов)", kProtection, &OffOn},
+    {S, L"EdPt", L"Защита параметров от просмотра и изменений (Вкл/откл атрибутов)", kProtection, &OffOnLabels},
     {S, L"oAPt", L"Защита параметров от просмотра", 60},
     {S, L"wtPt", L"Защита параметров от изменения", 61},
 };
