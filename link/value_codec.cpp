@@ -52,8 +52,9 @@ void FormatFixed(char* out, size_t size, double value, int decimals) {
     if (*p == ',') *p = '.';
 }
 
-void NormalizeDecimalPoint() {
-  const int record = Request.CurrentParamIndex;
+void NormalizeDecimalPoint() { NormalizeRecordDecimalPoint(Request.CurrentParamIndex); }
+
+void NormalizeRecordDecimalPoint(int record) {
   if (record < 0 || record >= kRecordCount) return;
   if (ParamInfoTable[record].format != ValueFormat::Float24) return;
   char* text = WorkTable[record].value;

@@ -25,6 +25,8 @@ void FormatFixed(char* out, size_t size, double value, int decimals);
 // Turns the first decimal comma among the first 9 characters of the WorkTable
 // value of CurrentParamIndex into a point, for Float24 records only.
 void NormalizeDecimalPoint();
+// The same for `record`, outside any request.
+void NormalizeRecordDecimalPoint(int record);
 
 // Value bytes of the write frame being built (Request.Frame) from
 // RequestFormat and the WorkTable value text of CurrentParamIndex.

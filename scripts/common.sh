@@ -24,10 +24,10 @@ vkd_log() { printf '== %s\n' "$*" >&2; }
 # Russian locale the programs run in; ghostscript: the test printer's PPD and its PDF writer;
 # poppler-utils, imagemagick, xdotool: printed pages and screenshots as pictures, mouse drives;
 # unixODBC and its headers for the spreadsheet driver, and python3-xlrd, the independent reader
-# of the workbooks it writes.
+# of the workbooks it writes; chromium: the browser the HTML reports are checked in.
 vkd_packages=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb googletest cmake make gcc g++ libc6-dev
               python3 procps locales ghostscript poppler-utils imagemagick xdotool
-              unixodbc unixodbc-dev odbcinst python3-xlrd)
+              unixodbc unixodbc-dev odbcinst python3-xlrd chromium)
 
 vkd_sudo() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -102,7 +102,7 @@ vkd_wine_env() {
 }
 
 vkd_prefix_stamp() {
-  printf 'version=%s ports=%s com=%s locale=%s unmanaged printer=%s\n' "$VKD_WINE_VERSION" "$VKD_COM_PORTS" \
+  printf 'version=%s ports=%s com=%s locale=%s unmanaged html-print printer=%s\n' "$VKD_WINE_VERSION" "$VKD_COM_PORTS" \
     "$VKD_COM_DIR" "${LC_ALL:-}" "$VKD_PDF_PRINTER"
 }
 
@@ -122,6 +122,16 @@ vkd_add_pdf_printer() {
     cp "$ppd" "$WINEPREFIX/drive_c/windows/system32/spool/drivers/x64/3/" && return 0
   vkd_log "the PDF printer could not be made (build/logs/prefix.log)"
   return 1
+}
+
+# The print verb of .html files (the shell's "print" of a report): tools/win/html-print.exe,
+# which prints the document's text on the default printer.
+vkd_add_html_print_verb() {
+  local tool=$VKD_WIN_BUILD/tools/win/html-print.exe
+  [ -f "$tool" ] || { vkd_log "no print verb for .html: build the tools first"; return 1; }
+  { wine reg add 'HKCR\.html' /ve /d htmlfile /f &&
+    wine reg add 'HKCR\htmlfile\shell\print\command' /ve /d "$(winepath -w "$tool") \"%1\"" /f
+  } >>"$VKD_LOG_DIR/prefix.log" 2>&1 </dev/null
 }
 
 # Makes the prefix once; settings are written before the run's own wineserver starts, because
@@ -156,6 +166,7 @@ vkd_prepare_prefix() {
   mkdir -p "$VKD_LOG_DIR"
   local printer=$VKD_PDF_PRINTER
   vkd_add_pdf_printer || printer=none  # a prefix without it is made again next time
+  vkd_add_html_print_verb || printer=none
   wineserver -k >/dev/null 2>&1
   wineserver -w >/dev/null 2>&1 || true
   vkd_prefix_stamp | sed "s/printer=.*/printer=$printer/" >"$stamp"

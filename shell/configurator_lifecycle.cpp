@@ -10,6 +10,7 @@
 #include "link/window_utils.h"
 #include "shell/app_registry.h"
 #include "shell/bulk_run.h"
+#include "shell/chart_hook.h"
 #include "shell/command_ids.h"
 #include "shell/command_line.h"
 #include "shell/config_file.h"
@@ -19,6 +20,7 @@
 #include "shell/mode_flags.h"
 #include "shell/page_host.h"
 #include "shell/page_protocol.h"
+#include "shell/report_commands.h"
 #include "shell/rich_edit_library.h"
 #include "shell/toolbar_status.h"
 #include "shell/transfer_error_log.h"
@@ -242,6 +244,8 @@ void ExitConfigurator(HWND window) {
     ComPortHandle = nullptr;
   }
   DeleteGdiObjects();
+  DeleteReportPrintFiles();
+  FreeChartLibrary();
   DeleteFileW(ConfigNames.BackupConfigName.c_str());
   if (BusFreeEvent) CloseHandle(BusFreeEvent);
   BusFreeEvent = nullptr;

@@ -10,7 +10,7 @@ const ConfiguratorModel* BoundModel = nullptr;
 }  // namespace
 
 const RegistrationModel kNoRegistration{nullptr, 0};
-const ReportModel kNoReport{nullptr, 0};
+const ReportModel kNoReport{};
 const AutotuneModel kNoAutotuning{RunNoDialog, StopNoDialog};
 
 const ConfiguratorModel& Configurator() { return *BoundModel; }

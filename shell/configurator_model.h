@@ -7,8 +7,10 @@
 
 #include <windows.h>
 
+#include "shell/chart_hook.h"
 #include "shell/config_names.h"
 #include "shell/page_host.h"
+#include "shell/report_model.h"
 
 struct BulkModel;
 struct IdentificationModel;
@@ -23,15 +25,6 @@ struct RegistrationModel {
   int channelCount;
 };
 
-// The HTML report and the printout: one row per parameter shown.
-struct ReportRow {
-  int record;
-  const wchar_t* caption;
-};
-struct ReportModel {
-  const ReportRow* rows;
-  int rowCount;
-};
 
 // Automatic tuning, which "/at" runs and "/at.off:" stops.
 struct AutotuneModel {
@@ -40,7 +33,7 @@ struct AutotuneModel {
 };
 
 extern const RegistrationModel kNoRegistration;  // no channels
-extern const ReportModel kNoReport;              // no rows
+extern const ReportModel kNoReport;              // the title and the heading alone
 extern const AutotuneModel kNoAutotuning;        // runs nothing, stops nothing
 // Command 110 "Новый" of a model without factory tables: the embedded default file's records.
 void LoadEmbeddedDefaults();
@@ -66,6 +59,8 @@ struct ConfiguratorModel {
   const RegistrationModel& registration;
   const ReportModel& report;
   const AutotuneModel& autotune;
+  // The chart of the model's graph points, shown through the chart library.
+  const ChartModel& chart = kNoChart;
   // The factory values command 110 "Новый" puts into WorkTable once the user agreed.
   void (*loadFactoryDefaults)() = LoadEmbeddedDefaults;
 };

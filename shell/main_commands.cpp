@@ -13,12 +13,14 @@
 #include "shell/command_ids.h"
 #include "shell/config_file.h"
 #include "shell/bulk_run.h"
+#include "shell/chart_hook.h"
 #include "shell/configurator_lifecycle.h"
 #include "shell/configurator_model.h"
 #include "shell/main_window_state.h"
 #include "shell/mode_flags.h"
 #include "shell/network_settings_dialog.h"
 #include "shell/page_host.h"
+#include "shell/report_commands.h"
 #include "shell/shared_resource_ids.h"
 #include "shell/toolbar_status.h"
 #include "shell/transfer_error_log.h"
@@ -196,6 +198,7 @@ void ToggleHints() {
   HintsEnabled = HintsEnabled ? 0 : 1;
   SetMenuCommandChecked(CMD_HINTS, HintsEnabled != 0);
   ApplyHintsEnabled();
+  ApplyHintsToChart();
 }
 
 std::wstring WindowsFolder() {
@@ -253,6 +256,7 @@ void RunOrStopBulkTransfer(HWND window, int command, int operation) {
   } else if (state & TBSTATE_ENABLED) {
     SendMessageW(ToolbarWindow, TB_CHECKBUTTON, command, MAKELPARAM(TRUE, 0));
     OpenProgressDialog(window, operation);
+    RefreshVisibleChart(nullptr, Configurator().chart);
   }
 }
 
@@ -351,9 +355,11 @@ bool HandleMainCommand(HWND window, int id) {
     case CMD_WRITE_CHANGED: WriteChanged(window); break;
     case CMD_WRITE_GROUP: WriteGroup(window); break;
     case CMD_NETWORK_SETTINGS: OpenNetworkSettingsDialog(window); break;
-    // Registration, report and access levels come with their own dialogs; until then the
-    // commands are accepted and do nothing.
-    case CMD_REGISTRATION: case CMD_EXPORT_HTML: case CMD_PRINT:
+    case CMD_EXPORT_HTML: ExportConfigToHtml(window); break;
+    case CMD_PRINT: PrintConfigReport(window); break;
+    // Registration and access levels come with their own dialogs; until then the commands are
+    // accepted and do nothing.
+    case CMD_REGISTRATION:
     case CMD_OPERATOR_LEVEL: case CMD_USER_LEVEL: case CMD_FACTORY_LEVEL:
       break;
     default:

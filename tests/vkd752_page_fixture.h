@@ -1,4 +1,5 @@
-// The VKD752 pages against the simulated VKD752 on COM10 (address 1).
+// The VKD752 pages against the simulated VKD752 on COM10 (address 1), or on the port
+// PAGE_TEST_SIM_PORT names.
 #pragma once
 
 #include "page_fixture.h"
@@ -8,7 +9,11 @@
 
 namespace pagetest {
 
+#ifdef PAGE_TEST_SIM_PORT
+constexpr int kSimPort = PAGE_TEST_SIM_PORT;
+#else
 constexpr int kSimPort = 10;
+#endif
 constexpr unsigned short kControlPort = vkdtest::SimControlPort(kSimPort);
 constexpr int kSimAddress = 1;
 constexpr int kStartBaud = 9600;

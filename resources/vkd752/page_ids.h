@@ -301,8 +301,16 @@
 #define IDC_SELF_FB_FIELD 1492
 #define IDC_SELF_FB_EDIT_ATTR 1493
 
-// GrAF: the buttons of its runs (the page's template comes with the page).
+// GrAF: nOdE, the points (each point's field is its button + 1), the attribute lists of nOdE
+// and of the X and Y columns, the chart buttons.
+#define IDC_GRAF_ATTR_HEADING 300
 #define IDC_GRAF_NODE 1540
+#define IDC_GRAF_NODE_FIELD 1541
+#define IDC_GRAF_NODE_EDIT_ATTR 1542
+#define IDC_GRAF_X_EDIT_ATTR 1545
+#define IDC_GRAF_Y_EDIT_ATTR 1566
+#define IDC_GRAF_SHOW_CHART 1585
+#define IDC_GRAF_PRINT_CHART 1586
 #define IDC_GRAF_X1 1543
 #define IDC_GRAF_Y1 1564
 #define IDC_GRAF_X2 1546

@@ -10,6 +10,7 @@
 #include "vkd742_link_model.h"
 #include "io_pages.h"
 #include "vkd742_pages.h"
+#include "vkd742_report.h"
 
 namespace vkd742 {
 namespace {
@@ -28,10 +29,10 @@ const ConfiguratorModel Configurator{
     .pages = Pages,
     .measuredValueButtons = kMeasuredValueButtons,
     .measuredValueButtonCount = static_cast<int>(std::size(kMeasuredValueButtons)),
-    // The bulk transfers, registration, the report come with their sequences and dialogs.
+    // The bulk transfers and registration come with their sequences and dialogs.
     .bulk = kNoBulkTransfers,
     .registration = kNoRegistration,
-    .report = kNoReport,
+    .report = Report,
     .autotune = kNoAutotuning,
     .loadFactoryDefaults = LoadFactoryDefaults,
 };

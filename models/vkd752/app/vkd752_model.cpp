@@ -10,6 +10,7 @@
 #include "vkd752_link_model.h"
 #include "factory_defaults.h"
 #include "vkd752_pages.h"
+#include "vkd752_report.h"
 
 namespace vkd752 {
 namespace {
@@ -29,10 +30,11 @@ const ConfiguratorModel Configurator{
     .measuredValueButtons = kMeasuredValueButtons,
     .measuredValueButtonCount = static_cast<int>(std::size(kMeasuredValueButtons)),
     .bulk = BulkTransfers,
-    // Registration, the report and autotuning come with their dialogs.
+    // Registration and autotuning come with their dialogs.
     .registration = kNoRegistration,
-    .report = kNoReport,
+    .report = Report,
     .autotune = kNoAutotuning,
+    .chart = SetpointCorrectionChart,
     .loadFactoryDefaults = LoadFactoryDefaults,
 };
 

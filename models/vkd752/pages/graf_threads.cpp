@@ -1,6 +1,7 @@
 // The GrAF page's read and write-group runs: nOdE, then the graph points X1, Y1, X2, Y2 ...
 // as far as nOdE goes (a count above 10 takes none).
 #include "link/link_state.h"
+#include "page_runs.h"
 #include "page_ids.h"
 #include "shell/page_steps.h"
 #include "vkd752_pages.h"
@@ -35,8 +36,11 @@ constexpr int kClosingSteps = 2;
 
 DWORD WINAPI GrafPageReadThread(LPVOID workerOperation) { return RunPageSteps(RunOf(kSteps), workerOperation); }
 
+// The group write keeps the re-reads aside for its length, as the other input-structure pages do.
 DWORD WINAPI GrafWriteGroupThread(LPVOID workerOperation) {
-  return RunPageSteps(ParamStepsOf(kSteps, kClosingSteps), workerOperation);
+  return RunPageSteps({RunOf(kInputGroupWriteOpening), ParamStepsOf(kSteps, kClosingSteps),
+                       RunOf(kInputGroupWriteClosing)},
+                      workerOperation);
 }
 
 }  // namespace vkd752

@@ -16,7 +16,7 @@ const PageTableEntry PageTable[kPageCount] = {
     {L"Adv    I  ", IDD_ADV1_PAGE, Adv1PageDlgProc, Adv1PageReadThread, Adv1WriteGroupThread, 0, 0x08},
     {L"Adv    II  ", IDD_ADV2_PAGE, Adv2PageDlgProc, Adv2PageReadThread, Adv2WriteGroupThread, 0, 0x10},
     {L"VALV и DISP  ", IDD_VALV_PAGE, ValvPageDlgProc, ValvPageReadThread, ValvWriteGroupThread, 0, 0x20},
-    {L"GrAF  ", IDD_GRAF_PAGE, PlaceholderPageDlgProc, GrafPageReadThread, GrafWriteGroupThread, 2, 0x1a},
+    {L"GrAF  ", IDD_GRAF_PAGE, GrafPageDlgProc, GrafPageReadThread, GrafWriteGroupThread, 2, 0x1a},
     {L"Comm  ", IDD_COMM_PAGE, CommPageDlgProc, CommPageReadThread, CommWriteGroupThread, 0, 0x40},
     {L"Параметры секретности  ", IDD_SECR_PAGE, SecrPageDlgProc, SecrPageReadThread, SecrWriteGroupThread, 0, 0x80},
     {L"SELF  ", IDD_SELF_PAGE, SelfPageDlgProc, SelfPageReadThread, SelfWriteGroupThread, 1, 0x0a},

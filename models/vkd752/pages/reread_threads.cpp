@@ -4,6 +4,7 @@
 #include "page_runs.h"
 #include "link/link_state.h"
 #include "page_ids.h"
+#include "shell/chart_hook.h"
 #include "shell/mode_flags.h"
 #include "shell/page_steps.h"
 #include "shell/worker_slot.h"
@@ -30,6 +31,9 @@ constexpr int kGraphPointCountButton = 1540;
 #define GRAPH_POINTS                                                                               \
   GRAPH_POINT(1), GRAPH_POINT(2), GRAPH_POINT(3), GRAPH_POINT(4), GRAPH_POINT(5), GRAPH_POINT(6), \
       GRAPH_POINT(7), GRAPH_POINT(8), GRAPH_POINT(9), GRAPH_POINT(10)
+
+// A chart on show follows the re-read points.
+void RefreshChart() { RefreshVisibleChart(nullptr, SetpointCorrectionChart); }
 
 // The sensor type's button and list: painted written when the type went to the instrument.
 template <int typeRecord>
@@ -98,6 +102,7 @@ const PageStep kInput1DecimalPointSteps[] = {
     CallStep(SaveCurrentConfig),
     LoadPageStep(),
     SwitchParamStep(IDC_INIT1_DP, true),
+    CallStep(RefreshChart),
 };
 
 const PageStep kInput2DecimalPointSteps[] = {
@@ -171,6 +176,8 @@ const PageStep kGraphPointsSteps[] = {
     CallStep(SaveCurrentConfig),
     LoadPageStep(),
     SwitchParamStep(kGraphPointCountButton, true),
+    CallStep(RefreshChart),
+    CallStep(ApplyGraphPointCount),
 };
 
 #undef GRAPH_POINTS

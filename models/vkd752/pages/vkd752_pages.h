@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "shell/chart_hook.h"
 #include "shell/comm_page.h"
 #include "shell/page_host.h"
 
@@ -79,8 +80,13 @@ DWORD WINAPI ValvWriteGroupThread(LPVOID workerOperation);
 // The valve rows only with key outputs, the display rows by inP2, CALC and the output kind.
 void ApplyValvRules();
 
-// Page GrAF (PageType 6): its runs (the page itself is still the placeholder).
+// Page GrAF (PageType 6): the setpoint-correction graph and its chart.
 constexpr int kGrafPageType = 6;
+INT_PTR CALLBACK GrafPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+// The graph points in use by nOdE usable, the others not (point 1 is always usable).
+void ApplyGraphPointCount();
+// The chart of the graph points (caption, decimals from dP, nOdE, X and Y records).
+extern const ChartModel SetpointCorrectionChart;
 DWORD WINAPI GrafPageReadThread(LPVOID workerOperation);
 DWORD WINAPI GrafWriteGroupThread(LPVOID workerOperation);
 

@@ -1,0 +1,106 @@
+#include "shell/chart_hook.h"
+
+#include <cfloat>
+#include <cstdlib>
+
+#include "link/link_state.h"
+#include "link/value_codec.h"
+#include "shell/mode_flags.h"
+#include "shell/page_host.h"
+
+namespace {
+
+constexpr int32_t kUnreadColour = 0xC0C0C0;
+
+ChartDataBlock PresetBlock() {
+  ChartDataBlock block;
+  block.Header.SentinelX = block.Header.SentinelY = -DBL_MAX;
+  block.Header.Decimals = 1;
+  block.Header.SortFlag = 0;
+  block.Header.HeaderColour = 0xFFFFFF;
+  block.Header.PointCount = 1;
+  for (int i = 0; i < ChartMaxPoints; ++i) {
+    ChartPointRecord& point = block.Points[i];
+    point.X = point.Y = 0.0;
+    point.Reserved1 = 1;
+    point.PointIndex = i + 1;
+    point.PointColour = 0xFFFFFF;
+    point.Reserved2 = 0;
+  }
+  return block;
+}
+
+ChartDataBlock Block = PresetBlock();
+ChartDataImage BlockImage{};
+
+template <class F>
+void Bind(F*& entry, const char* name) {
+  entry = reinterpret_cast<F*>(reinterpret_cast<void*>(GetProcAddress(Chart.library, name)));
+}
+
+double PointValue(int record) {
+  NormalizeRecordDecimalPoint(record);
+  return std::strtod(WorkTable[record].value, nullptr);
+}
+
+}  // namespace
+
+const ChartModel kNoChart{nullptr, nullptr, 0, 0, 0, 0};
+ChartBinding Chart;
+
+bool BindChartLibrary(const std::wstring& path) {
+  if (Chart.library) return true;
+  Chart.library = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (!Chart.library) return false;
+  Bind(Chart.open, "PlotwinFunc_1");
+  Bind(Chart.pass, "PlotwinFunc_2");
+  Bind(Chart.command, "PlotwinFunc_3");
+  return true;
+}
+
+bool LoadChartLibrary() {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return false;
+  std::wstring folder(path, length);
+  folder.resize(folder.find_last_of(L'\\') + 1);
+  return BindChartLibrary(folder + L"Plotwin.dll");
+}
+
+bool ChartBound() { return Chart.library && Chart.open && Chart.pass && Chart.command; }
+
+bool ChartWindowVisible() { return Chart.window && IsWindowVisible(Chart.window); }
+
+void FreeChartLibrary() {
+  if (Chart.library) FreeLibrary(Chart.library);
+  Chart = ChartBinding{};
+}
+
+void SendChartCommand(int code) {
+  if (ChartBound()) Chart.command(code);
+}
+
+void ApplyHintsToChart() { SendChartCommand(HintsEnabled ? ChartTooltipOn : ChartTooltipOff); }
+
+const ChartDataBlock& ChartBlock() { return Block; }
+
+int ShowChartData(HWND page, const ChartModel& chart) {
+  if (page) SendMessageW(page, StorePageMsg, 0, 0);
+  Chart.open(chart.text);
+  Block.Header.Decimals = std::atoi(WorkTable[chart.decimalsRecord].value);
+  Block.Header.PointCount = std::atoi(WorkTable[chart.countRecord].value);
+  for (int i = 0; i < ChartMaxPoints; ++i) {
+    const int x = chart.firstX + i, y = chart.firstY + i;
+    ChartPointRecord& point = Block.Points[i];
+    point.X = PointValue(x);
+    point.Y = PointValue(y);
+    const uint32_t colour = ParamInfoTable[y].valueColour;
+    point.PointColour = colour == ParamInfoTable[x].valueColour ? static_cast<int32_t>(colour) : kUnreadColour;
+  }
+  BlockImage = SerializeChartDataBlock(Block);
+  return Chart.pass(BlockImage.data());
+}
+
+void RefreshVisibleChart(HWND page, const ChartModel& chart) {
+  if (chart.text && ChartBound() && ChartWindowVisible()) ShowChartData(page, chart);
+}

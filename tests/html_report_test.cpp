@@ -1,0 +1,431 @@
+// The HTML report of both models: the document's frame byte for byte, which rows and cells
+// each configuration gives, the value labels, texts from the configuration escaped, and the
+// file written whole over a longer one. With VKD_REPORT_OUT set, the reports of a few
+// configurations are left there for the browser check (html_report_browser.sh).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "link/link_state.h"
+#include "link/text_codepage.h"
+#include "shell/html_report.h"
+#include "shell/main_window_state.h"
+#include "shell/report_commands.h"
+#include "utf8.h"
+#include "vkd742_report.h"
+#include "vkd752_report.h"
+
+namespace {
+
+using vkdtest::Utf8ToWide;
+
+struct Row {
+  std::wstring name;
+  std::vector<std::wstring> cells;
+};
+
+struct Document {
+  std::string bytes;
+  std::wstring text;
+  std::vector<std::wstring> groups;
+  std::vector<Row> rows;
+
+  const Row* Find(const wchar_t* name) const {
+    for (const Row& row : rows)
+      if (row.name == name) return &row;
+    return nullptr;
+  }
+  std::vector<std::wstring> Names() const {
+    std::vector<std::wstring> names;
+    for (const Row& row : rows) names.push_back(row.name);
+    return names;
+  }
+};
+
+Document Parse(const std::string& bytes) {
+  Document document{bytes, Cp1251ToWide(bytes.c_str()), {}, {}};
+  const std::wregex name(L"<td width='11[56]'><strong><font color='#000080'>&nbsp;(.*?)</font>");
+  const std::wregex cell(L"<font color='#006000'>&nbsp;(.*?)</font>");
+  const std::wregex group(L"<font color='#0000ff'><strong>(.*?)</strong>");
+  size_t start = 0;
+  while (start < document.text.size()) {
+    size_t end = document.text.find(L"\r\n", start);
+    if (end == std::wstring::npos) end = document.text.size();
+    const std::wstring line = document.text.substr(start, end - start);
+    std::wsmatch match;
+    if (line.find(L"id='AutoNumber3'") != std::wstring::npos && std::regex_search(line, match, name)) {
+      Row row{match[1], {}};
+      for (std::wsregex_iterator it(line.begin(), line.end(), cell), last; it != last; ++it)
+        row.cells.push_back((*it)[1]);
+      document.rows.push_back(row);
+    } else if (line.find(L"id='AutoNumber2'") != std::wstring::npos && std::regex_search(line, match, group)) {
+      document.groups.push_back(match[1]);
+    }
+    start = end + 2;
+  }
+  return document;
+}
+
+void Set(int record, const char* utf8) { CopyRecordText(WorkTable[record].value, Utf8ToCp1251(utf8).c_str()); }
+
+// Keys and their texts together, as the pages leave them.
+void SetKey(int record, int value) {
+  KeyParamCache[record] = value;
+  Set(record, std::to_string(value).c_str());
+}
+
+void ClearTables() {
+  for (int r = 0; r < kRecordCount; ++r) {
+    const std::string text = "v" + std::to_string(r);
+    CopyRecordText(WorkTable[r].value, text.c_str());
+    KeyParamCache[r] = 0;
+  }
+}
+
+SYSTEMTIME Date(int day, int month, int year) {
+  SYSTEMTIME date{};
+  date.wDay = static_cast<WORD>(day);
+  date.wMonth = static_cast<WORD>(month);
+  date.wYear = static_cast<WORD>(year);
+  return date;
+}
+
+Document Build752() { return Parse(BuildHtmlReport(vkd752::Report, L"VKD752", Date(17, 12, 2026))); }
+Document Build742() { return Parse(BuildHtmlReport(vkd742::Report, L"VKD742", Date(5, 3, 2009))); }
+
+std::vector<std::wstring> Names(std::initializer_list<const wchar_t*> names) { return {names.begin(), names.end()}; }
+
+// The browser check's copies, when asked for.
+void KeepForBrowser(const ReportModel& model, const wchar_t* modelName, const char* file) {
+  const char* folder = std::getenv("VKD_REPORT_OUT");
+  if (!folder || !*folder) return;
+  std::wstring path = L"Z:" + Utf8ToWide(folder) + L"/" + Utf8ToWide(file);
+  for (wchar_t& c : path)
+    if (c == L'/') c = L'\\';
+  CreateDirectoryW(path.substr(0, path.find_last_of(L'\\')).c_str(), nullptr);
+  ModelName = modelName;
+  EXPECT_EQ(WriteHtmlReportFile(model, path).outcome, WholeFileOutcome::Written);
+}
+
+std::string ReadWholeFile(const std::wstring& path) {
+  std::string bytes;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+std::wstring TempPath(const wchar_t* name) {
+  wchar_t folder[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, folder);
+  return std::wstring(folder) + name;
+}
+
+// --- VKD752 ---------------------------------------------------------------------------------
+
+// The regulator running, input 2 a signal beside a sensor, analog outputs, the comparator set,
+// the loop-break diagnosis on and ten graph points: every row the report can have.
+void FullestVkd752() {
+  ClearTables();
+  SetKey(4, 1);     // r-S rUn
+  SetKey(29, 1);    // inP2 in.t2
+  SetKey(7, 15);    // in.t 1: ТХА  ( K )
+  SetKey(108, 23);  // in.t 2: 4 ... 20 мА
+  SetKey(69, 1);    // analog outputs
+  SetKey(21, 3);    // ALt
+  SetKey(30, 3);    // CALC GrAF
+  SetKey(25, 10);   // nOdE
+  Set(41, "10.0");  // LBA
+  for (int r = 181; r <= 200; ++r) Set(r, "-1234.5");
+}
+
+TEST(Vkd752Report, FullestConfigurationGivesEveryRowAndIsWrittenWhole) {
+  FullestVkd752();
+  const Document document = Build752();
+  EXPECT_EQ(document.Names(),
+            Names({L"SP", L"r-S", L"At", L"r-L", L"r.oUt", L"in.t", L"dPt", L"dP", L"in.L", L"in.H", L"Sqr",
+                   L"SH", L"KU", L"Fb", L"inF", L"CALC", L"SL-L", L"SL-H", L"orEU", L"Pv0", L"ramP", L"P",
+                   L"i", L"d", L"db", L"vSP", L"oL-L", L"oL-H", L"mvEr", L"mdSt", L"mvSt", L"LBA", L"LbAb",
+                   L"ALt", L"AL-d", L"AL-H", L"V.MOt", L"V.db", L"diS1", L"diS2", L"diS3", L"diS4", L"diS5",
+                   L"rEt", L"nOdE", L"X1, Y1", L"X2, Y2", L"X3, Y3", L"X4, Y4", L"X5, Y5", L"X6, Y6",
+                   L"X7, Y7", L"X8, Y8", L"X9, Y9", L"X10, Y10", L"Addr", L"A.LEn", L"bPS", L"rSdL", L"EdPt",
+                   L"oAPt", L"wtPt"}));
+  EXPECT_EQ(document.groups.size(), 9u);
+  EXPECT_EQ(document.Find(L"in.t")->cells, Names({L"ТХА  ( K )", L"4 ... 20 мА"}));
+  EXPECT_EQ(document.Find(L"dPt")->cells, Names({L"v8", L" "}));
+  EXPECT_EQ(document.Find(L"in.L")->cells, Names({L" ", L"v111"}));
+  EXPECT_EQ(document.Find(L"Sqr")->cells, Names({L" ", L"v121"}));
+  EXPECT_EQ(document.Find(L"ALt")->cells, Names({L"03"}));
+  EXPECT_EQ(document.Find(L"X7, Y7")->cells, Names({L"-1234.5", L"-1234.5"}));
+  EXPECT_NE(document.text.find(L"<td width='74'><strong><font color='#006000'>&nbsp;-1234.5</font></strong></td>"
+                               L"<td width='75'>"),
+            std::wstring::npos);
+  EXPECT_NE(document.text.find(L"&nbsp;X - Значение внешнего параметра в точке i,<br>&nbsp;Y - Корректирующее"),
+            std::wstring::npos);
+
+  // Longer than the fixed size: written at its own length, never cut.
+  ASSERT_GT(document.bytes.size(), kHtmlReportFileSize);
+  EXPECT_EQ(document.bytes.substr(document.bytes.size() - 10), "</table>\r\n");
+  ModelName = L"VKD752";
+  const std::wstring path = TempPath(L"html_report_fullest.html");
+  ASSERT_EQ(WriteHtmlReportFile(vkd752::Report, path).outcome, WholeFileOutcome::Written);
+  const std::string written = ReadWholeFile(path);
+  DeleteFileW(path.c_str());
+  ASSERT_EQ(written.size(), document.bytes.size());
+  EXPECT_EQ(Parse(written).Names(), document.Names());
+  KeepForBrowser(vkd752::Report, L"VKD752", "vkd752_fullest.html");
+}
+
+TEST(Vkd752Report, KeyOutputsOneInputAndNoGraph) {
+  ClearTables();
+  SetKey(4, 0);   // r-S StoP
+  SetKey(7, -1);  // input 1 switched off
+  Set(41, "0");   // LBA
+  SetKey(45, 6);  // bPS 38.4
+  SetKey(91, 1);  // r-L
+  const Document document = Build752();
+  EXPECT_EQ(document.Names(),
+            Names({L"SP", L"r-S", L"r-L", L"r.oUt", L"in.t", L"SH", L"KU", L"Fb", L"inF", L"inP2", L"SL-L", L"SL-H",
+                   L"orEU", L"Pv0", L"ramP", L"P", L"i", L"d", L"db", L"vSP", L"mvEr", L"mvSt", L"V.MOt",
+                   L"V.db", L"V.GAP", L"V.rEV", L"V.tOF", L"diS1", L"rEt", L"Addr", L"A.LEn", L"bPS", L"rSdL",
+                   L"EdPt", L"oAPt", L"wtPt"}));
+  EXPECT_EQ(document.groups.size(), 8u);  // no GrAF
+  EXPECT_EQ(document.Find(L"in.t")->cells, Names({L"  датчик откл."}));
+  EXPECT_EQ(document.Find(L"r-S")->cells, Names({L"StoP"}));
+  EXPECT_EQ(document.Find(L"r-L")->cells, Names({L"Управление от ПК, RS-485"}));
+  EXPECT_EQ(document.Find(L"bPS")->cells, Names({L"38.4"}));
+  // A short document fills the fixed size with zero bytes.
+  const std::string padded = PadHtmlReport(document.bytes);
+  ASSERT_EQ(padded.size(), kHtmlReportFileSize);
+  EXPECT_EQ(padded.find_first_not_of('\0', document.bytes.size()), std::string::npos);
+  KeepForBrowser(vkd752::Report, L"VKD752", "vkd752_key_outputs.html");
+}
+
+TEST(Vkd752Report, GraphPointRowsFollowThePointCount) {
+  struct Case {
+    const char* count;
+    int rows;
+  };
+  for (const Case& c : {Case{"0", 0}, Case{"11", 0}, Case{"3", 3}, Case{"10", 10}, Case{"x", 0}}) {
+    ClearTables();
+    SetKey(30, 3);
+    Set(25, c.count);
+    const Document document = Build752();
+    int points = 0;
+    for (const Row& row : document.rows) points += row.name.rfind(L"X", 0) == 0;
+    EXPECT_EQ(points, c.rows) << c.count;
+    EXPECT_NE(document.Find(L"nOdE"), nullptr) << c.count;
+  }
+}
+
+TEST(Vkd752Report, TextsFromTheConfigurationAreEscapedAndUncoveredValuesShownAsStored) {
+  ClearTables();
+  Set(3, "<b>&'\"x");  // SP
+  Set(44, "1");        // A.LEn 11b
+  Set(45, "12");       // bPS: no label
+  Set(24, "oops");     // orEU: no number
+  SetKey(7, 30);       // in.t outside the list
+  const Document document = Build752();
+  EXPECT_EQ(document.text.find(L"<b>&"), std::wstring::npos);
+  EXPECT_EQ(document.Find(L"SP")->cells, Names({L"&lt;b&gt;&amp;&#39;&quot;x"}));
+  EXPECT_EQ(document.Find(L"A.LEn")->cells, Names({L"11b"}));
+  EXPECT_EQ(document.Find(L"bPS")->cells, Names({L"12"}));
+  EXPECT_EQ(document.Find(L"orEU")->cells, Names({L"oops"}));
+  EXPECT_EQ(document.Find(L"in.t")->cells, Names({L"30"}));
+  EXPECT_EQ(document.Find(L"dPt"), nullptr);
+  EXPECT_EQ(document.Find(L"dP"), nullptr);
+  KeepForBrowser(vkd752::Report, L"VKD752", "vkd752_markup.html");
+}
+
+// --- VKD742 ---------------------------------------------------------------------------------
+
+void Vkd742Channels(int type1, int type2, int output1, int output2, int dac1, int dac2) {
+  ClearTables();
+  SetKey(4, type1);
+  SetKey(105, type2);
+  SetKey(50, output1);
+  SetKey(151, output2);
+  SetKey(25, dac1);
+  SetKey(126, dac2);
+}
+
+TEST(Vkd742Report, TitleHeadingAndRowsByteForByte) {
+  Vkd742Channels(15, 23, 1, 1, 1, 1);
+  const Document document = Build742();
+  const std::wstring title =
+      L"<style><!-- .m3 { color:#006000; font-size:18px; font-weight:bold; font-family:Times New Roman; } "
+      L"--></style><body bgcolor='#FFFFFF'><table border='0' cellpadding='0' cellspacing='0' style='border-collapse: "
+      L"collapse' bordercolor='#C0C0C0' width='650' id='AutoNumber1' bgcolor='#FFFFE0'>  <tr><td "
+      L"width='650'>&nbsp;</td></tr>  <tr><td width='650'><input type='text' name='caption' size='20' value='    "
+      L"                Конфигурация прибора VKD742                    5.3.2009' maxlength='100' class='m3' "
+      L"style='width: 650;'></td></tr><tr><td width='650'>&nbsp;</td></tr></table>\r\n";
+  const std::wstring heading =
+      L"<table border='1' cellpadding='0' cellspacing='0' style='border-collapse: collapse' bordercolor='#C0C0C0' "
+      L"width='650' id='AutoNumber1' bgcolor='#FFFFE0'>  <tr>    <td width='116'><font "
+      L"color='#000080'><strong>&nbsp;Имя</strong></font></td>    <td width='376'><font "
+      L"color='#000080'><strong>&nbsp;Характеристика</strong></font></td>\t<td width='150'><p "
+      L"align='center'><font color='#000080'><strong>Значение<br> кан. 1&nbsp;&nbsp; "
+      L"кан. 2</strong></font></td>  </tr></table>\r\n";
+  const std::wstring group =
+      L"<table border='1' cellpadding='0' cellspacing='0' style='border-collapse: collapse' bordercolor='#C0C0C0' "
+      L"width='650' id='AutoNumber2' bgcolor='#E0FFFF'>  <tr><td width='100%'><p align='center'><font "
+      L"color='#0000ff'><strong>Группа <span lang='en-us'>LvoP </span>Рабочие параметры "
+      L"прибора</strong></font></td></tr></table>\r\n";
+  const std::wstring sp =
+      L"<table border='1' cellpadding='0' cellspacing='0' style='border-collapse: collapse' bordercolor='#C0C0C0' "
+      L"width='650' id='AutoNumber3' bgcolor='#FFFFFF'>  <tr><td width='115'><strong><font "
+      L"color='#000080'>&nbsp;SP</font></strong></td>    <td width='376'><font color='#000080'><span "
+      L"lang='ru'>&nbsp;Уставка регулятора</span></font></td>    <td width='75'><strong><font "
+      L"color='#006000'>&nbsp;v3</font></strong></td><td width='75'><strong><font "
+      L"color='#006000'>&nbsp;v104</font></strong></td></tr></table>\r\n";
+  EXPECT_EQ(document.text.substr(0, title.size() + heading.size() + group.size() + sp.size()),
+            title + heading + group + sp);
+  const std::wstring diSP =
+      L"<table border='1' cellpadding='0' cellspacing='0' style='border-collapse: collapse' bordercolor='#C0C0C0' "
+      L"width='650' id='AutoNumber3' bgcolor='#FFFFFF'>  <tr><td width='116'><strong><font "
+      L"color='#000080'>&nbsp;diSP</font></strong></td>    <td width='376'><font color='#000080'><span "
+      L"lang='ru'>&nbsp;Режим индикации</span></font></td>    <td width='150'><p align='center'><strong><font "
+      L"color='#006000'>&nbsp;v14</font></strong></td></tr></table>\r\n";
+  EXPECT_NE(document.text.find(diSP), std::wstring::npos);
+  // Nothing after the last row.
+  EXPECT_EQ(document.bytes.substr(document.bytes.size() - 10), "</table>\r\n");
+}
+
+TEST(Vkd742Report, RowsAndBlankCellsFollowInputTypesOutputKindsAndDacModes) {
+  // ТХА  ( K ) and 4 ... 20 мА, key outputs.
+  Vkd742Channels(15, 23, 1, 1, 1, 1);
+  Document document = Build742();
+  EXPECT_EQ(document.Find(L"dPt")->cells, Names({L"v51", L" "}));
+  for (const wchar_t* name : {L"dP", L"in.L", L"in.H"}) EXPECT_EQ(document.Find(name)->cells[0], L" ") << name;
+  EXPECT_EQ(document.Find(L"dP")->cells[1], L"v107");
+  EXPECT_EQ(document.Find(L"Sqr")->cells, Names({L" ", L"v110"}));
+  EXPECT_EQ(document.Names(),
+            Names({L"SP", L"r-L", L"r.oUt", L"diSP", L"rESt", L"in.t", L"dPt", L"iLU", L"dP", L"in.L", L"in.H",
+                   L"Sqr", L"SH", L"KU", L"Fb", L"inF", L"SL.L", L"SL.H", L"CmP", L"HYS", L"don", L"doF", L"ton",
+                   L"toF", L"oEr", L"Addr", L"A.LEn", L"bPS", L"rSdL", L"wxC", L"EdPt", L"oAPt", L"wtPt"}));
+  EXPECT_EQ(document.groups.size(), 8u);
+
+  // Both sensors: no signal rows.
+  Vkd742Channels(0, 3, 1, 1, 1, 1);
+  document = Build742();
+  for (const wchar_t* name : {L"dP", L"in.L", L"in.H", L"Sqr"}) EXPECT_EQ(document.Find(name), nullptr) << name;
+  EXPECT_EQ(document.Find(L"in.t")->cells, Names({L"50П 1.385", L"100П 1.391"}));
+
+  // DAC outputs, channel 1 regulating, channel 2 registering.
+  Vkd742Channels(23, 23, 0, 0, 1, 0);
+  Set(26, "1");
+  document = Build742();
+  EXPECT_EQ(document.Find(L"CmP"), nullptr);
+  EXPECT_EQ(document.Find(L"dPt"), nullptr);
+  EXPECT_EQ(document.Find(L"dAC")->cells, Names({L"o", L"Pv"}));
+  EXPECT_EQ(document.Find(L"CtL")->cells, Names({L"CooL", L" "}));
+  EXPECT_EQ(document.Find(L"XP")->cells, Names({L"v27", L" "}));
+  EXPECT_EQ(document.Find(L"An.L")->cells, Names({L" ", L"v129"}));
+  EXPECT_EQ(document.Find(L"An.H")->cells, Names({L" ", L"v130"}));
+  for (const wchar_t* name : {L"i1-0", L"i1-1", L"i2-0", L"i2-1"}) EXPECT_NE(document.Find(name), nullptr) << name;
+
+  // Channel 1 a key output beside a registering DAC: blanks where a channel has no such row.
+  Vkd742Channels(23, 23, 1, 0, 1, 0);
+  document = Build742();
+  EXPECT_EQ(document.Find(L"CmP")->cells[1], L" ");
+  EXPECT_EQ(document.Find(L"dAC")->cells, Names({L" ", L"Pv"}));
+  EXPECT_EQ(document.Find(L"CtL"), nullptr);
+  EXPECT_EQ(document.Find(L"An.L")->cells, Names({L" ", L"v129"}));
+  EXPECT_EQ(document.Find(L"i1-0"), nullptr);
+  EXPECT_NE(document.Find(L"i2-1"), nullptr);
+
+  // A type outside the list blanks nothing and admits no row of its own.
+  Vkd742Channels(40, 40, 1, 1, 1, 1);
+  document = Build742();
+  for (const wchar_t* name : {L"dPt", L"dP", L"Sqr"}) EXPECT_EQ(document.Find(name), nullptr) << name;
+}
+
+TEST(Vkd742Report, ListValuesShowTheirLabels) {
+  struct Case {
+    const wchar_t* name;
+    int record;
+    const char* value;
+    const char* label;
+  };
+  const Case cases[] = {
+      {L"in.t", 4, "-1", "  датчик откл."},
+      {L"in.t", 4, "0", "50П 1.385"},
+      {L"in.t", 4, "10", "ТВР  ( А-1 )"},
+      {L"in.t", 4, "25", "0 ... 1 В"},
+      {L"r-L", 55, "1", "Упр. от ПК, RS-485"},
+      {L"diSP", 14, "2", "botH"},
+      {L"iLU", 5, "2", "dPv"},
+      {L"oEr", 24, "1", "on"},
+      {L"CmP", 18, "1", "Обр. упр. нагрев."},  // the output page's label
+      {L"CmP", 18, "2", "Пр. упр. холод."},
+      {L"CmP", 18, "4", "U-образн. сраб."},
+      {L"A.LEn", 31, "1", "11b"},
+      {L"bPS", 32, "8", "115.2"},
+      {L"bPS", 32, "9", "9"},  // no label: the stored value
+      {L"EdPt", 41, "1", "on"},
+      {L"wxC", 36, "0", "oFF"},
+  };
+  for (const Case& c : cases) {
+    Vkd742Channels(0, 0, 1, 1, 1, 1);
+    Set(c.record, c.value);
+    const Document document = Build742();
+    const Row* row = document.Find(c.name);
+    ASSERT_NE(row, nullptr) << c.value;
+    EXPECT_EQ(row->cells[0], Utf8ToWide(c.label)) << c.value;
+  }
+  Vkd742Channels(15, 23, 1, 0, 1, 0);
+  Set(3, "<i>1</i>");
+  Set(18, "1");
+  KeepForBrowser(vkd742::Report, L"VKD742", "vkd742_mixed.html");
+}
+
+TEST(HtmlReportFile, ReplacesALongerFileWithoutAStaleTail) {
+  Vkd742Channels(0, 0, 1, 1, 1, 1);
+  ModelName = L"VKD742";
+  const std::wstring path = TempPath(L"html_report_longer.html");
+  {
+    std::string old(50000, '~');
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, old.data(), static_cast<DWORD>(old.size()), &written, nullptr);
+    CloseHandle(file);
+  }
+  ASSERT_EQ(WriteHtmlReportFile(vkd742::Report, path).outcome, WholeFileOutcome::Written);
+  const std::string written = ReadWholeFile(path);
+  DeleteFileW(path.c_str());
+  ASSERT_EQ(written.size(), kHtmlReportFileSize);
+  EXPECT_EQ(written.find('~'), std::string::npos);
+  const size_t end = written.find('\0');
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(written.find_first_not_of('\0', end), std::string::npos);
+  EXPECT_EQ(Parse(written.substr(0, end)).rows.back().name, L"wtPt");
+}
+
+TEST(HtmlReportFile, PrintFilesAreFreshAndDeletedAtExit) {
+  ModelName = L"VKD752";
+  wchar_t folder[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, folder);
+  const std::wstring first = CreateFreshReportFile(folder);
+  const std::wstring second = CreateFreshReportFile(folder);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.substr(first.size() - 5), L".html");
+  EXPECT_NE(GetFileAttributesW(first.c_str()), INVALID_FILE_ATTRIBUTES);
+  DeleteReportPrintFiles();
+  EXPECT_EQ(GetFileAttributesW(first.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW(second.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
