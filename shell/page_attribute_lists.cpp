@@ -19,10 +19,13 @@ void FillAttributeList(HWND list, const wchar_t* const (&items)[2]) {
   ShowWindow(list, SW_HIDE);
 }
 
+// A list with nothing selected (its text was no item) keeps the stored text: "-1" would reach
+// the file and the instrument as an attribute that does not exist.
 template <size_t N>
 void StoreSelectedItemData(HWND list, char (&attribute)[N]) {
   const LRESULT selection = SendMessageW(list, CB_GETCURSEL, 0, 0);
-  const long data = selection == CB_ERR ? -1 : static_cast<long>(SendMessageW(list, CB_GETITEMDATA, selection, 0));
+  if (selection == CB_ERR) return;
+  const long data = static_cast<long>(SendMessageW(list, CB_GETITEMDATA, selection, 0));
   char text[16];
   std::snprintf(text, sizeof text, "%ld", data);
   CopyRecordText(attribute, text);

@@ -17,6 +17,6 @@ void LoadAttributeLists(HWND page, const PageProtocol& protocol);
 void StoreAttributeLists(HWND page, const PageProtocol& protocol);
 
 // WorkTable[CurrentParamIndex]'s edit (owner) attribute := the item data of the list's
-// selection in decimal ("-1" with no selection).
+// selection in decimal; unchanged with no selection.
 void StoreEditAttrFromCombo(HWND list);
 void StoreOwnerAttrFromCombo(HWND list);
