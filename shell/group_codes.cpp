@@ -1,32 +1,45 @@
 #include "shell/group_codes.h"
 
 #include <map>
-#include <string>
 
 #include "shell/configurator_model.h"
 #include "shell/shared_resource_ids.h"
 
 namespace {
 
-constexpr int kCodeChars = 4;  // at most this much of the typed text is read
 constexpr int kFailuresAllowed = 2;
-constexpr COLORREF kCodeFieldColour = 0xE0FFFF;
 constexpr wchar_t kCheckCaption[] = L" Проверка пароля  ";
 constexpr wchar_t kWrongCodeText[] = L" Пароль неверен. ";
 constexpr wchar_t kBlockedText[] =
     L"Лимит попыток ввода пароля превышен. Ввод заблокирован.  \nДля снятия блокировки необходимо "
     L"перезапустить программу.  ";
+constexpr wchar_t kCodesFile[] = L"codes.ini";
+constexpr wchar_t kCodesSection[] = L"Codes";
 
 // Wrong codes per setting, for the whole run.
 std::map<std::wstring, int> Failures;
 
-// The setting's text, or empty when the key or the value is missing or is no string.
-std::wstring ReadCodeSetting(const wchar_t* settingName) {
+std::wstring RegistryCode(const wchar_t* settingName) {
   wchar_t code[64] = {};
   DWORD size = sizeof code - sizeof code[0];
+  std::wstring text;
   if (RegGetValueW(HKEY_CURRENT_USER, Configurator().registryKey, settingName, RRF_RT_REG_SZ, nullptr, code,
-                   &size) != ERROR_SUCCESS)
-    return L"";
+                   &size) == ERROR_SUCCESS)
+    text = code;
+  SecureZeroMemory(code, sizeof code);
+  return text;
+}
+
+// The settings file beside the program (not the working folder, which is the loader's).
+std::wstring FileCode(const wchar_t* settingName) {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return L"";
+  std::wstring file(path, length);
+  file.resize(file.find_last_of(L"\\/") + 1);
+  file += kCodesFile;
+  wchar_t code[64] = {};
+  GetPrivateProfileStringW(kCodesSection, settingName, L"", code, 64, file.c_str());
   std::wstring text = code;
   SecureZeroMemory(code, sizeof code);
   return text;
@@ -37,28 +50,6 @@ struct CodeRequest {
   std::wstring expected;
   HBRUSH fieldBrush = nullptr;
 };
-
-void ShowBlocked(HWND dialog) { MessageBoxW(dialog, kBlockedText, kCheckCaption, MB_OK | MB_ICONERROR); }
-
-// Compares the typed code and forgets it; ends the dialog when it is decided.
-void CheckTypedCode(HWND dialog, CodeRequest& request) {
-  wchar_t typed[kCodeChars + 1] = {};
-  GetDlgItemTextW(dialog, IDC_GROUP_CODE_FIELD, typed, kCodeChars + 1);
-  SetDlgItemTextW(dialog, IDC_GROUP_CODE_FIELD, L"");
-  const bool accepted = request.expected == typed;
-  SecureZeroMemory(typed, sizeof typed);
-  int& failures = Failures[request.group->setting];
-  if (accepted) {
-    failures = 0;
-    EndDialog(dialog, IDOK);
-    return;
-  }
-  MessageBoxW(dialog, kWrongCodeText, kCheckCaption, MB_OK | MB_ICONWARNING);
-  if (++failures > kFailuresAllowed) {
-    ShowBlocked(dialog);
-    EndDialog(dialog, IDCANCEL);
-  }
-}
 
 INT_PTR CALLBACK GroupCodeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* request = reinterpret_cast<CodeRequest*>(GetWindowLongPtrW(dialog, DWLP_USER));
@@ -80,7 +71,12 @@ INT_PTR CALLBACK GroupCodeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
       return FALSE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) {
-        CheckTypedCode(dialog, *request);
+        switch (CheckTypedCode(GetDlgItem(dialog, IDC_GROUP_CODE_FIELD), request->group->setting,
+                               request->expected)) {
+          case CodeVerdict::Accepted: EndDialog(dialog, IDOK); break;
+          case CodeVerdict::Blocked: EndDialog(dialog, IDCANCEL); break;
+          case CodeVerdict::TryAgain: break;
+        }
         return TRUE;
       }
       if (LOWORD(wParam) == IDCANCEL) {
@@ -99,12 +95,38 @@ INT_PTR CALLBACK GroupCodeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 }  // namespace
 
+std::wstring ReadCodeSetting(const wchar_t* setting) {
+  std::wstring code = RegistryCode(setting);
+  return code.empty() ? FileCode(setting) : code;
+}
+
+bool CodeBlocked(const wchar_t* setting) { return Failures[setting] > kFailuresAllowed; }
+
+void ShowCodeBlocked(HWND owner) { MessageBoxW(owner, kBlockedText, kCheckCaption, MB_OK | MB_ICONERROR); }
+
+CodeVerdict CheckTypedCode(HWND field, const wchar_t* setting, const std::wstring& expected) {
+  wchar_t typed[kCodeChars + 1] = {};
+  GetWindowTextW(field, typed, kCodeChars + 1);
+  SetWindowTextW(field, L"");
+  const bool accepted = !expected.empty() && expected == typed;
+  SecureZeroMemory(typed, sizeof typed);
+  int& failures = Failures[setting];
+  if (accepted) {
+    failures = 0;
+    return CodeVerdict::Accepted;
+  }
+  MessageBoxW(GetParent(field), kWrongCodeText, kCheckCaption, MB_OK | MB_ICONWARNING);
+  if (++failures <= kFailuresAllowed) return CodeVerdict::TryAgain;
+  ShowCodeBlocked(GetParent(field));
+  return CodeVerdict::Blocked;
+}
+
 bool AskGroupCode(HWND owner, const CodeGroup& group) {
   CodeRequest request{&group, ReadCodeSetting(group.setting)};
   if (request.expected.empty()) return false;
   bool accepted = false;
-  if (Failures[group.setting] > kFailuresAllowed)
-    ShowBlocked(owner);
+  if (CodeBlocked(group.setting))
+    ShowCodeBlocked(owner);
   else
     accepted = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_GROUP_CODE), owner,
                                GroupCodeDlgProc, reinterpret_cast<LPARAM>(&request)) == IDOK;

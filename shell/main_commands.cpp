@@ -10,6 +10,7 @@
 #include "link/link_state.h"
 #include "link/serial_port.h"
 #include "link/text_codepage.h"
+#include "shell/access_levels.h"
 #include "shell/command_ids.h"
 #include "shell/config_file.h"
 #include "shell/bulk_run.h"
@@ -80,6 +81,12 @@ void SetOutputKindText(bool alsoReference) {
   if (alsoReference) SetReferenceValue(record, text.c_str());
 }
 
+// New tables may describe another structure and another protection of the instrument.
+void FollowReplacedTables() {
+  ActivePageSet->rules.afterTablesReplaced();
+  ApplyAccessLevel();
+}
+
 void NewConfiguration(HWND window) {
   SetOutputKindText(false);
   CommitConfigChanges(window);
@@ -94,6 +101,7 @@ void NewConfiguration(HWND window) {
     record.valueColour = record.editColour = record.ownerColour = PlainColour;
   SetOutputKindText(true);
   if (CurrentPage) SendMessageW(CurrentPage, LoadPageMsg, 0, 0);
+  FollowReplacedTables();
 }
 
 void OpenConfiguration(HWND window) {
@@ -124,6 +132,7 @@ void OpenConfiguration(HWND window) {
     return;
   }
   if (CurrentPage) SendMessageW(CurrentPage, LoadPageMsg, 0, 0);
+  FollowReplacedTables();
   // An opened file contributes its records only: the link settings stay those of the run.
   ConfigHeaderBackup = HeaderKeptAtOpen;
   LiveConfigHeader = HeaderKeptAtOpen;
@@ -351,10 +360,10 @@ bool HandleMainCommand(HWND window, int id) {
     case CMD_WRITE_CHANGED: WriteChanged(window); break;
     case CMD_WRITE_GROUP: WriteGroup(window); break;
     case CMD_NETWORK_SETTINGS: OpenNetworkSettingsDialog(window); break;
-    // Registration, report and access levels come with their own dialogs; until then the
+    // Registration and report come with their own dialogs; until then the
     // commands are accepted and do nothing.
+    case CMD_OPERATOR_LEVEL: case CMD_USER_LEVEL: case CMD_FACTORY_LEVEL: RequestAccessLevel(window, id); break;
     case CMD_REGISTRATION: case CMD_EXPORT_HTML: case CMD_PRINT:
-    case CMD_OPERATOR_LEVEL: case CMD_USER_LEVEL: case CMD_FACTORY_LEVEL:
       break;
     default:
       return false;

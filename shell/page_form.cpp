@@ -208,3 +208,15 @@ void SwitchDependentParam(const PageForm& form, const PageParam& param, bool on)
 void SwitchDependentRecord(const PageForm& form, int record, bool on) {
   if (const PageParam* param = FindParamByRecord(form.protocol, record)) SwitchDependentParam(form, *param, on);
 }
+
+const PageForm* PageFormOnShow() { return FormPage ? FormOnShow : nullptr; }
+
+HWND ValueControlOnShow(int record) {
+  const PageForm* form = PageFormOnShow();
+  const PageParam* param = form ? FindParamByRecord(form->protocol, record) : nullptr;
+  return param ? GetDlgItem(FormPage, param->controlId) : nullptr;
+}
+
+void SwitchRecordOnShow(int record, bool on) {
+  if (const PageForm* form = PageFormOnShow()) SwitchDependentRecord(*form, record, on);
+}

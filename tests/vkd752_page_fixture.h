@@ -27,7 +27,11 @@
 
 namespace pagetest {
 
+#ifdef VKD752_PAGE_SIM_PORT
+constexpr int kSimPort = VKD752_PAGE_SIM_PORT;
+#else
 constexpr int kSimPort = 10;
+#endif
 constexpr unsigned short kControlPort = vkdtest::SimControlPort(kSimPort);
 constexpr int kSimAddress = 1;
 constexpr int kStartBaud = 9600;
@@ -68,6 +72,10 @@ protected:
         AutoReadMode = 1;
         for (uint8_t& flags : PageReadMask)
             flags = 0;
+        // The attributes count as read: these cases follow the values (the user level's
+        // attribute reads have cases of their own).
+        for (uint8_t& flags : AttributeReadMask)
+            flags = 0xFF;
         NetworkSettings& net = Network();
         net.port = kSimPort;
         net.address = kSimAddress;
