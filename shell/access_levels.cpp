@@ -47,23 +47,20 @@ void RemoveAccessMenuItem() {
 
 struct LevelDialog {
   std::wstring factoryCode;
-  HBRUSH fieldBrush = nullptr;
+  CodeField field{IDC_ACCESS_LEVEL_CODE};
 };
 
 void InitLevelDialog(HWND dialog, LevelDialog& state) {
   ShowWindow(GetDlgItem(dialog, IDC_ACCESS_LEVEL_MINIMUM), SW_HIDE);
-  HWND field = GetDlgItem(dialog, IDC_ACCESS_LEVEL_CODE);
-  SendMessageW(field, EM_LIMITTEXT, kCodeChars, 0);
   const wchar_t* prompt = nullptr;
   switch (RequestedAccessLevel) {
     case OperatorLevel: prompt = L"Подтвердите переход на минимальный уровень доступа - ОПЕРАТОР"; break;
     case UserLevel: prompt = L"Подтвердите переход на уровень доступа - ПОЛЬЗОВАТЕЛЬ"; break;
     default: prompt = L"Введите пароль для получения уровня доступа - ЗАВОД"; break;
   }
-  if (RequestedAccessLevel != FactoryLevel) ShowWindow(field, SW_HIDE);
+  if (RequestedAccessLevel != FactoryLevel) ShowWindow(GetDlgItem(dialog, IDC_ACCESS_LEVEL_CODE), SW_HIDE);
   SetDlgItemTextW(dialog, IDC_ACCESS_LEVEL_PROMPT, prompt);
-  state.fieldBrush = CreateSolidBrush(kCodeFieldColour);
-  SetFocus(field);
+  PrepareCodeField(dialog, state.field);
 }
 
 // OK: the level asked for, the factory level only with its code.
@@ -97,34 +94,16 @@ void ConfirmLevel(HWND dialog, LevelDialog& state) {
 
 INT_PTR CALLBACK AccessLevelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* state = reinterpret_cast<LevelDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
-  switch (message) {
-    case WM_INITDIALOG:
-      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-      InitLevelDialog(dialog, *reinterpret_cast<LevelDialog*>(lParam));
-      return FALSE;  // the focus is set
-    case WM_CTLCOLOREDIT:
-      if (state && reinterpret_cast<HWND>(lParam) == GetDlgItem(dialog, IDC_ACCESS_LEVEL_CODE)) {
-        SetBkColor(reinterpret_cast<HDC>(wParam), kCodeFieldColour);
-        return reinterpret_cast<INT_PTR>(state->fieldBrush);
-      }
-      return FALSE;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK) {
-        ConfirmLevel(dialog, *state);
-        return TRUE;
-      }
-      if (LOWORD(wParam) == IDCANCEL) {
-        SetDlgItemTextW(dialog, IDC_ACCESS_LEVEL_CODE, L"");
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-      }
-      return FALSE;
-    case WM_DESTROY:
-      if (state && state->fieldBrush) DeleteObject(state->fieldBrush);
-      return FALSE;
-    default:
-      return FALSE;
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+    InitLevelDialog(dialog, *reinterpret_cast<LevelDialog*>(lParam));
+    return FALSE;  // the focus is set
   }
+  INT_PTR result = FALSE;
+  if (!state || HandleCodeFieldMessage(dialog, state->field, message, wParam, lParam, result)) return result;
+  if (message != WM_COMMAND || LOWORD(wParam) != IDOK) return FALSE;
+  ConfirmLevel(dialog, *state);
+  return TRUE;
 }
 
 // The number at the start of a text; false when it begins with none.

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int kCodeChars = 4;  // at most this much of the typed text is read
+constexpr COLORREF kCodeFieldColour = 0xE0FFFF;
 constexpr int kFailuresAllowed = 2;
 constexpr wchar_t kCheckCaption[] = L" Проверка пароля  ";
 constexpr wchar_t kWrongCodeText[] = L" Пароль неверен. ";
@@ -48,49 +50,27 @@ std::wstring FileCode(const wchar_t* settingName) {
 struct CodeRequest {
   const CodeGroup* group;
   std::wstring expected;
-  HBRUSH fieldBrush = nullptr;
+  CodeField field{IDC_GROUP_CODE_FIELD};
 };
 
 INT_PTR CALLBACK GroupCodeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* request = reinterpret_cast<CodeRequest*>(GetWindowLongPtrW(dialog, DWLP_USER));
-  switch (message) {
-    case WM_INITDIALOG: {
-      request = reinterpret_cast<CodeRequest*>(lParam);
-      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-      SetDlgItemTextW(dialog, IDC_GROUP_CODE_PROMPT, request->group->prompt);
-      SendDlgItemMessageW(dialog, IDC_GROUP_CODE_FIELD, EM_LIMITTEXT, kCodeChars, 0);
-      request->fieldBrush = CreateSolidBrush(kCodeFieldColour);
-      SetFocus(GetDlgItem(dialog, IDC_GROUP_CODE_FIELD));
-      return FALSE;  // the focus is set
-    }
-    case WM_CTLCOLOREDIT:
-      if (reinterpret_cast<HWND>(lParam) == GetDlgItem(dialog, IDC_GROUP_CODE_FIELD) && request) {
-        SetBkColor(reinterpret_cast<HDC>(wParam), kCodeFieldColour);
-        return reinterpret_cast<INT_PTR>(request->fieldBrush);
-      }
-      return FALSE;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK) {
-        switch (CheckTypedCode(GetDlgItem(dialog, IDC_GROUP_CODE_FIELD), request->group->setting,
-                               request->expected)) {
-          case CodeVerdict::Accepted: EndDialog(dialog, IDOK); break;
-          case CodeVerdict::Blocked: EndDialog(dialog, IDCANCEL); break;
-          case CodeVerdict::TryAgain: break;
-        }
-        return TRUE;
-      }
-      if (LOWORD(wParam) == IDCANCEL) {
-        SetDlgItemTextW(dialog, IDC_GROUP_CODE_FIELD, L"");
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-      }
-      return FALSE;
-    case WM_DESTROY:
-      if (request && request->fieldBrush) DeleteObject(request->fieldBrush);
-      return FALSE;
-    default:
-      return FALSE;
+  if (message == WM_INITDIALOG) {
+    request = reinterpret_cast<CodeRequest*>(lParam);
+    SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+    SetDlgItemTextW(dialog, IDC_GROUP_CODE_PROMPT, request->group->prompt);
+    PrepareCodeField(dialog, request->field);
+    return FALSE;  // the focus is set
   }
+  INT_PTR result = FALSE;
+  if (!request || HandleCodeFieldMessage(dialog, request->field, message, wParam, lParam, result)) return result;
+  if (message != WM_COMMAND || LOWORD(wParam) != IDOK) return FALSE;
+  switch (CheckTypedCode(GetDlgItem(dialog, IDC_GROUP_CODE_FIELD), request->group->setting, request->expected)) {
+    case CodeVerdict::Accepted: EndDialog(dialog, IDOK); break;
+    case CodeVerdict::Blocked: EndDialog(dialog, IDCANCEL); break;
+    case CodeVerdict::TryAgain: break;
+  }
+  return TRUE;
 }
 
 }  // namespace
@@ -98,6 +78,36 @@ INT_PTR CALLBACK GroupCodeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 std::wstring ReadCodeSetting(const wchar_t* setting) {
   std::wstring code = RegistryCode(setting);
   return code.empty() ? FileCode(setting) : code;
+}
+
+void PrepareCodeField(HWND dialog, CodeField& field) {
+  SendDlgItemMessageW(dialog, field.id, EM_LIMITTEXT, kCodeChars, 0);
+  field.brush = CreateSolidBrush(kCodeFieldColour);
+  SetFocus(GetDlgItem(dialog, field.id));
+}
+
+bool HandleCodeFieldMessage(HWND dialog, CodeField& field, UINT message, WPARAM wParam, LPARAM lParam,
+                            INT_PTR& result) {
+  result = FALSE;
+  switch (message) {
+    case WM_CTLCOLOREDIT:
+      if (reinterpret_cast<HWND>(lParam) != GetDlgItem(dialog, field.id)) return false;
+      SetBkColor(reinterpret_cast<HDC>(wParam), kCodeFieldColour);
+      result = reinterpret_cast<INT_PTR>(field.brush);
+      return true;
+    case WM_COMMAND:
+      if (LOWORD(wParam) != IDCANCEL) return false;
+      SetDlgItemTextW(dialog, field.id, L"");
+      EndDialog(dialog, IDCANCEL);
+      result = TRUE;
+      return true;
+    case WM_DESTROY:
+      if (field.brush) DeleteObject(field.brush);
+      field.brush = nullptr;
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool CodeBlocked(const wchar_t* setting) { return Failures[setting] > kFailuresAllowed; }

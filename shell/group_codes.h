@@ -22,15 +22,24 @@ bool AskGroupCode(HWND owner, const CodeGroup& group);
 // Back to no failures (tests).
 void ResetGroupCodeFailures();
 
-// What the code dialogs share.
-constexpr int kCodeChars = 4;  // at most this much of the typed text is read
-constexpr COLORREF kCodeFieldColour = 0xE0FFFF;
-// The setting's text; empty when it is missing or unreadable.
+// What the code dialogs share. The setting's text; empty when it is missing or unreadable.
 std::wstring ReadCodeSetting(const wchar_t* setting);
 // Three wrong codes of this setting in this run.
 bool CodeBlocked(const wchar_t* setting);
 void ShowCodeBlocked(HWND owner);
 enum class CodeVerdict { Accepted, TryAgain, Blocked };
+
+// The code field of a dialog.
+struct CodeField {
+  int id;
+  HBRUSH brush = nullptr;
+};
+// WM_INITDIALOG: the field takes at most 4 characters, gets its colour and the focus.
+void PrepareCodeField(HWND dialog, CodeField& field);
+// What the code dialogs answer alike: the field's colour, Cancel (the field emptied first) and
+// the end of the field's brush. True when handled; `result` is then the procedure's answer.
+bool HandleCodeFieldMessage(HWND dialog, CodeField& field, UINT message, WPARAM wParam, LPARAM lParam,
+                            INT_PTR& result);
 // Takes the code typed into `field` (and empties it), compares it with `expected` and counts:
 // a wrong code is told in a box; the third in a row blocks the setting and is told too.
 CodeVerdict CheckTypedCode(HWND field, const wchar_t* setting, const std::wstring& expected);

@@ -81,7 +81,7 @@ void SetOutputKindText(bool alsoReference) {
   if (alsoReference) SetReferenceValue(record, text.c_str());
 }
 
-// New tables may describe another structure and another protection of the instrument.
+// New tables, or key settings just read, may describe another structure and protection.
 void FollowReplacedTables() {
   ActivePageSet->rules.afterTablesReplaced();
   ApplyAccessLevel();
@@ -314,6 +314,7 @@ int CheckConnection(HWND window) {
   switch (result) {
     case Identified:
       SetTitleModelName(window);
+      FollowReplacedTables();  // the key settings just read
       break;
     case WrongDevice:
       Command(window, CMD_DISCONNECT);

@@ -165,8 +165,9 @@ TEST_F(AccessTest, AttributeListsFollowTheLevelAndTheOwnerAttribute)
             EXPECT_EQ(Shown(editLists[i]), c.edit[i]) << i;
             EXPECT_EQ(Shown(ownerLists[i]), c.owner[i]) << i;
         }
-        if (c.level == UserLevel)
+        if (c.level == UserLevel) {
             EXPECT_FALSE(IsWindowEnabled(Item(IDC_COMM_ALEN_EDIT_ATTR)));  // the factory's
+        }
         EXPECT_EQ(::Run.CurrentAccessLevel, c.level);
     }
     EXPECT_TRUE(Requests().empty());  // auto-read off: nothing is asked of the instrument
