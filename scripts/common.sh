@@ -84,6 +84,15 @@ vkd_build_win() {
 # settings) stay.
 vkd_layout_dist() {
   cmake --install "$VKD_WIN_BUILD" --prefix "$VKD_REPO/dist" >/dev/null
+  vkd_write_access_codes "$VKD_REPO/dist/VKD752v020025/codes.ini"
+}
+
+# The VKD752 configurator's access codes, in its settings file beside the program (a registry
+# value of the same name under the configurator's key takes precedence). Chosen here; set the
+# variables to lay out other codes.
+vkd_write_access_codes() {
+  printf '[Codes]\r\nFactoryLevelCode=%s\r\nSecrGroupCode=%s\r\nSelfGroupCode=%s\r\n' \
+    "${VKD752_FACTORY_LEVEL_CODE:-517}" "${VKD752_SECR_GROUP_CODE:-284}" "${VKD752_SELF_GROUP_CODE:-39}" >"$1"
 }
 
 # --- Wine -----------------------------------------------------------------------------------

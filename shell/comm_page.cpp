@@ -61,8 +61,7 @@ struct CommForm {
              kMaxAnswerDelay},
         },
         protocol{params, 4, AfterTransfer, AfterListChange, KeepOrigin, RefuseWrite},
-        form{protocol, kValueLists, IDC_COMM_ATTR_HEADING, {}, {}, NoPageRule, NoFieldCheck,
-             model.blankAttributeList} {}
+        form{protocol, kValueLists, IDC_COMM_ATTR_HEADING, {}, {}, NoPageRule, NoFieldCheck} {}
   CommForm(const CommForm&) = delete;
   CommForm& operator=(const CommForm&) = delete;
 };

@@ -27,7 +27,6 @@ struct CommPageModel {
   // APLY after a single write only when the instrument took the write, and after the group write
   // only when it took one of them (otherwise after every write made while connected).
   bool applyOnlyAfterAcceptedWrite;
-  BlankAttributeList blankAttributeList;
 };
 
 // The dialog procedure of the Comm page of `model`.

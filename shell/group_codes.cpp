@@ -1,7 +1,6 @@
 #include "shell/group_codes.h"
 
 #include <map>
-#include <string>
 
 #include "shell/configurator_model.h"
 #include "shell/shared_resource_ids.h"
@@ -9,24 +8,40 @@
 namespace {
 
 constexpr int kCodeChars = 4;  // at most this much of the typed text is read
-constexpr int kFailuresAllowed = 2;
 constexpr COLORREF kCodeFieldColour = 0xE0FFFF;
+constexpr int kFailuresAllowed = 2;
 constexpr wchar_t kCheckCaption[] = L" Проверка пароля  ";
 constexpr wchar_t kWrongCodeText[] = L" Пароль неверен. ";
 constexpr wchar_t kBlockedText[] =
     L"Лимит попыток ввода пароля превышен. Ввод заблокирован.  \nДля снятия блокировки необходимо "
     L"перезапустить программу.  ";
+constexpr wchar_t kCodesFile[] = L"codes.ini";
+constexpr wchar_t kCodesSection[] = L"Codes";
 
 // Wrong codes per setting, for the whole run.
 std::map<std::wstring, int> Failures;
 
-// The setting's text, or empty when the key or the value is missing or is no string.
-std::wstring ReadCodeSetting(const wchar_t* settingName) {
+std::wstring RegistryCode(const wchar_t* settingName) {
   wchar_t code[64] = {};
   DWORD size = sizeof code - sizeof code[0];
+  std::wstring text;
   if (RegGetValueW(HKEY_CURRENT_USER, Configurator().registryKey, settingName, RRF_RT_REG_SZ, nullptr, code,
-                   &size) != ERROR_SUCCESS)
-    return L"";
+                   &size) == ERROR_SUCCESS)
+    text = code;
+  SecureZeroMemory(code, sizeof code);
+  return text;
+}
+
+// The settings file beside the program (not the working folder, which is the loader's).
+std::wstring FileCode(const wchar_t* settingName) {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return L"";
+  std::wstring file(path, length);
+  file.resize(file.find_last_of(L"\\/") + 1);
+  file += kCodesFile;
+  wchar_t code[64] = {};
+  GetPrivateProfileStringW(kCodesSection, settingName, L"", code, 64, file.c_str());
   std::wstring text = code;
   SecureZeroMemory(code, sizeof code);
   return text;
@@ -35,76 +50,93 @@ std::wstring ReadCodeSetting(const wchar_t* settingName) {
 struct CodeRequest {
   const CodeGroup* group;
   std::wstring expected;
-  HBRUSH fieldBrush = nullptr;
+  CodeField field{IDC_GROUP_CODE_FIELD};
 };
-
-void ShowBlocked(HWND dialog) { MessageBoxW(dialog, kBlockedText, kCheckCaption, MB_OK | MB_ICONERROR); }
-
-// Compares the typed code and forgets it; ends the dialog when it is decided.
-void CheckTypedCode(HWND dialog, CodeRequest& request) {
-  wchar_t typed[kCodeChars + 1] = {};
-  GetDlgItemTextW(dialog, IDC_GROUP_CODE_FIELD, typed, kCodeChars + 1);
-  SetDlgItemTextW(dialog, IDC_GROUP_CODE_FIELD, L"");
-  const bool accepted = request.expected == typed;
-  SecureZeroMemory(typed, sizeof typed);
-  int& failures = Failures[request.group->setting];
-  if (accepted) {
-    failures = 0;
-    EndDialog(dialog, IDOK);
-    return;
-  }
-  MessageBoxW(dialog, kWrongCodeText, kCheckCaption, MB_OK | MB_ICONWARNING);
-  if (++failures > kFailuresAllowed) {
-    ShowBlocked(dialog);
-    EndDialog(dialog, IDCANCEL);
-  }
-}
 
 INT_PTR CALLBACK GroupCodeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* request = reinterpret_cast<CodeRequest*>(GetWindowLongPtrW(dialog, DWLP_USER));
-  switch (message) {
-    case WM_INITDIALOG: {
-      request = reinterpret_cast<CodeRequest*>(lParam);
-      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-      SetDlgItemTextW(dialog, IDC_GROUP_CODE_PROMPT, request->group->prompt);
-      SendDlgItemMessageW(dialog, IDC_GROUP_CODE_FIELD, EM_LIMITTEXT, kCodeChars, 0);
-      request->fieldBrush = CreateSolidBrush(kCodeFieldColour);
-      SetFocus(GetDlgItem(dialog, IDC_GROUP_CODE_FIELD));
-      return FALSE;  // the focus is set
-    }
-    case WM_CTLCOLOREDIT:
-      if (reinterpret_cast<HWND>(lParam) == GetDlgItem(dialog, IDC_GROUP_CODE_FIELD) && request) {
-        SetBkColor(reinterpret_cast<HDC>(wParam), kCodeFieldColour);
-        return reinterpret_cast<INT_PTR>(request->fieldBrush);
-      }
-      return FALSE;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK) {
-        CheckTypedCode(dialog, *request);
-        return TRUE;
-      }
-      if (LOWORD(wParam) == IDCANCEL) {
-        SetDlgItemTextW(dialog, IDC_GROUP_CODE_FIELD, L"");
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-      }
-      return FALSE;
-    case WM_DESTROY:
-      if (request && request->fieldBrush) DeleteObject(request->fieldBrush);
-      return FALSE;
-    default:
-      return FALSE;
+  if (message == WM_INITDIALOG) {
+    request = reinterpret_cast<CodeRequest*>(lParam);
+    SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+    SetDlgItemTextW(dialog, IDC_GROUP_CODE_PROMPT, request->group->prompt);
+    PrepareCodeField(dialog, request->field);
+    return FALSE;  // the focus is set
   }
+  INT_PTR result = FALSE;
+  if (!request || HandleCodeFieldMessage(dialog, request->field, message, wParam, lParam, result)) return result;
+  if (message != WM_COMMAND || LOWORD(wParam) != IDOK) return FALSE;
+  switch (CheckTypedCode(GetDlgItem(dialog, IDC_GROUP_CODE_FIELD), request->group->setting, request->expected)) {
+    case CodeVerdict::Accepted: EndDialog(dialog, IDOK); break;
+    case CodeVerdict::Blocked: EndDialog(dialog, IDCANCEL); break;
+    case CodeVerdict::TryAgain: break;
+  }
+  return TRUE;
 }
 
 }  // namespace
+
+std::wstring ReadCodeSetting(const wchar_t* setting) {
+  std::wstring code = RegistryCode(setting);
+  return code.empty() ? FileCode(setting) : code;
+}
+
+void PrepareCodeField(HWND dialog, CodeField& field) {
+  SendDlgItemMessageW(dialog, field.id, EM_LIMITTEXT, kCodeChars, 0);
+  field.brush = CreateSolidBrush(kCodeFieldColour);
+  SetFocus(GetDlgItem(dialog, field.id));
+}
+
+bool HandleCodeFieldMessage(HWND dialog, CodeField& field, UINT message, WPARAM wParam, LPARAM lParam,
+                            INT_PTR& result) {
+  result = FALSE;
+  switch (message) {
+    case WM_CTLCOLOREDIT:
+      if (reinterpret_cast<HWND>(lParam) != GetDlgItem(dialog, field.id)) return false;
+      SetBkColor(reinterpret_cast<HDC>(wParam), kCodeFieldColour);
+      result = reinterpret_cast<INT_PTR>(field.brush);
+      return true;
+    case WM_COMMAND:
+      if (LOWORD(wParam) != IDCANCEL) return false;
+      SetDlgItemTextW(dialog, field.id, L"");
+      EndDialog(dialog, IDCANCEL);
+      result = TRUE;
+      return true;
+    case WM_DESTROY:
+      if (field.brush) DeleteObject(field.brush);
+      field.brush = nullptr;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CodeBlocked(const wchar_t* setting) { return Failures[setting] > kFailuresAllowed; }
+
+void ShowCodeBlocked(HWND owner) { MessageBoxW(owner, kBlockedText, kCheckCaption, MB_OK | MB_ICONERROR); }
+
+CodeVerdict CheckTypedCode(HWND field, const wchar_t* setting, const std::wstring& expected) {
+  wchar_t typed[kCodeChars + 1] = {};
+  GetWindowTextW(field, typed, kCodeChars + 1);
+  SetWindowTextW(field, L"");
+  const bool accepted = !expected.empty() && expected == typed;
+  SecureZeroMemory(typed, sizeof typed);
+  int& failures = Failures[setting];
+  if (accepted) {
+    failures = 0;
+    return CodeVerdict::Accepted;
+  }
+  MessageBoxW(GetParent(field), kWrongCodeText, kCheckCaption, MB_OK | MB_ICONWARNING);
+  if (++failures <= kFailuresAllowed) return CodeVerdict::TryAgain;
+  ShowCodeBlocked(GetParent(field));
+  return CodeVerdict::Blocked;
+}
 
 bool AskGroupCode(HWND owner, const CodeGroup& group) {
   CodeRequest request{&group, ReadCodeSetting(group.setting)};
   if (request.expected.empty()) return false;
   bool accepted = false;
-  if (Failures[group.setting] > kFailuresAllowed)
-    ShowBlocked(owner);
+  if (CodeBlocked(group.setting))
+    ShowCodeBlocked(owner);
   else
     accepted = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_GROUP_CODE), owner,
                                GroupCodeDlgProc, reinterpret_cast<LPARAM>(&request)) == IDOK;

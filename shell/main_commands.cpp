@@ -10,6 +10,7 @@
 #include "link/link_state.h"
 #include "link/serial_port.h"
 #include "link/text_codepage.h"
+#include "shell/access_levels.h"
 #include "shell/command_ids.h"
 #include "shell/config_file.h"
 #include "shell/bulk_run.h"
@@ -82,6 +83,12 @@ void SetOutputKindText(bool alsoReference) {
   if (alsoReference) SetReferenceValue(record, text.c_str());
 }
 
+// New tables, or key settings just read, may describe another structure and protection.
+void FollowReplacedTables() {
+  ActivePageSet->rules.afterTablesReplaced();
+  ApplyAccessLevel();
+}
+
 void NewConfiguration(HWND window) {
   SetOutputKindText(false);
   CommitConfigChanges(window);
@@ -96,6 +103,7 @@ void NewConfiguration(HWND window) {
     record.valueColour = record.editColour = record.ownerColour = PlainColour;
   SetOutputKindText(true);
   if (CurrentPage) SendMessageW(CurrentPage, LoadPageMsg, 0, 0);
+  FollowReplacedTables();
 }
 
 void OpenConfiguration(HWND window) {
@@ -126,6 +134,7 @@ void OpenConfiguration(HWND window) {
     return;
   }
   if (CurrentPage) SendMessageW(CurrentPage, LoadPageMsg, 0, 0);
+  FollowReplacedTables();
   // An opened file contributes its records only: the link settings stay those of the run.
   ConfigHeaderBackup = HeaderKeptAtOpen;
   LiveConfigHeader = HeaderKeptAtOpen;
@@ -309,6 +318,7 @@ int CheckConnection(HWND window) {
   switch (result) {
     case Identified:
       SetTitleModelName(window);
+      FollowReplacedTables();  // the key settings just read
       break;
     case WrongDevice:
       Command(window, CMD_DISCONNECT);
@@ -357,10 +367,9 @@ bool HandleMainCommand(HWND window, int id) {
     case CMD_NETWORK_SETTINGS: OpenNetworkSettingsDialog(window); break;
     case CMD_EXPORT_HTML: ExportConfigToHtml(window); break;
     case CMD_PRINT: PrintConfigReport(window); break;
-    // Registration and access levels come with their own dialogs; until then the commands are
-    // accepted and do nothing.
+    case CMD_OPERATOR_LEVEL: case CMD_USER_LEVEL: case CMD_FACTORY_LEVEL: RequestAccessLevel(window, id); break;
+    // Registration comes with its own dialog; until then the command is accepted and does nothing.
     case CMD_REGISTRATION:
-    case CMD_OPERATOR_LEVEL: case CMD_USER_LEVEL: case CMD_FACTORY_LEVEL:
       break;
     default:
       return false;

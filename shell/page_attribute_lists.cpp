@@ -23,11 +23,13 @@ void FillAttributeList(HWND list, const wchar_t* const (&items)[2]) {
 // tables nor stored from the page.
 bool ListsFollowTables(const PageParam& param) { return param.shape != ParamShape::MeasuredValue; }
 
+// A list with nothing selected (its text was no item) keeps the stored text: "-1" would reach
+// the file and the instrument as an attribute that does not exist.
 template <size_t N>
-void StoreSelectedItemData(HWND list, char (&attribute)[N], bool blankKeepsText = false) {
+void StoreSelectedItemData(HWND list, char (&attribute)[N]) {
   const LRESULT selection = SendMessageW(list, CB_GETCURSEL, 0, 0);
-  if (selection == CB_ERR && blankKeepsText) return;
-  const long data = selection == CB_ERR ? -1 : static_cast<long>(SendMessageW(list, CB_GETITEMDATA, selection, 0));
+  if (selection == CB_ERR) return;
+  const long data = static_cast<long>(SendMessageW(list, CB_GETITEMDATA, selection, 0));
   char text[16];
   std::snprintf(text, sizeof text, "%ld", data);
   CopyRecordText(attribute, text);
@@ -55,15 +57,14 @@ void LoadAttributeLists(HWND page, const PageProtocol& protocol) {
   }
 }
 
-void StoreAttributeLists(HWND page, const PageProtocol& protocol, BlankAttributeList blank) {
-  const bool keep = blank == BlankAttributeList::KeepsText;
+void StoreAttributeLists(HWND page, const PageProtocol& protocol) {
   for (int i = 0; i < protocol.count; ++i) {
     const PageParam& param = protocol.params[i];
     if (!ListsFollowTables(param)) continue;
     ParamRecord& work = WorkTable[param.record];
     Request.CurrentParamIndex = param.record;
-    if (param.editAttrListId) StoreSelectedItemData(GetDlgItem(page, param.editAttrListId), work.edit, keep);
-    if (param.ownerAttrListId) StoreSelectedItemData(GetDlgItem(page, param.ownerAttrListId), work.owner, keep);
+    if (param.editAttrListId) StoreSelectedItemData(GetDlgItem(page, param.editAttrListId), work.edit);
+    if (param.ownerAttrListId) StoreSelectedItemData(GetDlgItem(page, param.ownerAttrListId), work.owner);
   }
 }
 

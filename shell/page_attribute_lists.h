@@ -13,14 +13,11 @@ void CreateAttributeLists(HWND page, const PageProtocol& protocol, int headingId
 // Every list := the item whose index is the number at the start of its attribute text;
 // nothing selected for a number that is no item.
 void LoadAttributeLists(HWND page, const PageProtocol& protocol);
-// What storing a list without selection does to its attribute text.
-enum class BlankAttributeList { StoresMinusOne, KeepsText };
-// Every list's selected item data into its attribute text. The lists of measured values are
-// neither loaded nor stored.
-void StoreAttributeLists(HWND page, const PageProtocol& protocol,
-                         BlankAttributeList blank = BlankAttributeList::StoresMinusOne);
+// Every list's selected item data into its attribute text; a list without selection leaves
+// its text as it is. The lists of measured values are neither loaded nor stored.
+void StoreAttributeLists(HWND page, const PageProtocol& protocol);
 
 // WorkTable[CurrentParamIndex]'s edit (owner) attribute := the item data of the list's
-// selection in decimal ("-1" with no selection).
+// selection in decimal; unchanged with no selection.
 void StoreEditAttrFromCombo(HWND list);
 void StoreOwnerAttrFromCombo(HWND list);

@@ -120,7 +120,7 @@ void StoreForm(HWND page, const PageForm& form) {
     if (param.shape == ParamShape::Field) StoreFieldText(param, GetDlgItem(page, param.controlId));
     else if (param.shape == ParamShape::List) StoreListIndex(param, GetDlgItem(page, param.controlId));
   }
-  StoreAttributeLists(page, protocol, form.blankAttributeList);
+  StoreAttributeLists(page, protocol);
   Request.CurrentParamIndex = 1;
 }
 
@@ -207,4 +207,16 @@ void SwitchDependentParam(const PageForm& form, const PageParam& param, bool on)
 
 void SwitchDependentRecord(const PageForm& form, int record, bool on) {
   if (const PageParam* param = FindParamByRecord(form.protocol, record)) SwitchDependentParam(form, *param, on);
+}
+
+const PageForm* PageFormOnShow() { return FormPage ? FormOnShow : nullptr; }
+
+HWND ValueControlOnShow(int record) {
+  const PageForm* form = PageFormOnShow();
+  const PageParam* param = form ? FindParamByRecord(form->protocol, record) : nullptr;
+  return param ? GetDlgItem(FormPage, param->controlId) : nullptr;
+}
+
+void SwitchRecordOnShow(int record, bool on) {
+  if (const PageForm* form = PageFormOnShow()) SwitchDependentRecord(*form, record, on);
 }

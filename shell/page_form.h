@@ -26,6 +26,7 @@ struct TableRef {
   constexpr TableRef() = default;
   template <size_t N>
   constexpr TableRef(const T (&array)[N]) : items(array), count(static_cast<int>(N)) {}
+  constexpr TableRef(const T* first, int n) : items(first), count(n) {}
   const T* begin() const { return items; }
   const T* end() const { return items + count; }
 };
@@ -54,8 +55,6 @@ struct PageForm {
   void (*afterLoad)(HWND page) = NoPageRule;
   // A key released in a value field of the page (value checks while typing).
   void (*fieldKeyUp)(HWND field, const PageParam& param) = NoFieldCheck;
-  // Storing an attribute list without selection: "-1", or the record's text left as it is.
-  BlankAttributeList blankAttributeList = BlankAttributeList::StoresMinusOne;
 };
 
 // The dialog procedure of a page described by `form`: WM_INITDIALOG, LoadPageMsg,
@@ -66,6 +65,12 @@ INT_PTR PageFormMessage(HWND page, const PageForm& form, UINT message, WPARAM wP
 // every window call takes as nothing to do.
 HWND FormControl(const PageForm& form, int id);
 
+// The form of the page that exists; null while none does.
+const PageForm* PageFormOnShow();
+
+// The value control (field or list) of `record` on the page on show; null when it has none.
+HWND ValueControlOnShow(int record);
+
 // Selects item `index`, or nothing when it is no item (Wine keeps the old selection on CB_ERR).
 void SelectItemOrNothing(HWND list, int index);
 
@@ -74,3 +79,5 @@ void SelectItemOrNothing(HWND list, int index);
 void SwitchDependentParam(const PageForm& form, const PageParam& param, bool on);
 // The same for the parameter of `record`, where the form has one.
 void SwitchDependentRecord(const PageForm& form, int record, bool on);
+// The same on whichever page is on show; nothing when that page has no parameter of `record`.
+void SwitchRecordOnShow(int record, bool on);

@@ -7,6 +7,7 @@
 #include "link/link_host.h"
 #include "link/transaction.h"
 #include "link/window_utils.h"
+#include "access_levels.h"
 #include "mode_flags.h"
 #include "value_fields.h"
 #include "worker_slot.h"
@@ -85,8 +86,83 @@ void BindPageSet(const PageSet& set) {
 
 bool PageTabPresent(int pageType) { return pageType < 0 || pageType >= kMaxPageTypes || !TabAbsent[pageType]; }
 
-void SetPageTabPresent(int pageType, bool present) {
-  if (pageType >= 0 && pageType < kMaxPageTypes) TabAbsent[pageType] = !present;
+namespace {
+
+constexpr UINT kTabRetryMs = 50;
+int RemovalRefuge[kMaxPageTypes];
+bool RemovalWaits[kMaxPageTypes] = {};
+UINT_PTR RetryTimer = 0;
+
+// Index in the tab control of the tab of `pageType`: the present tabs before it.
+int TabIndexOf(int pageType) {
+  int index = 0;
+  for (int type = 0; type < pageType && type < ActivePageCount; ++type)
+    if (PageTabPresent(type)) ++index;
+  return index;
+}
+
+void SelectTabOfPageOnShow() {
+  if (TabControl && PageTabPresent(CurrentPageType))
+    SendMessageW(TabControl, TCM_SETCURSEL, static_cast<WPARAM>(TabIndexOf(CurrentPageType)), 0);
+}
+
+void CALLBACK RetryTabRemovals(HWND, UINT, UINT_PTR, DWORD) {
+  KillTimer(nullptr, RetryTimer);
+  RetryTimer = 0;
+  for (int type = 0; type < kMaxPageTypes; ++type) {
+    if (!RemovalWaits[type]) continue;
+    RemovalWaits[type] = false;
+    SetPageTabPresent(type, false, RemovalRefuge[type]);
+  }
+}
+
+void RemoveTabLater(int pageType, int refugePageType) {
+  RemovalWaits[pageType] = true;
+  RemovalRefuge[pageType] = refugePageType;
+  if (!RetryTimer) RetryTimer = SetTimer(nullptr, 0, kTabRetryMs, RetryTabRemovals);
+}
+
+void InsertTab(int pageType) {
+  TabAbsent[pageType] = false;
+  TCITEMW item{};
+  item.mask = TCIF_TEXT | TCIF_IMAGE;
+  item.iImage = -1;
+  item.pszText = const_cast<wchar_t*>(ActivePageTable[pageType].tabCaption);
+  if (SendMessageW(TabControl, TCM_INSERTITEMW, static_cast<WPARAM>(TabIndexOf(pageType)),
+                   reinterpret_cast<LPARAM>(&item)) < 0) {
+    DestroyWindow(TabControl);
+    TabControl = nullptr;
+  }
+}
+
+}  // namespace
+
+void SetPageTabPresent(int pageType, bool present, int refugePageType) {
+  if (pageType < 0 || pageType >= kMaxPageTypes) return;
+  if (present) RemovalWaits[pageType] = false;
+  if (PageTabPresent(pageType) == present) return;
+  if (!TabControl || !EntryOf(pageType)) {
+    TabAbsent[pageType] = !present;
+    return;
+  }
+  if (present) {
+    InsertTab(pageType);
+    SelectTabOfPageOnShow();
+    return;
+  }
+  if (CurrentPage && CurrentPageType == pageType) {
+    if (WorkerSlotBusy()) {  // the worker may be the one waiting for this rule
+      RemoveTabLater(pageType, refugePageType);
+      return;
+    }
+    CurrentPageType = refugePageType;
+    SendMessageW(TabControl, TCM_SETCURSEL, static_cast<WPARAM>(TabIndexOf(refugePageType)), 0);
+    SwitchPage(PageContainer, refugePageType);
+    if (!PageTabPresent(pageType) || !TabControl) return;  // the new page's rules took it out
+  }
+  SendMessageW(TabControl, TCM_DELETEITEM, static_cast<WPARAM>(TabIndexOf(pageType)), 0);
+  TabAbsent[pageType] = true;
+  SelectTabOfPageOnShow();
 }
 
 bool PageFlagsSet(const uint8_t* mask, int pageType) {
@@ -143,7 +219,7 @@ void SwitchPage(HWND container, int pageType) {
   if (!WorkerSlotBusy()) {
     // A read thread applies the access level itself at its end.
     TakeBus(kShortBusWait);
-    ActivePageSet->rules.applyAccessLevel();
+    ApplyAccessLevel();
     GiveBackBus();
   }
 }

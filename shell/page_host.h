@@ -21,6 +21,9 @@ struct PageTableEntry {
   uint8_t readMaskFlags;
 };
 
+bool GrantEveryPage(int pageType);
+void NoPageHostAction();
+
 // What the host leaves to other parts of the program. A model without access levels gives
 // GrantEveryPage and NoPageHostAction.
 struct PageHostRules {
@@ -31,9 +34,9 @@ struct PageHostRules {
   void (*applyAccessLevel)();
   // After SwitchPage stopped a worker: the flags the write-group threads keep.
   void (*afterWorkerStopped)();
+  // After New and Open replaced the tables: the rules that follow the instrument's structure.
+  void (*afterTablesReplaced)() = NoPageHostAction;
 };
-bool GrantEveryPage(int pageType);
-void NoPageHostAction();
 
 // A model's pages: the part of the model descriptor the page host works from.
 struct PageSet {
@@ -46,6 +49,9 @@ struct PageSet {
   // Controls whose tooltip names the values the output kind allows.
   const TooltipSwap* tooltipSwaps;
   int tooltipSwapCount;
+  // The instrument's protection setting, which decides between the operator and the user
+  // level (0: none).
+  int accessLevelRecord = 0;
 };
 // The page set in force; an empty one until BindPageSet.
 extern const PageSet* ActivePageSet;
@@ -66,7 +72,11 @@ extern int HighlightedTab;   // tab selected before the current selection began 
 // Whether the tab of `pageType` is in the tab control (the model's rules take some out while
 // the instrument has no use for them). Every tab is present at start.
 bool PageTabPresent(int pageType);
-void SetPageTabPresent(int pageType, bool present);
+// Inserts or removes the tab of `pageType` in its place (user-interface thread). When the page
+// on show loses its tab, page `refugePageType` is shown first; while a worker runs that switch,
+// and the removal with it, wait until the worker has ended. A tab that cannot be inserted
+// destroys the tab control (the flag is set all the same).
+void SetPageTabPresent(int pageType, bool present, int refugePageType = 0);
 
 // Creates the tab control under the toolbar of `mainWindow` with the model's tabs.
 // Null when the window or a tab cannot be made. Also makes the state brushes

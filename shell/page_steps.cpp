@@ -4,6 +4,7 @@
 #include "link/link_host.h"
 #include "link/serial_port.h"
 #include "config_file.h"
+#include "access_levels.h"
 #include "config_names.h"
 #include "page_host.h"
 #include "worker_slot.h"
@@ -11,7 +12,7 @@
 bool EveryTime() { return true; }
 void NoStepAction() {}
 
-void ApplyPageAccessLevel() { ActivePageSet->rules.applyAccessLevel(); }
+void ApplyPageAccessLevel() { ApplyAccessLevel(); }
 
 void ClearStatusText() {
   Host().ShowStatus(0, L"");

@@ -52,8 +52,7 @@ struct SecrForm {
             {IDC_SECR_ATTR, IDC_SECR_ATTR_FIELD, model.attr, Model().noIndexTag, ParamShape::Field},
         },
         protocol{params, 5, NoFollowUp, AfterListChange, KeepOrigin, RefuseFraction},
-        form{protocol, kValueLists, IDC_SECR_ATTR_HEADING, {}, {}, NoPageRule, NoFieldCheck,
-             model.blankAttributeList} {}
+        form{protocol, kValueLists, IDC_SECR_ATTR_HEADING, {}, {}, NoPageRule, NoFieldCheck} {}
   SecrForm(const SecrForm&) = delete;
   SecrForm& operator=(const SecrForm&) = delete;
 };

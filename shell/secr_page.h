@@ -16,7 +16,6 @@ struct SecrPageModel {
   int changeProtection;  // wtPt
   int master;            // m.s.t.r.
   int attr;              // Attr
-  BlankAttributeList blankAttributeList;
 };
 
 INT_PTR SecrPageMessage(HWND page, const SecrPageModel& model, UINT message, WPARAM wParam, LPARAM lParam);

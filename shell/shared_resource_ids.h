@@ -14,6 +14,10 @@
 #define IDD_GROUP_CODE 266   // the code of a group of pages
 #define IDC_GROUP_CODE_PROMPT 1178
 #define IDC_GROUP_CODE_FIELD 1179
+#define IDD_ACCESS_LEVEL 282  // the level of access; the factory level behind its code
+#define IDC_ACCESS_LEVEL_PROMPT 1192
+#define IDC_ACCESS_LEVEL_CODE 1193
+#define IDC_ACCESS_LEVEL_MINIMUM 1328
 
 // Window identifiers.
 #define IDC_TOOLBAR 105

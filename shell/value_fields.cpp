@@ -243,12 +243,14 @@ HWND CreatePageTabs(HWND mainWindow) {
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabControlId)), instance, nullptr);
   if (!tabs) return nullptr;
 
-  for (int i = 0; i < ActivePageCount; ++i) {
+  // A tab a rule took out before the control existed stays out: the flags and the tabs agree.
+  for (int i = 0, index = 0; i < ActivePageCount; ++i) {
+    if (!PageTabPresent(i)) continue;
     TCITEMW item{};
     item.mask = TCIF_TEXT | TCIF_IMAGE;
     item.iImage = -1;
     item.pszText = const_cast<wchar_t*>(ActivePageTable[i].tabCaption);
-    if (SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item)) != i) {
+    if (SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) != index++) {
       DestroyWindow(tabs);
       return nullptr;
     }

@@ -327,6 +327,7 @@ protected:
         for (const auto& [param, value] : values)
             sim_->Set(param, std::to_string(value));
         KeyParamCache[vkd752::kOutputKind] = s.tdev;
+        CopyRecordText(WorkTable[vkd752::kOutputKind].value, std::to_string(s.tdev).c_str());
         KeyParamCache[vkd752::kControlMode] = s.cntl;
         KeyParamCache[vkd752::kInput2Function] = 0;  // the silent reads must bring the real ones
         KeyParamCache[vkd752::kFormula] = 0;
@@ -621,6 +622,168 @@ double RequiredPauseMs(const std::string& token, const std::string& run)
 }
 
 }  // namespace bench
+
+// --- the runs at each access level --------------------------------------------
+
+constexpr int kSetpointLow = 12, kSlope1 = 15, kRemoteControl = 91, kOutputEdit = 57;
+
+// Write all writes every edit attribute, except at the user level those the factory owns
+// (owner "0"); r.oUt goes only while the PC has the output (r-L 1).
+TEST_F(BulkTransferTest, WriteAllWritesTheAttributesTheLevelAllowsAndROutOnlyUnderRemoteControl)
+{
+    const Structure s{0, 0, 1, 20, 16, 0, 0, 1, 1, 0};
+    SetStructure(s);
+    RunDialog(ReadAllOperation);
+    ASSERT_TRUE(Watch.ended);
+    for (int r = 1; r < kRecordCount; ++r)
+        CopyRecordText(WorkTable[r].owner, "1");
+    CopyRecordText(WorkTable[vkd752::kSP].owner, "0");
+    CopyRecordText(WorkTable[kSlope1].owner, "0");
+
+    const auto without = [](std::vector<std::string> tokens, const std::set<std::string>& left) {
+        tokens.erase(std::remove_if(tokens.begin(), tokens.end(), [&](const std::string& t) { return left.count(t); }),
+                     tokens.end());
+        return tokens;
+    };
+    const struct {
+        int level;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {OperatorLevel, ExpectedWriteAll(s)},
+        {UserLevel, without(ExpectedWriteAll(s), {"=@SP", "=@KU:0"})},
+        {FactoryLevel, ExpectedWriteAll(s)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        ::Run.CurrentAccessLevel = c.level;
+        EXPECT_EQ(RunDialog(WriteAllOperation), c.expected);
+        EXPECT_TRUE(Watch.ended);
+    }
+
+    SCOPED_TRACE("r-L 1: r.oUt follows r-L");
+    ::Run.CurrentAccessLevel = FactoryLevel;
+    CopyRecordText(WorkTable[kRemoteControl].value, "1");
+    std::vector<std::string> expected = ExpectedWriteAll(s);
+    const auto remote = std::find(expected.begin(), expected.end(), "=r-L");
+    ASSERT_NE(remote, expected.end());
+    expected.insert(remote + 1, "=r.oUt");
+    EXPECT_EQ(RunDialog(WriteAllOperation), expected);
+    EXPECT_EQ(Watch.steps, 85);  // r.oUt takes its step whether or not it is written
+}
+
+// The regulator stopped, or under external control (CntL 1): At and o-Ed as the run state says.
+TEST_F(BulkTransferTest, WriteAllTakesAtAndOEdFromTheRunStateAndTheControlMode)
+{
+    const Structure cases[] = {
+        {0, 0, 0, 20, 16, 0, 0, 1, 0, 0},  // stopped: no At attribute, inP2 written
+        {0, 0, 1, 20, 16, 0, 0, 1, 0, 1},  // running under CntL 1: no o-Ed, no output limits
+        {0, 0, 1, 20, 16, 5, 0, 1, 1, 0},  // running, manual: At and o-Ed attributes
+    };
+    for (const Structure& s : cases) {
+        SCOPED_TRACE(std::to_string(s.runState) + " " + std::to_string(s.cntl));
+        SetStructure(s);
+        RunDialog(ReadAllOperation);
+        ASSERT_TRUE(Watch.ended);
+        const std::vector<std::string> seen = RunDialog(WriteAllOperation);
+        EXPECT_EQ(seen, ExpectedWriteAll(s));
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "=@At"), s.runState == 1 ? 1 : 0);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "=@o-Ed"), s.runState == 1 && s.cntl == 0 ? 1 : 0);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "=inP2"), s.runState == 0 ? 1 : 0);
+    }
+}
+
+// Write changed at each level: values at every level, edit attributes from the user level on,
+// the factory's only at the factory level.
+TEST_F(BulkTransferTest, WriteChangedWritesTheAttributesTheLevelAllows)
+{
+    const Structure s{0, 0, 0, 20, 16, 0, 0, 1, 0, 0};
+    SetStructure(s);
+    const struct {
+        int level;
+        const char* setpoint;
+        std::vector<std::string> expected;
+        int range;
+    } cases[] = {
+        {OperatorLevel, "31.5", {"=SP"}, 1},
+        {UserLevel, "32.5", {"=SP", "=@SL-L"}, 3},
+        {FactoryLevel, "33.5", {"=SP", "=@KU:0", "=@SL-L"}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        ::Run.CurrentAccessLevel = FactoryLevel;
+        RunDialog(ReadAllOperation);
+        ASSERT_TRUE(Watch.ended);
+        ConfirmWholeConfiguration();
+        CopyRecordText(WorkTable[kSetpointLow].owner, "1");
+        CopyRecordText(WorkTable[kSlope1].owner, "0");
+        CopyRecordText(WorkTable[vkd752::kSP].value, c.setpoint);
+        for (int record : {kSetpointLow, kSlope1})
+            CopyRecordText(WorkTable[record].edit, WorkTable[record].edit[0] == '1' ? "0" : "1");
+
+        ::Run.CurrentAccessLevel = c.level;
+        EXPECT_EQ(RunDialog(WriteChangedOperation), c.expected);
+        ASSERT_GE(Watch.rangesSet.size(), 2u);
+        EXPECT_EQ(Watch.rangesSet[1], c.range);
+    }
+}
+
+// Write changed never writes At's value: with the regulator running its change takes a step;
+// At's attribute goes whatever r-S is, o-Ed's only running under manual control with At 0.
+TEST_F(BulkTransferTest, WriteChangedTakesAtsStepButNeverItsValue)
+{
+    const struct {
+        Structure s;
+        const char* at;  // At's new value text
+        std::vector<std::string> expected;
+        int steps;
+    } cases[] = {
+        {{0, 0, 1, 20, 16, 0, 0, 1, 1, 0}, "0", {"=@At", "=@o-Ed"}, 3},
+        {{0, 0, 1, 20, 16, 0, 0, 1, 1, 0}, "1", {"=@At"}, 2},  // At changed: its step, no o-Ed
+        {{0, 0, 0, 20, 16, 0, 0, 1, 1, 0}, "1", {"=@At"}, 1},  // stopped: no step for its value
+        {{0, 0, 1, 20, 16, 0, 0, 1, 1, 1}, "0", {"=@At"}, 2},  // CntL 1: no o-Ed
+    };
+    ::Run.CurrentAccessLevel = FactoryLevel;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.at) + " " + std::to_string(c.s.runState) + " " + std::to_string(c.s.cntl));
+        SetStructure(c.s);
+        RunDialog(ReadAllOperation);
+        ASSERT_TRUE(Watch.ended);
+        ConfirmWholeConfiguration();
+        SetReferenceEdit(kOutputEdit, "1");
+        CopyRecordText(WorkTable[kOutputEdit].edit, "0");
+        CopyRecordText(WorkTable[vkd752::kAutotune].edit, WorkTable[vkd752::kAutotune].edit[0] == '1' ? "0" : "1");
+        if (std::string(c.at) != WorkTable[vkd752::kAutotune].value)
+            CopyRecordText(WorkTable[vkd752::kAutotune].value, c.at);
+        else
+            SetReferenceValue(vkd752::kAutotune, "7");  // changed all the same
+        EXPECT_EQ(RunDialog(WriteChangedOperation), c.expected);
+        EXPECT_EQ(Watch.steps - (Watch.rangesSet.size() > 2 ? 2 : 0), c.steps);
+        EXPECT_EQ(sim_->Get("At"), "0");
+    }
+}
+
+// A written sensor type makes the instrument rebuild its input: the next request waits 960 ms.
+TEST_F(BulkTransferTest, WriteChangedPausesAfterAnInputType)
+{
+    const Structure s{0, 0, 0, 20, 16, 0, 0, 1, 0, 0};
+    SetStructure(s);
+    RunDialog(ReadAllOperation);
+    ASSERT_TRUE(Watch.ended);
+    ConfirmWholeConfiguration();
+    CopyRecordText(WorkTable[vkd752::kInputType].value, "19");
+    CopyRecordText(WorkTable[vkd752::kFilter].value, "3");
+    EXPECT_EQ(RunDialog(WriteChangedOperation), (std::vector<std::string>{"=in.t:0", "=inF:0"}));
+    double replyAt = -1, nextAt = -1;
+    for (const auto& entry : sim_->Frames()) {
+        if (entry.dir == "tx" && nextAt < 0)
+            replyAt = entry.t;
+        else if (entry.dir == "rx" && replyAt >= 0 && nextAt < 0 && entry.t > replyAt)
+            nextAt = entry.t;
+    }
+    ASSERT_GE(replyAt, 0);
+    ASSERT_GE(nextAt, 0);
+    EXPECT_GE(nextAt - replyAt, 955.0);
+}
 
 TEST_F(BulkTransferTest, DISABLED_BenchRun)
 {

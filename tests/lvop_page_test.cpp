@@ -251,7 +251,7 @@ TEST_F(LvopPageTest, LoadFillsFromWorkTableAndStoreTakesTheControlsBack)
     EXPECT_STREQ(WorkTable[vkd752::kRunStop].value, "0");
     EXPECT_STREQ(WorkTable[vkd752::kRemoteControl].value, "1");
     EXPECT_STREQ(WorkTable[vkd752::kSP].edit, "1");
-    EXPECT_STREQ(WorkTable[vkd752::kAutotune].edit, "-1");  // a blank list stores "-1"
+    EXPECT_STREQ(WorkTable[vkd752::kAutotune].edit, "2");  // a blank list keeps the stored text
     EXPECT_EQ(Request.CurrentParamIndex, 1);
 }
 

@@ -208,7 +208,8 @@ TEST_F(Configurator, StartWithoutInstrumentShowsTheWindowAndCleansUpAtClose) {
   EXPECT_EQ(outer.bottom - outer.top, 640);
   EXPECT_TRUE(FileExists(InLoaderFolder(kBackupFile)));
   EXPECT_EQ(loader_.RegisteredProgram(), loader_.Program());
-  EXPECT_EQ(SendMessageW(FindWindowExW(window, nullptr, L"SysTabControl32", nullptr), TCM_GETITEMCOUNT, 0, 0), 10);
+  // The default file has no input 2 (inP2 0): no Init 2 tab, no GrAF tab.
+  EXPECT_EQ(SendMessageW(FindWindowExW(window, nullptr, L"SysTabControl32", nullptr), TCM_GETITEMCOUNT, 0, 0), 8);
   EXPECT_EQ(SendMessageW(GetDlgItem(window, 105), TB_BUTTONCOUNT, 0, 0), 11);  // eight buttons, three gaps
 
   // Help without its file: the box names the file, the viewer is not started.

@@ -110,7 +110,9 @@ TEST_F(SecrPageTest, EdPtSetsTheAccessLevelAtOnce)
         EXPECT_EQ(::Run.CurrentAccessLevel, c.level);
         EXPECT_EQ(std::atoi(WorkTable[kProtection].value), c.item);
     }
-    EXPECT_TRUE(Requests().empty());  // nothing is written without auto-write
+    // Nothing is written without auto-write (the user level's view may read the attributes).
+    for (const std::string& request : Requests())
+        EXPECT_EQ(request.find('='), std::string::npos) << request;
 }
 
 TEST_F(SecrPageTest, PageIsPaintedInTheErrorColourWithBlueTexts)

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "io_pages.h"
+#include "shell/access_levels.h"
 #include "page_ids.h"
 #include "vkd742_link_model.h"
 #include "vkd742_pages.h"
@@ -358,7 +359,7 @@ TEST_F(Vkd742IoPageTest, AccessViewShowsTheListsOfTheLevelAndReadsOncePerPageAnd
         Show(kLvou1);
         sim_->Clear();
         Show(kLvin1);
-        vkd742::ApplyAccessLevel();
+        ApplyAccessLevel();
         EXPECT_EQ(AttributeRequests(), 0u);
     }
 }
@@ -373,12 +374,12 @@ TEST_F(Vkd742IoPageTest, AccessViewWithoutTheInstrumentLeavesThePageToBeReadAfte
     CopyRecordText(WorkTable[kProtection].value, "1");
     ::Run.DeviceDisconnected = 1;
     Show(kLvou1);
-    vkd742::ApplyAccessLevel();
+    ApplyAccessLevel();
     EXPECT_EQ(vkd742::UserAttrReadMask & 0x08, 0);
     EXPECT_TRUE(Requests().empty());
 
     ::Run.DeviceDisconnected = 0;
-    vkd742::ApplyAccessLevel();
+    ApplyAccessLevel();
     // SL.L, SL.H, the six comparator rows of a key output, oEr.
     EXPECT_EQ(AttributeRequests(), 9u);
     EXPECT_EQ(vkd742::UserAttrReadMask & 0x08, 0x08);

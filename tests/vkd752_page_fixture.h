@@ -24,6 +24,14 @@ inline const PageBench kVkd752Bench{kSimPort, kSimAddress, kStartBaud, vkd752::U
 class PageTest : public PageTestBase {
 protected:
     PageTest() : PageTestBase(kVkd752Bench) {}
+    void SetUp() override
+    {
+        PageTestBase::SetUp();
+        // The attributes count as read: these cases follow the values (the user level's
+        // attribute reads have cases of their own).
+        for (uint8_t& flags : AttributeReadMask)
+            flags = 0xFF;
+    }
 };
 
 }  // namespace pagetest

@@ -1,6 +1,6 @@
 // The access-level view of the page on show: which attribute lists the level shows, and at the
 // user and factory levels the instrument's attributes, read once per page and level. The level
-// itself follows EdPt: 0 operator, 1 user, anything else as chosen.
+// itself is the shell's (it follows EdPt).
 #include <cstdlib>
 #include <iterator>
 
@@ -127,22 +127,6 @@ void Enable(int id, bool enabled) {
   if (HWND control = Control(id)) EnableWindow(control, enabled);
 }
 
-void SetLevelFromProtection() {
-  const int protection = std::atoi(WorkTable[kProtection].value);
-  if (protection == 0) Run.CurrentAccessLevel = OperatorLevel;
-  if (protection == 1) Run.CurrentAccessLevel = UserLevel;
-}
-
-void CheckLevelInMenu() {
-  const int level = Run.CurrentAccessLevel;
-  if (level < OperatorLevel || level > FactoryLevel || !MainWindow) return;
-  HMENU menu = GetMenu(MainWindow);
-  for (int item = OperatorLevel; item <= FactoryLevel; ++item) {
-    CheckMenuItem(menu, item, MF_BYCOMMAND | (item == level ? MF_CHECKED : MF_UNCHECKED));
-    EnableMenuItem(menu, item, MF_BYCOMMAND | (item == level ? MF_GRAYED : MF_ENABLED));
-  }
-}
-
 // Reads the attributes of the page's present rows while the page is not yet marked; marks it
 // once the reads went to the instrument (a pass while disconnected sends nothing and marks
 // nothing, so the lists show the instrument's attributes after connecting).
@@ -212,9 +196,7 @@ void FactoryView(int pageType, const PageView& view) {
 
 }  // namespace
 
-void ApplyAccessLevel() {
-  SetLevelFromProtection();
-  CheckLevelInMenu();
+void ApplyPageAccessLevel742() {
   const int pageType = CurrentPageType;
   const int level = Run.CurrentAccessLevel;
   if (CurrentPage && pageType >= 0 && pageType < static_cast<int>(std::size(kPageViews))) {

@@ -47,8 +47,7 @@ const PageProtocol kCalibrationProtocol{kCalibrationParams,
                                         KeepOrigin,
                                         RefuseFraction};
 
-const PageForm kCalibrationForm{kCalibrationProtocol, kValueLists, IDC_CAL_ATTR_HEADING, {}, {}, AfterLoad,
-                                NoFieldCheck,         BlankAttributeList::KeepsText};
+const PageForm kCalibrationForm{kCalibrationProtocol, kValueLists, IDC_CAL_ATTR_HEADING, {}, {}, AfterLoad};
 
 }  // namespace
 

@@ -14,8 +14,7 @@ constexpr unsigned kHighest11BitAddress = 2047;
 const CommPageModel kCommPage{{kAddress, kAddressLength, kBaudRate},
                               kAnswerDelay,
                               kHighest11BitAddress,
-                              true,
-                              BlankAttributeList::KeepsText};
+                              true};
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "io_pages.h"
 #include "io_records.h"
 #include "link/link_state.h"
+#include "shell/access_levels.h"
 #include "shell/input_types.h"
 #include "link/text_codepage.h"
 #include "shell/mode_flags.h"
@@ -193,7 +194,7 @@ void LoadFactoryDefaults() {
       if (attributes) LoadFactoryAttributes(record);
     }
   }
-  ApplyAccessLevel();
+  ::ApplyAccessLevel();
   // The output rows follow the factory's DAC mode.
   for (int channel = 0; channel < 2; ++channel) {
     KeyParamCache[ChannelRecord(channel, kDacMode)] = std::atoi(WorkTable[ChannelRecord(channel, kDacMode)].value);

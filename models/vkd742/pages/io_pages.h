@@ -71,7 +71,7 @@ void LoadFactoryDefaults();
 const char* FactoryValue(int record, int type);
 
 // The access-level view of the page on show.
-void ApplyAccessLevel();
+void ApplyPageAccessLevel742();
 // Pages whose attributes were read at the user and at the factory level.
 extern uint16_t UserAttrReadMask;
 extern uint16_t FactoryAttrReadMask;

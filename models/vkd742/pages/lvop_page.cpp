@@ -151,8 +151,7 @@ bool RefuseWrite(HWND page, const PageParam& param) {
 const PageProtocol kLvopProtocol{kLvopParams,         static_cast<int>(std::size(kLvopParams)), NoFollowUp,
                                  AutoWriteListChange, BeforeParamCommand,                       RefuseWrite};
 
-const PageForm kLvopForm{kLvopProtocol, kValueLists, IDC_LVOP_EDIT_HEADING, {}, {}, NoPageRule, NoFieldCheck,
-                         BlankAttributeList::KeepsText};
+const PageForm kLvopForm{kLvopProtocol, kValueLists, IDC_LVOP_EDIT_HEADING, {}, {}, NoPageRule};
 
 }  // namespace
 

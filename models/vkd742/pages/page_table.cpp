@@ -56,8 +56,9 @@ const TooltipSwap kTooltipSwaps[] = {
 const PageSet Pages{PageTable,
                     kPageCount,
                     kDeviceName,
-                    {AskCodeOfGroupPage, ApplyAccessLevel, ResetInputGroupWriteFlags},
+                    {AskCodeOfGroupPage, ApplyPageAccessLevel742, ResetInputGroupWriteFlags},
                     kTooltipSwaps,
-                    static_cast<int>(std::size(kTooltipSwaps))};
+                    static_cast<int>(std::size(kTooltipSwaps)),
+                    kProtection};
 
 }  // namespace vkd742

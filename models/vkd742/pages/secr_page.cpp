@@ -9,8 +9,7 @@
 namespace vkd742 {
 namespace {
 
-const SecrPageModel kSecrPage{kProtection, kViewProtection, kWriteProtection, kMaster, kAttr,
-                              BlankAttributeList::KeepsText};
+const SecrPageModel kSecrPage{kProtection, kViewProtection, kWriteProtection, kMaster, kAttr};
 
 }  // namespace
 

@@ -2,11 +2,11 @@
 
 #include "bulk_sequence.h"
 #include "shell/page_host.h"
+#include "vkd752_pages.h"
 
 namespace vkd752 {
 namespace {
 
-constexpr int kSelfPageType = 9;
 constexpr int kAddress = 43, kAddressLength = 44, kBaudRate = 45;
 
 // The SELF results are written only while that page is on show.
@@ -16,11 +16,18 @@ constexpr RecordSpan kCountedValues[] = {{3, 46}, {108, 121}, {63, 68}, {75, 78}
 constexpr RecordSpan kCountedEdits[] = {{3, 46}, {108, 121}, {63, 68}, {75, 78}, {181, 181}, {191, 191}};
 constexpr RecordSpan kCountedAtAnyLevel[] = {{88, 88}, {86, 86}};  // ramP, Pv0: value and edit attribute
 
+void StructureRules() { ApplyStructureRules(); }
+void CalcRules() { ApplyCalcRules(); }
+
 // The page rules a run ends with, in this order: in.t 1 (read all only), ALt,
-// inP2, LBA, tdev, r-S, the structure, CALC, the graph's point count. They
-// join these lists as their pages are built; none runs at a run's end yet.
-constexpr BulkRules kReadAllRules = kNoBulkRules;
-constexpr BulkRules kWriteRules = kNoBulkRules;
+// inP2, LBA, tdev, r-S, the structure, CALC.
+constexpr BulkRule kReadAllRuleList[] = {ApplyInput1TypeRules, ApplyAlarmTypeRules, ApplyInP2Rules,
+                                         ApplyLoopBreakRules,  ApplyOutputKindRules, ApplyRunStateRules,
+                                         StructureRules,       CalcRules};
+constexpr BulkRule kWriteRuleList[] = {ApplyAlarmTypeRules, ApplyInP2Rules,     ApplyLoopBreakRules, ApplyOutputKindRules,
+                                       ApplyRunStateRules,  StructureRules,     CalcRules};
+constexpr BulkRules kReadAllRules = RulesOf(kReadAllRuleList);
+constexpr BulkRules kWriteRules = RulesOf(kWriteRuleList);
 
 }  // namespace
 

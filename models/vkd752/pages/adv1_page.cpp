@@ -48,32 +48,26 @@ const ValueListItems kValueLists[] = {
 // CntL has no list on any page: the page takes it from the table.
 const int kKeysRefreshedOnLoad[] = {kControlMode};
 
-extern const PageForm kAdv1Form;
-
-// The formula exists with input 2 in use, the weights also only while the formula is no graph.
-void ApplyInput2FunctionRules() {
-  if (HWND list = FormControl(kAdv1Form, IDC_ADV1_INP2_LIST))
-    KeyParamCache[kInput2Function] = static_cast<int32_t>(SendMessageW(list, CB_GETCURSEL, 0, 0));
-  if (HWND list = FormControl(kAdv1Form, IDC_ADV1_CALC_LIST))
-    KeyParamCache[kFormula] = static_cast<int32_t>(SendMessageW(list, CB_GETCURSEL, 0, 0));
-  SwitchDependentRecord(kAdv1Form, kFormula, Input2InUse());
-  SwitchDependentRecord(kAdv1Form, kWeight1, WeightsInUse());
-  SwitchDependentRecord(kAdv1Form, kWeight2, WeightsInUse());
+// inP2 decides the structure (the Init 2 tab, CALC, the weights, the GrAF tab), CALC the
+// formula's part of it.
+void ApplyRulesOfList(int record) {
+  if (record == kInput2Function) ApplyStructureRules();
+  else if (record == kFormula) ApplyCalcRules();
 }
 
 void AfterTransfer(HWND, const PageParam*, int record, int command) {
   if (record != kInput2Function && record != kFormula) return;
-  ApplyInput2FunctionRules();
+  ApplyRulesOfList(record);
   if (command == WriteParamCommand && AutoReadMode && DeviceConnected())
     StartWorker(record == kInput2Function ? InP2RereadThread : CalcRereadThread, ReadAllOperation);
 }
 
 bool AfterListChange(HWND, const PageParam& param) {
-  if (param.record == kInput2Function || param.record == kFormula) ApplyInput2FunctionRules();
+  ApplyRulesOfList(param.record);
   return true;
 }
 
-void AfterLoad(HWND) { ApplyInput2FunctionRules(); }
+void AfterLoad(HWND) { ApplyStructureRules(); }
 
 const PageProtocol kAdv1Protocol{kAdv1Params, static_cast<int>(std::size(kAdv1Params)), AfterTransfer,
                                  AfterListChange};

@@ -52,6 +52,8 @@ const ValueListItems kValueLists[] = {
 
 extern const PageForm kAdv2Form;
 
+}  // namespace
+
 // LbAb: off without the loop-break time or the output limits; on with them, unless the
 // regulator is under external control.
 void ApplyLoopBreakRules() {
@@ -64,7 +66,7 @@ void ApplyLoopBreakRules() {
 }
 
 // The comparator's threshold and hysteresis exist while ALt is set (the list's choice on show).
-void ApplyComparatorRules() {
+void ApplyAlarmTypeRules() {
   KeyParamCache[kComparatorLogic] = std::atoi(WorkTable[kComparatorLogic].value);
   if (HWND list = FormControl(kAdv2Form, IDC_ADV2_ALT_LIST)) {
     const int selection = static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));
@@ -86,15 +88,17 @@ void ApplyOutputKindRules() {
   SwitchDependentRecord(kAdv2Form, kComparatorHysteresis, comparator);
 }
 
+namespace {
+
 void AfterTransfer(HWND, const PageParam*, int record, int command) {
   if (record == kLoopBreakTime) ApplyLoopBreakRules();
   if (record != kComparatorLogic) return;
-  ApplyComparatorRules();
+  ApplyAlarmTypeRules();
   if (command == WriteParamCommand) StartAlarmReread();
 }
 
 bool AfterListChange(HWND, const PageParam& param) {
-  if (param.record == kComparatorLogic) ApplyComparatorRules();
+  if (param.record == kComparatorLogic) ApplyAlarmTypeRules();
   return true;
 }
 
@@ -107,8 +111,9 @@ bool RefuseWrite(HWND, const PageParam& param) {
 }
 
 void AfterLoad(HWND) {
+  ApplyStructureRules();
   ApplyLoopBreakRules();
-  ApplyComparatorRules();
+  ApplyAlarmTypeRules();
   ApplyOutputKindRules();
 }
 

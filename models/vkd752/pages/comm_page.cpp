@@ -14,8 +14,7 @@ enum CommRecord : int { kAddress = 43, kAddressLength = 44, kBaudRate = 45 };
 const CommPageModel kCommPage{{kAddress, kAddressLength, kBaudRate},
                               kAnswerDelay,
                               kMaxInstrumentAddress,
-                              false,
-                              BlankAttributeList::StoresMinusOne};
+                              false};
 
 }  // namespace
 

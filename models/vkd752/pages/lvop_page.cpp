@@ -131,7 +131,10 @@ int BeforeParamCommand(HWND page, const PageParam& param, int origin) {
   return ReadOrigin;
 }
 
-void AfterLoad(HWND) { ApplyRunStateRules(); }
+void AfterLoad(HWND) {
+  ApplyRunStateRules();
+  ApplyStructureRules();
+}
 
 const PageProtocol kLvopProtocol{kLvopParams, static_cast<int>(std::size(kLvopParams)), AfterTransfer,
                                  AfterListChange, BeforeParamCommand};

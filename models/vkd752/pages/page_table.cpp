@@ -2,6 +2,8 @@
 
 #include "page_runs.h"
 #include "page_ids.h"
+#include "shell/group_codes.h"
+#include "shell/main_window_state.h"
 #include "shell/value_fields.h"
 #include "vkd752_pages.h"
 #include "vkd752_records.h"
@@ -33,6 +35,18 @@ const TooltipSwap kTooltipSwaps[] = {
     {1503, 1596, 1597},                                             // V.db
 };
 
+const CodeGroup kSecrGroup{L"SecrGroupCode", L"Для доступа к группе параметров SECr необходимо ввести пароль."};
+const CodeGroup kSelfGroup{L"SelfGroupCode", L"Для доступа к группе параметров SELF необходимо ввести пароль."};
+
+// The secrecy and SELF pages ask for their group's code each time their tab is chosen.
+bool GrantPageAccess(int pageType) {
+  switch (pageType) {
+    case kSecrPageType: return AskGroupCode(MainWindow, kSecrGroup);
+    case kSelfPageType: return AskGroupCode(MainWindow, kSelfGroup);
+    default: return true;
+  }
+}
+
 }  // namespace
 
 // Byte 0 holds one flag per page 0-5, 7, 8; byte 1 the flags of SELF, byte 2 those of GrAF.
@@ -40,8 +54,9 @@ const TooltipSwap kTooltipSwaps[] = {
 const PageSet Pages{PageTable,
                     kPageCount,
                     kDeviceName,
-                    {GrantEveryPage, NoPageHostAction, ResetGroupWriteFlags},
+                    {GrantPageAccess, ApplyPageAccessLevel752, ResetGroupWriteFlags, ApplyEveryRule},
                     kTooltipSwaps,
-                    static_cast<int>(std::size(kTooltipSwaps))};
+                    static_cast<int>(std::size(kTooltipSwaps)),
+                    kProtection};
 
 }  // namespace vkd752

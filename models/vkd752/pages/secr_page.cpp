@@ -11,8 +11,7 @@ namespace {
 
 enum SecrRecord : int { kViewProtection = 60, kChangeProtection = 61 };
 
-const SecrPageModel kSecrPage{kProtection, kViewProtection, kChangeProtection, kMaster, kAttr,
-                              BlankAttributeList::StoresMinusOne};
+const SecrPageModel kSecrPage{kProtection, kViewProtection, kChangeProtection, kMaster, kAttr};
 
 }  // namespace
 

@@ -40,12 +40,6 @@ const ValueListItems kValueLists[] = {
 
 const int kKeysRefreshedOnLoad[] = {kInput2Function};
 
-const PageParam& ParamOfRecord(int record) {
-  for (const PageParam& param : kValvParams)
-    if (param.record == record) return param;
-  return kValvParams[0];
-}
-
 bool WholeNumbersOnly(int record) {
   return record == kValveTravel || record == kValveDeadBand || record == kTrimPause ||
          record == kProgrammingTimeout;
@@ -65,19 +59,7 @@ const PageForm kValvForm{kValvProtocol, kValueLists, IDC_VALV_ATTR_HEADING, {}, 
 
 }  // namespace
 
-void ApplyValvRules() {
-  const int32_t outputKind = KeyParamCache[kOutputKind];
-  const int32_t input2 = KeyParamCache[kInput2Function];
-  const int32_t formula = KeyParamCache[kFormula];
-  const bool keyOutputs = outputKind != 1;
-  for (int record : {kValveBacklash, kValveReversal, kTrimPause})
-    SwitchDependentParam(kValvForm, ParamOfRecord(record), keyOutputs);
-  SwitchDependentParam(kValvForm, ParamOfRecord(kDisplay2), input2 != 0 && input2 != 2);
-  SwitchDependentParam(kValvForm, ParamOfRecord(kDisplay3), input2 == 1 && formula != 3);
-  SwitchDependentParam(kValvForm, ParamOfRecord(kDisplay4), outputKind != 0);
-  SwitchDependentParam(kValvForm, ParamOfRecord(kDisplay5),
-                       outputKind != 0 && formula != 3 && (outputKind != 1 || input2 == 1));
-}
+void ApplyValvRules() { ApplyStructureRules(); }
 
 INT_PTR CALLBACK ValvPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   return PageFormMessage(page, kValvForm, message, wParam, lParam);

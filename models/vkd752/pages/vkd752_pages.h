@@ -80,6 +80,28 @@ DWORD WINAPI ValvWriteGroupThread(LPVOID workerOperation);
 // The valve rows only with key outputs, the display rows by inP2, CALC and the output kind.
 void ApplyValvRules();
 
+// The rules that follow the structure (user-interface thread; a control of a page that is not
+// on show is left alone). The structure: the Init 2 tab with inP2 = 1 (Adv I shown first when
+// Init 2 is on show), CALC, then every parameter that exists by inP2, CALC and tdev; it ends
+// with the formula's rules: the weights and the GrAF tab with the graph formula.
+int ApplyStructureRules();
+int ApplyCalcRules();
+// The structure's parameters alone (the pages' own loads).
+void ApplyStructureDependents();
+// The inP2 list's items by the output kind (V.PTR and V.CS only with key outputs), the inP2
+// and CALC lists from the tables, inP2 changeable only while the regulator is stopped.
+void ApplyInP2Rules();
+// Adv II: the loop-break band by LBA, the output kind and CntL; the comparator's threshold
+// and hysteresis by ALt (the list's while Adv II is on show, into the table); the parameters
+// of analog outputs.
+void ApplyLoopBreakRules();
+void ApplyAlarmTypeRules();
+void ApplyOutputKindRules();
+// Every rule that follows the instrument's values, in the order the bulk runs end with.
+void ApplyEveryRule();
+// The model's view of the page on show by the access level (PageSet::rules.applyAccessLevel).
+void ApplyPageAccessLevel752();
+
 // Page GrAF (PageType 6): the setpoint-correction graph and its chart.
 constexpr int kGrafPageType = 6;
 INT_PTR CALLBACK GrafPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,455 @@
+// The access levels of the VKD752 against the simulated VKD752 on COM13: which attribute lists
+// a page shows at the operator, user and factory level and by the owner attribute, the user
+// level's attribute reads, a picked attribute written at once, the factory-level dialog behind
+// its code and the group codes of the SECr and SELF tabs.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "msgbox_watcher.h"
+#include "shell/access_levels.h"
+#include "shell/command_ids.h"
+#include "shell/configurator_model.h"
+#include "shell/group_codes.h"
+#include "shell/shared_resource_ids.h"
+#include "vkd752_config_file.h"
+#include "vkd752_identification.h"
+#include "vkd752_link_model.h"
+#include "vkd752_page_fixture.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using pagetest::Names;
+constexpr wchar_t kKey[] = L"Software\\Tervik\\VKD7xx\\VKD752v020025-access-test";
+
+const ConfiguratorModel kModel{
+    .configFile = vkd752::ConfigFileData,
+    .registryKey = kKey,
+    .helpFile = L"",
+    .useLinkModel = vkd752::UseLinkModel,
+    .identification = vkd752::IdentificationData,
+    .pages = vkd752::Pages,
+    .measuredValueButtons = nullptr,
+    .measuredValueButtonCount = 0,
+    .bulk = vkd752::BulkTransfers,
+    .registration = kNoRegistration,
+    .report = kNoReport,
+    .autotune = kNoAutotuning,
+};
+
+constexpr int kAddress = 43, kAddressLength = 44, kBaudRate = 45, kAnswerDelay = 46;
+
+// Answers the code dialog titled `title` as it appears: types each code (empty: presses
+// Cancel) and records the prompt, whether the field is there and hides its text.
+class DialogAnswerer {
+public:
+    DialogAnswerer(const wchar_t* title, int promptId, int fieldId, std::vector<std::wstring> codes)
+        : title_(title), promptId_(promptId), fieldId_(fieldId), codes_(std::move(codes)), thread_([this] { Run(); })
+    {
+    }
+    ~DialogAnswerer()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    std::wstring prompt;
+    bool fieldShown = false;
+    bool hidden = false;
+    std::atomic<int> answered{0};
+
+private:
+    void Run()
+    {
+        while (!stop_ && answered < static_cast<int>(codes_.size())) {
+            HWND dialog = FindWindowW(L"#32770", title_);
+            HWND field = dialog ? GetDlgItem(dialog, fieldId_) : nullptr;
+            if (!field || !IsWindowEnabled(dialog) || GetWindowTextLengthW(field) != 0) {
+                std::this_thread::sleep_for(20ms);
+                continue;
+            }
+            wchar_t text[200] = {};
+            GetDlgItemTextW(dialog, promptId_, text, 200);
+            prompt = text;
+            fieldShown = IsWindowVisible(field) != 0;
+            hidden = (GetWindowLongW(field, GWL_STYLE) & ES_PASSWORD) != 0;
+            const std::wstring& code = codes_[answered];
+            if (code.empty()) {
+                ++answered;
+                PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            } else {
+                SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(code.c_str()));
+                ++answered;
+                PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            }
+            std::this_thread::sleep_for(150ms);
+        }
+    }
+
+    const wchar_t* title_;
+    int promptId_;
+    int fieldId_;
+    std::vector<std::wstring> codes_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+class AccessTest : public pagetest::PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        SetConfigurator(kModel);
+        ResetGroupCodeFailures();
+        RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+        CopyRecordText(WorkTable[vkd752::kProtection].value, "2");  // decides no level
+    }
+    void TearDown() override
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+        PageTest::TearDown();
+    }
+    static void SetCode(const wchar_t* setting, const wchar_t* code)
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(key, setting, 0, REG_SZ, reinterpret_cast<const BYTE*>(code),
+                       static_cast<DWORD>((wcslen(code) + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    }
+    // Shown by its own style: the test windows are never on screen.
+    bool Shown(int id) const { return (GetWindowLongW(Item(id), GWL_STYLE) & WS_VISIBLE) != 0; }
+    void Choose(int listId, int index)
+    {
+        Select(listId, index);
+        SendMessageW(page_, WM_COMMAND, MAKEWPARAM(listId, CBN_SELENDOK), reinterpret_cast<LPARAM>(Item(listId)));
+    }
+};
+
+// The Comm page at each level, its parameters owned by the user (Addr, bPS), the factory
+// (A.LEn) or neither ("", rSdL).
+TEST_F(AccessTest, AttributeListsFollowTheLevelAndTheOwnerAttribute)
+{
+    AutoReadMode = 0;
+    CopyRecordText(WorkTable[kAddress].owner, "1");
+    CopyRecordText(WorkTable[kAddressLength].owner, "0");
+    CopyRecordText(WorkTable[kBaudRate].owner, "1");
+    CopyRecordText(WorkTable[kAnswerDelay].owner, "");
+    const int editLists[] = {IDC_COMM_ADDR_EDIT_ATTR, IDC_COMM_ALEN_EDIT_ATTR, IDC_COMM_BPS_EDIT_ATTR,
+                             IDC_COMM_RSDL_EDIT_ATTR};
+    const int ownerLists[] = {IDC_COMM_ADDR_OWNER_ATTR, IDC_COMM_ALEN_OWNER_ATTR, IDC_COMM_BPS_OWNER_ATTR,
+                              IDC_COMM_RSDL_OWNER_ATTR};
+    const struct {
+        int level;
+        bool heading;
+        std::vector<bool> edit;
+        std::vector<bool> owner;
+    } cases[] = {
+        {OperatorLevel, false, {false, false, false, false}, {false, false, false, false}},
+        {UserLevel, true, {true, false, true, false}, {false, false, false, false}},
+        {FactoryLevel, true, {true, true, true, true}, {true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        ::Run.CurrentAccessLevel = c.level;
+        ShowPage(vkd752::kCommPageType);
+        EXPECT_EQ(Shown(IDC_COMM_ATTR_HEADING), c.heading);
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(Shown(editLists[i]), c.edit[i]) << i;
+            EXPECT_EQ(Shown(ownerLists[i]), c.owner[i]) << i;
+        }
+        if (c.level == UserLevel) {
+            EXPECT_FALSE(IsWindowEnabled(Item(IDC_COMM_ALEN_EDIT_ATTR)));  // the factory's
+        }
+        EXPECT_EQ(::Run.CurrentAccessLevel, c.level);
+    }
+    EXPECT_TRUE(Requests().empty());  // auto-read off: nothing is asked of the instrument
+}
+
+// The instrument's protection setting decides between operator and user, over any level.
+TEST_F(AccessTest, ProtectionSettingZeroForcesTheOperatorAndOneTheUser)
+{
+    AutoReadMode = 0;
+    CopyRecordText(WorkTable[kAddress].owner, "1");
+    const struct {
+        const char* protection;
+        int before, after;
+    } cases[] = {{"0", UserLevel, OperatorLevel},  {"0", FactoryLevel, OperatorLevel},
+                 {"1", FactoryLevel, UserLevel},   {"1", OperatorLevel, UserLevel},
+                 {"2", FactoryLevel, FactoryLevel}, {"", OperatorLevel, OperatorLevel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.protection) + " " + std::to_string(c.before));
+        CopyRecordText(WorkTable[vkd752::kProtection].value, c.protection);
+        ::Run.CurrentAccessLevel = c.before;
+        ShowPage(vkd752::kCommPageType);
+        EXPECT_EQ(::Run.CurrentAccessLevel, c.after);
+        EXPECT_EQ(Shown(IDC_COMM_ADDR_EDIT_ATTR), c.after != OperatorLevel);
+    }
+}
+
+// User level, auto-read on: the first display reads the attributes of the page's parameters in
+// order and shows the lists their owner attribute allows; the second display reads nothing.
+TEST_F(AccessTest, UserLevelReadsThePagesAttributesOnceAndFollowsTheInstrumentsOwner)
+{
+    for (uint8_t& flags : AttributeReadMask)
+        flags = 0;
+    SetPageFlags(PageReadMask, vkd752::kCommPageType);  // the values were read before
+    // The owner attribute is the configuration's; the instrument answers the edit attribute.
+    for (int record : {kAddress, kAddressLength, kBaudRate})
+        CopyRecordText(WorkTable[record].owner, "1");
+    CopyRecordText(WorkTable[kAnswerDelay].owner, "0");
+    sim_->Command("attr Addr 1 1");
+    sim_->Command("attr A.LEn 0 1");
+    sim_->Command("attr bPS 1 1");
+    sim_->Command("attr rSdL 1 0");
+    sim_->Clear();
+    ::Run.CurrentAccessLevel = UserLevel;
+    ShowPage(vkd752::kCommPageType);
+    EXPECT_EQ(Requests(), (Names{"Attr", "Attr", "Attr", "Attr"}));
+    EXPECT_STREQ(WorkTable[kAddressLength].edit, "0");
+    EXPECT_STREQ(WorkTable[kBaudRate].edit, "1");
+    EXPECT_EQ(SendMessageW(Item(IDC_COMM_ALEN_EDIT_ATTR), CB_GETCURSEL, 0, 0), 0);
+    EXPECT_TRUE(Shown(IDC_COMM_ADDR_EDIT_ATTR));
+    EXPECT_TRUE(Shown(IDC_COMM_BPS_EDIT_ATTR));
+    EXPECT_FALSE(Shown(IDC_COMM_RSDL_EDIT_ATTR));  // the factory's, also right after its read
+    EXPECT_TRUE(PageFlagsSet(AttributeReadMask, vkd752::kCommPageType));
+
+    sim_->Clear();
+    ShowPage(vkd752::kCommPageType);
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_FALSE(Shown(IDC_COMM_RSDL_EDIT_ATTR));
+}
+
+// A picked edit attribute goes to the instrument at once: SP without an index, dP of input 2
+// with index 1; an owner attribute changes only the table. Disconnected, nothing is sent.
+TEST_F(AccessTest, PickedEditAttributeIsWrittenAtOnceWithItsIndexAndAnOwnerAttributeNever)
+{
+    ::Run.CurrentAccessLevel = FactoryLevel;
+    MakePage(IDD_LVOP_PAGE, vkd752::LvopPageDlgProc);
+    Choose(IDC_LVOP_SP_EDIT_ATTR, 0);
+    std::vector<SimRequest> sp = ReceivedRequests(*sim_);
+    ASSERT_EQ(sp.size(), 1u);
+    EXPECT_EQ(sp[0].name, "Attr");
+    EXPECT_FALSE(sp[0].read);
+    EXPECT_STREQ(WorkTable[vkd752::kSP].edit, "0");
+    DestroyWindow(page_);
+
+    sim_->Clear();
+    MakePage(IDD_INIT2_PAGE, vkd752::Init2PageDlgProc);
+    Choose(IDC_INIT2_DP_EDIT_ATTR, 0);
+    std::vector<SimRequest> dp = ReceivedRequests(*sim_);
+    ASSERT_EQ(dp.size(), 1u);
+    EXPECT_EQ(dp[0].name, "Attr");
+    EXPECT_FALSE(dp[0].read);
+    // The index follows the attribute byte: two more bytes, 0 and 1.
+    ASSERT_EQ(dp[0].dataLength, sp[0].dataLength + 2);
+    EXPECT_EQ(dp[0].bytes[5], 0);
+    EXPECT_EQ(dp[0].bytes[6], 1);
+
+    sim_->Clear();
+    SetReferenceOwner(vkd752::kDecimalPoint2, "0");
+    Choose(IDC_INIT2_DP_OWNER_ATTR, 1);
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_STREQ(WorkTable[vkd752::kDecimalPoint2].owner, "1");
+    EXPECT_EQ(ParamInfoTable[vkd752::kDecimalPoint2].ownerColour, static_cast<uint32_t>(ChangedColour));
+
+    ::Run.DeviceDisconnected = 1;
+    Choose(IDC_INIT2_DP_EDIT_ATTR, 1);
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_STREQ(WorkTable[vkd752::kDecimalPoint2].edit, "1");
+}
+
+// A list with no selection (its text no item) keeps the stored attribute on a store.
+TEST_F(AccessTest, AttributeListWithoutSelectionKeepsTheStoredText)
+{
+    MakePage(IDD_COMM_PAGE, vkd752::CommPageDlgProc);
+    CopyRecordText(WorkTable[kAddress].edit, "2");
+    CopyRecordText(WorkTable[kAddress].owner, "7");
+    SendMessageW(page_, LoadPageMsg, 0, 0);
+    EXPECT_EQ(SendMessageW(Item(IDC_COMM_ADDR_EDIT_ATTR), CB_GETCURSEL, 0, 0), CB_ERR);
+    SendMessageW(page_, StorePageMsg, 0, 0);
+    EXPECT_STREQ(WorkTable[kAddress].edit, "2");
+    EXPECT_STREQ(WorkTable[kAddress].owner, "7");
+}
+
+constexpr wchar_t kLevelTitle[] = L"Уровень доступа";
+constexpr wchar_t kGroupTitle[] = L"Группа параметров под паролем";
+constexpr char kBlocked[] =
+    "Лимит попыток ввода пароля превышен. Ввод заблокирован.  \nДля снятия блокировки необходимо перезапустить "
+    "программу.  ";
+
+// A main window with the menu bar of the configurators: the factory level inserts its item.
+class LevelDialogTest : public AccessTest {
+protected:
+    void SetUp() override
+    {
+        AccessTest::SetUp();
+        menu_ = CreateMenu();
+        for (const wchar_t* text : {L"&Файл", L"При&бор", L"&Опции", L"&Справка"})
+            AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), text);
+        window_ = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, menu_,
+                                  GetModuleHandleW(nullptr), nullptr);
+        ::Run.MainWindow = window_;
+    }
+    void TearDown() override
+    {
+        ::Run.MainWindow = nullptr;
+        DestroyWindow(window_);
+        AccessTest::TearDown();
+    }
+    std::wstring BarItem(int position)
+    {
+        wchar_t text[64] = L"";
+        GetMenuStringW(menu_, position, text, 64, MF_BYPOSITION);
+        return text;
+    }
+    HMENU menu_ = nullptr;
+    HWND window_ = nullptr;
+};
+
+TEST_F(LevelDialogTest, FactoryLevelOpensWithItsCodeAndTheUserLevelTakesItsMenuItemAway)
+{
+    SetCode(L"FactoryLevelCode", L"517");
+    ::Run.CurrentAccessLevel = UserLevel;
+    {
+        vkdtest::MessageBoxWatcher boxes;
+        DialogAnswerer answerer(kLevelTitle, IDC_ACCESS_LEVEL_PROMPT, IDC_ACCESS_LEVEL_CODE, {L"51", L"517"});
+        RequestAccessLevel(window_, FactoryLevel);
+        EXPECT_EQ(answerer.prompt, L"Введите пароль для получения уровня доступа - ЗАВОД");
+        EXPECT_TRUE(answerer.fieldShown);
+        EXPECT_TRUE(answerer.hidden);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, " Пароль неверен. ");
+        EXPECT_EQ(boxes.Boxes()[0].caption, " Проверка пароля  ");
+    }
+    EXPECT_EQ(::Run.CurrentAccessLevel, FactoryLevel);
+    EXPECT_EQ(GetMenuItemCount(menu_), 5);
+    EXPECT_EQ(BarItem(3), L"&Уровень доступа");
+    EXPECT_EQ(GetMenuItemID(menu_, 3), static_cast<UINT>(CMD_USER_LEVEL));
+
+    {
+        DialogAnswerer answerer(kLevelTitle, IDC_ACCESS_LEVEL_PROMPT, IDC_ACCESS_LEVEL_CODE, {});
+        RequestAccessLevel(window_, FactoryLevel);  // in force: not asked again
+        EXPECT_EQ(answerer.answered, 0);
+    }
+    {
+        // The user level needs no code: its dialog only confirms (OK with the field hidden).
+        ::Run.CurrentAccessLevel = FactoryLevel;
+        std::thread ok([] {
+            for (int i = 0; i < 200; ++i) {
+                if (HWND dialog = FindWindowW(L"#32770", kLevelTitle)) {
+                    wchar_t text[200] = {};
+                    GetDlgItemTextW(dialog, IDC_ACCESS_LEVEL_PROMPT, text, 200);
+                    EXPECT_STREQ(text, L"Подтвердите переход на уровень доступа - ПОЛЬЗОВАТЕЛЬ");
+                    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, IDC_ACCESS_LEVEL_CODE)));
+                    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, IDC_ACCESS_LEVEL_MINIMUM)));
+                    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                    return;
+                }
+                std::this_thread::sleep_for(20ms);
+            }
+        });
+        RequestAccessLevel(window_, UserLevel);
+        ok.join();
+    }
+    EXPECT_EQ(::Run.CurrentAccessLevel, UserLevel);
+    EXPECT_EQ(GetMenuItemCount(menu_), 4);
+    EXPECT_EQ(BarItem(3), L"&Справка");
+}
+
+TEST_F(LevelDialogTest, ThreeWrongFactoryCodesBlockTheLevelUntilRestartAndCancelChangesNothing)
+{
+    SetCode(L"FactoryLevelCode", L"517");
+    ::Run.CurrentAccessLevel = UserLevel;
+    {
+        DialogAnswerer answerer(kLevelTitle, IDC_ACCESS_LEVEL_PROMPT, IDC_ACCESS_LEVEL_CODE, {L""});
+        RequestAccessLevel(window_, FactoryLevel);
+        EXPECT_EQ(answerer.answered, 1);
+    }
+    EXPECT_EQ(::Run.CurrentAccessLevel, UserLevel);
+    {
+        vkdtest::MessageBoxWatcher boxes;
+        DialogAnswerer answerer(kLevelTitle, IDC_ACCESS_LEVEL_PROMPT, IDC_ACCESS_LEVEL_CODE, {L"1", L"2", L"3"});
+        RequestAccessLevel(window_, FactoryLevel);
+        EXPECT_EQ(answerer.answered, 3);
+        ASSERT_EQ(boxes.Count(), 4u);
+        EXPECT_EQ(boxes.Boxes()[3].text, kBlocked);
+    }
+    EXPECT_EQ(::Run.CurrentAccessLevel, UserLevel);
+    {
+        // Blocked: even the right code is not asked for.
+        vkdtest::MessageBoxWatcher boxes;
+        DialogAnswerer answerer(kLevelTitle, IDC_ACCESS_LEVEL_PROMPT, IDC_ACCESS_LEVEL_CODE, {L"517"});
+        RequestAccessLevel(window_, FactoryLevel);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, kBlocked);
+        EXPECT_EQ(answerer.answered, 0);
+    }
+    EXPECT_EQ(::Run.CurrentAccessLevel, UserLevel);
+    EXPECT_EQ(GetMenuItemCount(menu_), 4);
+}
+
+TEST_F(LevelDialogTest, WithoutItsSettingTheFactoryCodeIsNeverAccepted)
+{
+    vkdtest::MessageBoxWatcher boxes;
+    DialogAnswerer answerer(kLevelTitle, IDC_ACCESS_LEVEL_PROMPT, IDC_ACCESS_LEVEL_CODE, {L"517", L""});
+    ::Run.CurrentAccessLevel = UserLevel;
+    RequestAccessLevel(window_, FactoryLevel);
+    EXPECT_EQ(::Run.CurrentAccessLevel, UserLevel);
+    ASSERT_GE(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, " Пароль неверен. ");
+}
+
+// The SECr and SELF tabs ask for their own code each time; Cancel keeps the page on show.
+TEST_F(LevelDialogTest, SecrecyAndSelfTabsAskTheirCodeEachTimeAndCancelKeepsThePreviousTab)
+{
+    SetCode(L"SecrGroupCode", L"284");
+    SetCode(L"SelfGroupCode", L"39");
+    PageContainer = container_;
+    ASSERT_TRUE(CreatePageTabs(window_));
+    AutoReadMode = 0;
+    ShowPage(vkd752::kCommPageType);
+    const auto chooseTab = [](int tab) {
+        NMHDR header{TabControl, 108, static_cast<UINT>(TCN_SELCHANGING)};
+        HandlePageTabNotify(&header);
+        SendMessageW(TabControl, TCM_SETCURSEL, tab, 0);
+        header.code = static_cast<UINT>(TCN_SELCHANGE);
+        HandlePageTabNotify(&header);
+    };
+    const int commTab = static_cast<int>(SendMessageW(TabControl, TCM_GETCURSEL, 0, 0));
+    const int tabs = static_cast<int>(SendMessageW(TabControl, TCM_GETITEMCOUNT, 0, 0));
+    {
+        DialogAnswerer answerer(kGroupTitle, IDC_GROUP_CODE_PROMPT, IDC_GROUP_CODE_FIELD, {L""});
+        chooseTab(tabs - 2);
+        EXPECT_EQ(answerer.prompt, L"Для доступа к группе параметров SECr необходимо ввести пароль.");
+    }
+    EXPECT_EQ(CurrentPageType, vkd752::kCommPageType);
+    EXPECT_EQ(SendMessageW(TabControl, TCM_GETCURSEL, 0, 0), commTab);
+    {
+        DialogAnswerer answerer(kGroupTitle, IDC_GROUP_CODE_PROMPT, IDC_GROUP_CODE_FIELD, {L"39"});
+        chooseTab(tabs - 1);
+        EXPECT_EQ(answerer.prompt, L"Для доступа к группе параметров SELF необходимо ввести пароль.");
+        EXPECT_TRUE(answerer.hidden);
+    }
+    EXPECT_EQ(CurrentPageType, vkd752::kSelfPageType);
+    {
+        vkdtest::MessageBoxWatcher boxes;
+        DialogAnswerer answerer(kGroupTitle, IDC_GROUP_CODE_PROMPT, IDC_GROUP_CODE_FIELD, {L"39", L"284"});
+        chooseTab(tabs - 2);  // the SELF code opens no SECr page
+        EXPECT_EQ(answerer.answered, 2);
+        EXPECT_EQ(boxes.Count(), 1u);
+    }
+    EXPECT_EQ(CurrentPageType, vkd752::kSecrPageType);
+    DestroyWindow(TabControl);
+    TabControl = nullptr;
+    PageContainer = nullptr;
+}
+
+}  // namespace
