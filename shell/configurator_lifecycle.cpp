@@ -22,6 +22,7 @@
 #include "shell/rich_edit_library.h"
 #include "shell/toolbar_status.h"
 #include "shell/transfer_error_log.h"
+#include "shell/registration_internal.h"
 #include "shell/worker_slot.h"
 
 namespace {
@@ -234,6 +235,7 @@ void ExitConfigurator(HWND window) {
   if (exiting) return;
   exiting = true;
   StopWorker();
+  StopRegistrationThread();
   CommitConfigChanges(window);
   CheckReadRunResult();
   CloseOpenConfigHandle();

@@ -19,6 +19,7 @@
 #include "shell/mode_flags.h"
 #include "shell/network_settings_dialog.h"
 #include "shell/page_host.h"
+#include "shell/registration.h"
 #include "shell/shared_resource_ids.h"
 #include "shell/toolbar_status.h"
 #include "shell/transfer_error_log.h"
@@ -271,6 +272,17 @@ void WriteGroup(HWND window) {
     StartWorker(routine, GroupWriteOperation);
 }
 
+// Registration (120): the working file is saved; the toolbar button says whether the dialog
+// is open.
+void ToggleRegistration(HWND window) {
+  SaveConfigFile(window, ConfigNames.CurrentConfigPath.c_str());
+  if (RegistrationDialog()) {
+    StopWorker();
+    WorkerOperation = NoWorkerOperation;
+  }
+  ToggleRegistrationDialog(window);
+}
+
 // Write changed (270): no save first and no toolbar button.
 void WriteChanged(HWND window) {
   StopWorker();
@@ -351,9 +363,10 @@ bool HandleMainCommand(HWND window, int id) {
     case CMD_WRITE_CHANGED: WriteChanged(window); break;
     case CMD_WRITE_GROUP: WriteGroup(window); break;
     case CMD_NETWORK_SETTINGS: OpenNetworkSettingsDialog(window); break;
-    // Registration, report and access levels come with their own dialogs; until then the
-    // commands are accepted and do nothing.
-    case CMD_REGISTRATION: case CMD_EXPORT_HTML: case CMD_PRINT:
+    case CMD_REGISTRATION: ToggleRegistration(window); break;
+    // The report and access levels come with their own dialogs; until then the commands are
+    // accepted and do nothing.
+    case CMD_EXPORT_HTML: case CMD_PRINT:
     case CMD_OPERATOR_LEVEL: case CMD_USER_LEVEL: case CMD_FACTORY_LEVEL:
       break;
     default:

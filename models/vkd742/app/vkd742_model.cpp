@@ -9,6 +9,7 @@
 #include "vkd742_identification.h"
 #include "vkd742_link_model.h"
 #include "vkd742_pages.h"
+#include "vkd742_registration.h"
 
 namespace vkd742 {
 namespace {
@@ -29,7 +30,7 @@ const ConfiguratorModel Configurator{
     .measuredValueButtonCount = static_cast<int>(std::size(kMeasuredValueButtons)),
     // The bulk transfers, registration, the report come with their sequences and dialogs.
     .bulk = kNoBulkTransfers,
-    .registration = kNoRegistration,
+    .registration = Registration,
     .report = kNoReport,
     .autotune = kNoAutotuning,
 };

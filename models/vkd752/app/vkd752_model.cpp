@@ -10,6 +10,7 @@
 #include "vkd752_link_model.h"
 #include "factory_defaults.h"
 #include "vkd752_pages.h"
+#include "vkd752_registration.h"
 
 namespace vkd752 {
 namespace {
@@ -30,7 +31,7 @@ const ConfiguratorModel Configurator{
     .measuredValueButtonCount = static_cast<int>(std::size(kMeasuredValueButtons)),
     .bulk = BulkTransfers,
     // Registration, the report and autotuning come with their dialogs.
-    .registration = kNoRegistration,
+    .registration = Registration,
     .report = kNoReport,
     .autotune = kNoAutotuning,
     .loadFactoryDefaults = LoadFactoryDefaults,
