@@ -7,8 +7,12 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <regex>
 
+#include "bench_env.h"
 #include "sim_control.h"
 #include "sim_requests.h"
 #include "vkd752_config_file.h"
@@ -51,7 +55,8 @@ class Vkd752Registration : public vkdtest::RegistrationProgram {
   void SetUp() override {
     ASSERT_TRUE(loader_.Create());
     sim_.Fault("clear");
-    sim_.Set("tdev", "0");
+    // The benchmark records all four channels: "o" exists with analog outputs only.
+    sim_.Set("tdev", Benchmarking() ? "1" : "0");
     sim_.Set("PV", 0, "12.5");
     sim_.Set("PV", 1, "-3.5");
     sim_.Set("LuPV", 0, "40.0");
@@ -70,6 +75,16 @@ class Vkd752Registration : public vkdtest::RegistrationProgram {
   void TearDown() override {
     ConfiguratorProcessTest::TearDown();
     sim_.Fault("clear");
+  }
+
+  static bool Benchmarking() { return !vkdtest::BenchEnv("VKD_BENCH_SAMPLES").empty(); }
+
+  // CPU time of the program so far, in ms.
+  double ProgramCpuMs() const {
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(process_.hProcess, &created, &exited, &kernel, &user);
+    auto ms = [](const FILETIME& f) { return (double(f.dwHighDateTime) * 4294967296.0 + f.dwLowDateTime) / 1e4; };
+    return ms(kernel) + ms(user);
   }
 
   std::vector<LineRequest> Requests() {
@@ -225,6 +240,46 @@ TEST_F(Vkd752Registration, APageCommandParkedDuringRegistrationRunsOnceBetweenCy
   }
   EXPECT_EQ(writes, 1);
   EXPECT_EQ(sim_.Get("SP"), "31.5");
+}
+
+// scripts/bench-registration.sh: all four channels at the shortest interval, the samples
+// achieved against it, the time a row takes between two reads, and the program's CPU use over
+// the run and while it waits between samples.
+TEST_F(Vkd752Registration, DISABLED_Bench) {
+  const int count = std::max(2, std::atoi(vkdtest::BenchEnv("VKD_BENCH_SAMPLES").c_str()));
+  HWND dialog = OpenRegistration();
+  ASSERT_NE(dialog, nullptr);
+  for (int box : {kPv2, kLuPv, kO}) Check(dialog, box, true);
+  const double cpuBefore = ProgramCpuMs();
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(Record(dialog, count, 1, count * 3 + 30));
+  const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double cpuMs = ProgramCpuMs() - cpuBefore;
+  const std::vector<LineRequest> requests = Requests();
+  ASSERT_GE(requests.size(), 8u);
+  const size_t cycles = requests.size() / 4;
+  const double spanMs = requests[(cycles - 1) * 4].t - requests[0].t;
+  std::vector<double> inCycle;
+  for (size_t i = 0; i + 1 < requests.size(); ++i)
+    if ((i + 1) % 4 != 0) inCycle.push_back(requests[i + 1].t - requests[i].t);
+  std::sort(inCycle.begin(), inCycle.end());
+
+  // The program between two samples of a long interval.
+  ASSERT_TRUE(WaitForTitle(dialog, L"  VKD752 Измерения завершены", 1));
+  SetDlgItemInt(dialog, 1160, 3, FALSE);
+  SetDlgItemInt(dialog, 1162, 6, FALSE);
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitForTitle(dialog, L"  VKD752 Измерение 1", 20));
+  Sleep(1000);
+  const double idleBefore = ProgramCpuMs();
+  Sleep(3000);
+  const double idleCpuMs = ProgramCpuMs() - idleBefore;
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+
+  std::printf("bench cycles=%zu channels=4 interval_ms=1000 cycle_period_ms=%.1f samples_per_s=%.2f "
+              "target_per_s=4.00 row_gap_median_ms=%.1f cpu_run_percent=%.1f cpu_waiting_percent=%.2f wall_ms=%.0f\n",
+              cycles, spanMs / double(cycles - 1), 4.0 * double(cycles - 1) * 1000.0 / spanMs,
+              inCycle[inCycle.size() / 2], 100.0 * cpuMs / wallMs, 100.0 * idleCpuMs / 3000.0, wallMs);
 }
 
 }  // namespace
