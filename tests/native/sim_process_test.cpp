@@ -45,11 +45,20 @@ TEST(SimAutotune, StartsOnlyWhileTheRegulatorRunsLocally) {
   };
   for (const auto& c : cases) {
     ProcessBench sim;
+    sim.Control("autotune 100 ok");
     sim.Control("set r-S 1");
     sim.Control(std::string("set ") + c.state);
     EXPECT_EQ(sim.WriteAt(1), c.code) << c.state;
     EXPECT_EQ(sim.Value("At"), "0") << c.state;
   }
+}
+
+TEST(SimAutotune, AtIsAPlainParameterUntilAutotuningIsSwitchedOn) {
+  ProcessBench sim;
+  EXPECT_EQ(sim.WriteAt(1), 0);  // r-S 0: no interlock
+  std::this_thread::sleep_for(50ms);
+  sim.Send(ReadReq("At"));
+  EXPECT_EQ(sim.Value("At"), "1");
 }
 
 TEST(SimAutotune, EndsWithTunedSettings) {

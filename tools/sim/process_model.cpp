@@ -69,13 +69,13 @@ void ProcessModel::Advance(Clock::time_point now) {
 }
 
 std::optional<std::uint8_t> ProcessModel::Refusal(const Frame& request) {
-  if (!IsAtWrite(request) || request.data.empty() || request.data[0] != 1) return std::nullopt;
+  if (!autotune_ || !IsAtWrite(request) || request.data.empty() || request.data[0] != 1) return std::nullopt;
   if (Text("r-S") != "1" || Text("CntL") != "0") return kErrNotEditable;
   return std::nullopt;
 }
 
 void ProcessModel::Answered(const Frame& request, Clock::time_point now) {
-  if (!IsAtWrite(request)) return;
+  if (!autotune_ || !IsAtWrite(request)) return;
   const bool running = Text("At") == "1";
   if (running && !tuning_) {
     tuning_ = true;
@@ -113,12 +113,17 @@ std::string ProcessModel::Drift(std::string_view args) {
 
 std::string ProcessModel::Autotune(std::string_view args) {
   const auto words = Words(args);
+  if (words.size() == 1 && words[0] == "off") {
+    autotune_ = tuning_ = false;
+    return "ok\n";
+  }
   if (words.size() != 2 || (words[1] != "ok" && words[1] != "fail")) return "err usage: autotune MS ok|fail\n";
   char* end = nullptr;
   const long ms = std::strtol(words[0].c_str(), &end, 10);
   if (*end || ms < 0) return "err usage: autotune MS ok|fail\n";
   tuningMs_ = static_cast<int>(ms);
   tuningFails_ = words[1] == "fail";
+  autotune_ = true;
   return "ok\n";
 }
 

@@ -1,6 +1,6 @@
-// What the simulated instrument does of its own accord: the measured values and the output
-// drift steadily (when asked to), and the regulator's autotuning runs its course after `At` is
-// written to 1 — refused unless the regulator runs (`r-S` 1) and is controlled locally
+// What the simulated instrument does of its own accord, each once it is switched on: the
+// measured values and the output drift steadily ("drift on"), and the regulator's autotuning
+// ("autotune MS ok|fail") runs its course after `At` is written to 1 — refused unless the regulator runs (`r-S` 1) and is controlled locally
 // (`CntL` 0); when it ends, `At` reads 0 and the tuned `P`, `i`, `d` and `inF` are in force, or,
 // when it was set to fail, `PV` carries a sentinel.
 #pragma once
@@ -29,7 +29,8 @@ class ProcessModel {
   // After the request was answered: tuning started or stopped by it.
   void Answered(const Frame& request, Clock::time_point now);
 
-  // Control commands "drift on|off" and "autotune MS ok|fail".
+  // Control commands "drift on|off" and "autotune MS ok|fail" / "autotune off" (`At` a plain
+  // parameter again).
   std::string Drift(std::string_view args);
   std::string Autotune(std::string_view args);
   std::string State() const;
@@ -44,6 +45,7 @@ class ProcessModel {
   bool drift_ = false;
   Clock::time_point driftStart_{};
   double base_[5] = {};  // PV 1, PV 2, LuPV 1, LuPV 2, o at the start of the drift
+  bool autotune_ = false;
   int tuningMs_ = 5000;
   bool tuningFails_ = false;
   bool tuning_ = false;
