@@ -16,6 +16,7 @@
 #include "configurator_process.h"
 #include "loader_folder.h"
 #include "msgbox_watcher.h"
+#include "sim_control.h"
 #include "shell/config_file.h"
 #include "utf8.h"
 
@@ -134,6 +135,19 @@ class RegistrationProgram : public ConfiguratorProcessTest {
     StartProgram(loader_.Program(), L"1");
     window_ = WaitForWindow(IDOK);
     ASSERT_NE(window_, nullptr);
+  }
+
+  // The page on show reads itself first: the line is the registration's once it has been quiet
+  // for a while; its log is then emptied.
+  static void WaitForQuietLine(SimControl& sim) {
+    size_t seen = 0;
+    for (int quiet = 0, i = 0; quiet < 8 && i < 150; ++i) {
+      Sleep(100);
+      const size_t now = sim.Frames().size();
+      quiet = now == seen ? quiet + 1 : 0;
+      seen = now;
+    }
+    sim.Clear();
   }
 
   // Command 120: the registration dialog, found by its caption.

@@ -34,14 +34,7 @@ class Vkd742Registration : public vkdtest::RegistrationProgram {
       sim_.Command(std::string("set ") + reset);
     sim_.Set("dev", "\xC2\xCA\xC4" "742");
     StartConnected(DefaultImage(), kPort, kBase);
-    size_t seen = 0;
-    for (int quiet = 0, i = 0; quiet < 8 && i < 150; ++i) {
-      Sleep(100);
-      const size_t now = sim_.Frames().size();
-      quiet = now == seen ? quiet + 1 : 0;
-      seen = now;
-    }
-    sim_.Clear();
+    WaitForQuietLine(sim_);
   }
   void TearDown() override {
     ConfiguratorProcessTest::TearDown();

@@ -62,15 +62,7 @@ class Vkd752Registration : public vkdtest::RegistrationProgram {
     sim_.Set("LuPV", 0, "40.0");
     sim_.Set("SP", "30.0");
     StartConnected(DefaultImage(), kPort, kAddress);
-    // The page on show reads itself first: the line is the registration's once it is quiet.
-    size_t seen = 0;
-    for (int quiet = 0, i = 0; quiet < 8 && i < 150; ++i) {
-      Sleep(100);
-      const size_t now = sim_.Frames().size();
-      quiet = now == seen ? quiet + 1 : 0;
-      seen = now;
-    }
-    sim_.Clear();
+    WaitForQuietLine(sim_);
   }
   void TearDown() override {
     ConfiguratorProcessTest::TearDown();
