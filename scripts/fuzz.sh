@@ -12,7 +12,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_reply fuzz_frame_round_trip fuzz_config_file fuzz_command_line)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_reply fuzz_frame_round_trip fuzz_config_file fuzz_command_line fuzz_xls_reader)
 
 # libclang-rt: libFuzzer and the sanitizer runtimes of Debian's clang.
 vkd_packages=(clang libclang-rt-14-dev cmake make)
@@ -28,6 +28,7 @@ max_len_of() {
   case $1 in
     fuzz_config_file) echo 12000 ;;
     fuzz_command_line) echo 14000 ;;
+    fuzz_xls_reader) echo 65536 ;;
     *) echo 512 ;;
   esac
 }

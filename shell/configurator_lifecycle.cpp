@@ -24,6 +24,7 @@
 #include "shell/rich_edit_library.h"
 #include "shell/toolbar_status.h"
 #include "shell/transfer_error_log.h"
+#include "shell/registration_internal.h"
 #include "shell/worker_slot.h"
 
 namespace {
@@ -236,6 +237,7 @@ void ExitConfigurator(HWND window) {
   if (exiting) return;
   exiting = true;
   StopWorker();
+  StopRegistrationThread();
   CommitConfigChanges(window);
   CheckReadRunResult();
   CloseOpenConfigHandle();

@@ -15,6 +15,7 @@
 #include "shell/shell_link_host.h"
 #include "shell/value_fields.h"
 #include "shell/shared_resource_ids.h"
+#include "shell/registration.h"
 #include "shell/worker_slot.h"
 
 namespace {
@@ -44,6 +45,7 @@ void BindModel(const ConfiguratorModel& model) {
   SetBulkModel(model.bulk);
   BindLinkHost(ConfiguratorLinkHost());
   BindWorkerSlot();
+  BindRegistration();
 }
 
 }  // namespace

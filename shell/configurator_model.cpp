@@ -9,7 +9,7 @@ const ConfiguratorModel* BoundModel = nullptr;
 
 }  // namespace
 
-const RegistrationModel kNoRegistration{nullptr, 0};
+const RegistrationModel kNoRegistration{nullptr, 0, L"", 0};
 const ReportModel kNoReport{};
 const AutotuneModel kNoAutotuning{RunNoDialog, StopNoDialog};
 

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "shell/chart_hook.h"
 #include "shell/config_names.h"
 #include "shell/page_host.h"
@@ -15,16 +17,24 @@
 struct BulkModel;
 struct IdentificationModel;
 
-// Registration: the measured values it records and charts.
+// Registration: the measured values one sample reads, in the order of a cycle, each behind one
+// of the dialog's four channel boxes (1166..1169; its value field is the box's id + 4).
 struct RegistrationChannel {
+  int checkBox;
+  const wchar_t* boxText;
   int record;
-  const wchar_t* caption;
+  uint16_t channelTag;
+  const char* parameterText;  // the row's "Параметр"
+  const char* channelText;    // the row's "Канал" (UTF-8)
+  const char* frameErrorNumber;  // after the mnemonic in the unbuilt-frame box: "1", "2" or ""
+  bool hiddenWithKeyOutputs;  // no such value while the output kind is 0 (key outputs)
 };
 struct RegistrationModel {
   const RegistrationChannel* channels;
   int channelCount;
+  const wchar_t* groupText;   // the dialog's group box
+  DWORD sampleMsPerChannel;   // taken off the interval per channel read
 };
-
 
 // Automatic tuning, which "/at" runs and "/at.off:" stops.
 struct AutotuneModel {

@@ -22,6 +22,7 @@
 #include "shell/network_settings_dialog.h"
 #include "shell/page_host.h"
 #include "shell/report_commands.h"
+#include "shell/registration.h"
 #include "shell/shared_resource_ids.h"
 #include "shell/toolbar_status.h"
 #include "shell/transfer_error_log.h"
@@ -284,6 +285,17 @@ void WriteGroup(HWND window) {
     StartWorker(routine, GroupWriteOperation);
 }
 
+// Registration (120): the working file is saved; the toolbar button says whether the dialog
+// is open.
+void ToggleRegistration(HWND window) {
+  SaveConfigFile(window, ConfigNames.CurrentConfigPath.c_str());
+  if (RegistrationDialog()) {
+    StopWorker();
+    WorkerOperation = NoWorkerOperation;
+  }
+  ToggleRegistrationDialog(window);
+}
+
 // Write changed (270): no save first and no toolbar button.
 void WriteChanged(HWND window) {
   StopWorker();
@@ -365,12 +377,10 @@ bool HandleMainCommand(HWND window, int id) {
     case CMD_WRITE_CHANGED: WriteChanged(window); break;
     case CMD_WRITE_GROUP: WriteGroup(window); break;
     case CMD_NETWORK_SETTINGS: OpenNetworkSettingsDialog(window); break;
+    case CMD_REGISTRATION: ToggleRegistration(window); break;
     case CMD_EXPORT_HTML: ExportConfigToHtml(window); break;
     case CMD_PRINT: PrintConfigReport(window); break;
     case CMD_OPERATOR_LEVEL: case CMD_USER_LEVEL: case CMD_FACTORY_LEVEL: RequestAccessLevel(window, id); break;
-    // Registration comes with its own dialog; until then the command is accepted and does nothing.
-    case CMD_REGISTRATION:
-      break;
     default:
       return false;
   }

@@ -13,6 +13,7 @@
 #include "shell/progress_feed.h"
 #include "shell/toolbar_status.h"
 #include "shell/value_fields.h"
+#include "shell/registration.h"
 #include "shell/worker_slot.h"
 
 namespace {
@@ -130,7 +131,7 @@ void ShellLinkHost::RecreatePageTooltips() {
   if (CurrentPage) ::RecreatePageTooltips(CurrentPage, AppInstance);
 }
 
-bool ShellLinkHost::StopRequested() { return WorkerStopRequested(); }
+bool ShellLinkHost::StopRequested() { return RegistrationStopRequested() || WorkerStopRequested(); }
 
 void ShellLinkHost::TakeBus(DWORD timeoutMs) { ::TakeBus(timeoutMs); }
 
@@ -140,7 +141,7 @@ void ShellLinkHost::StopWorkerInSlot() { StopWorker(); }
 
 void ShellLinkHost::MarkProgressClosable() { ::MarkProgressClosable(); }
 
-void ShellLinkHost::StopRegistration() {}
+void ShellLinkHost::StopRegistration() { StopRegistrationForLink(); }
 void ShellLinkHost::StopAutotunePoll() {}
 void ShellLinkHost::StartAutotunePoll() {}
 void ShellLinkHost::ShowAutotuneStopped() {}

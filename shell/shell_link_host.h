@@ -29,8 +29,7 @@ class ShellLinkHost : public LinkHost {
   void ReleaseBus() override;
 
  protected:
-  // What giving up the link stops, one step each. Registration and autotuning do not exist
-  // yet: their steps do nothing.
+  // What giving up the link stops, one step each.
   virtual void StopWorkerInSlot();  // may end the calling thread when it is the worker
   virtual void MarkProgressClosable();
   virtual void StopRegistration();

@@ -147,6 +147,8 @@ std::string ControlInterpreter::Execute(std::string_view line) {
   if (command == "turnaround") return Turnaround(args);
   if (command == "linetime") return LineTime(args);
   if (command == "frames") return Frames();
+  if (process_ && command == "drift") return process_->Drift(args);
+  if (process_ && command == "autotune") return process_->Autotune(args);
   if (command == "status") return Status();
   if (command == "clear") {
     log_.ClearKept();

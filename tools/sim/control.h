@@ -10,6 +10,7 @@
 #include "event_log.h"
 #include "faults.h"
 #include "instrument.h"
+#include "process_model.h"
 
 namespace vkdsim {
 
@@ -29,6 +30,8 @@ class ControlInterpreter {
   // Answer to one command line (without its newline); always ends with '\n'.
   std::string Execute(std::string_view line);
   bool QuitRequested() const { return quit_; }
+  // "drift" and "autotune" go to the instrument's own course.
+  void SetProcess(ProcessModel* process) { process_ = process; }
 
  private:
   std::string Set(std::string_view args);
@@ -46,6 +49,7 @@ class ControlInterpreter {
   EventLog& log_;
   LineState& line_;
   bool quit_ = false;
+  ProcessModel* process_ = nullptr;
 };
 
 // Loads a values file: lines "M[:I] VALUE" and "attr M[:I] EDIT OWNER", blank lines and

@@ -36,6 +36,7 @@ const char* Usage() {
          "  --control PORT         control socket on 127.0.0.1 (0: any free port, printed)\n"
          "  --turnaround MS        reply delay on top of line time (default 2)\n"
          "  --no-line-time         do not emulate the time characters take on the line\n"
+         "  --drift                PV, LuPV and o change steadily over time\n"
          "faults (as the control command `fault ...`):\n"
          "  --silent  --silent-param M  --silent-next N  --bad-crc N  --wrong-addr N\n"
          "  --reqbit N  --error-reply CODE[:M]  --refuse M:CODE  --short N  --garble N\n"
@@ -62,6 +63,7 @@ std::string ParseOptions(int argc, const char* const* argv, Options& options) {
       {"--delay", "fault delay", Count},
       {"--turnaround", "turnaround", Count},
       {"--no-line-time", "linetime off", None},
+      {"--drift", "drift on", None},
   };
 
   bool addressGiven = false;

@@ -26,6 +26,8 @@ Exchange Responder::Handle(std::string_view text) {
     return exchange;
   }
 
+  const auto now = ProcessModel::Clock::now();
+  if (process_) process_->Advance(now);
   const RequestDecision decision = faults_.OnRequest(instrument_.View(*request));
   if (decision.silent) {
     exchange.note = decision.note;
@@ -35,9 +37,13 @@ Exchange Responder::Handle(std::string_view text) {
   if (decision.errorCode) {
     reply = instrument_.ErrorReply(*request, *decision.errorCode);
     exchange.note = decision.note;
+  } else if (auto refusal = process_ ? process_->Refusal(*request) : std::nullopt) {
+    reply = instrument_.ErrorReply(*request, *refusal);
+    exchange.note = "interlock";
   } else {
     reply = instrument_.Answer(*request, route);
     exchange.applied = instrument_.TakeAddressChange();
+    if (process_) process_->Answered(*request, now);
   }
   exchange.reply = faults_.Spoil(reply);
   return exchange;

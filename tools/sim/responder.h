@@ -9,6 +9,7 @@
 #include "faults.h"
 #include "frame_codec.h"
 #include "instrument.h"
+#include "process_model.h"
 
 namespace vkdsim {
 
@@ -27,10 +28,13 @@ class Responder {
 
   // `text` is one frame text from '#' up to and including its CR.
   Exchange Handle(std::string_view text);
+  // The instrument's own course (drift, autotuning), advanced before every answer.
+  void SetProcess(ProcessModel* process) { process_ = process; }
 
  private:
   Instrument& instrument_;
   FaultState& faults_;
+  ProcessModel* process_ = nullptr;
 };
 
 }  // namespace vkdsim

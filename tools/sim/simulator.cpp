@@ -48,7 +48,10 @@ Simulator::Simulator(const Options& options, const ModelDef& model)
       instrument_(model, options.address, options.addressBits),
       log_([this] { return MsSinceStart(); }),
       control_(instrument_, faults_, log_, line_),
-      responder_(instrument_, faults_) {}
+      responder_(instrument_, faults_) {
+  responder_.SetProcess(&process_);
+  control_.SetProcess(&process_);
+}
 
 Simulator::~Simulator() {
   if (linkPlaced_) {

@@ -68,6 +68,7 @@ class Simulator {
   LineState line_;
   ControlInterpreter control_;
   Responder responder_;
+  ProcessModel process_{instrument_};
   FrameAssembler assembler_;
   LineSettings settings_;
 

@@ -11,6 +11,7 @@
 #include "io_pages.h"
 #include "vkd742_pages.h"
 #include "vkd742_report.h"
+#include "vkd742_registration.h"
 
 namespace vkd742 {
 namespace {
@@ -31,7 +32,7 @@ const ConfiguratorModel Configurator{
     .measuredValueButtonCount = static_cast<int>(std::size(kMeasuredValueButtons)),
     // The bulk transfers and registration come with their sequences and dialogs.
     .bulk = kNoBulkTransfers,
-    .registration = kNoRegistration,
+    .registration = Registration,
     .report = Report,
     .autotune = kNoAutotuning,
     .loadFactoryDefaults = LoadFactoryDefaults,

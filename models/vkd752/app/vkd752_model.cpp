@@ -11,6 +11,7 @@
 #include "factory_defaults.h"
 #include "vkd752_pages.h"
 #include "vkd752_report.h"
+#include "vkd752_registration.h"
 
 namespace vkd752 {
 namespace {
@@ -30,8 +31,8 @@ const ConfiguratorModel Configurator{
     .measuredValueButtons = kMeasuredValueButtons,
     .measuredValueButtonCount = static_cast<int>(std::size(kMeasuredValueButtons)),
     .bulk = BulkTransfers,
-    // Registration and autotuning come with their dialogs.
-    .registration = kNoRegistration,
+    // Autotuning comes with its dialog.
+    .registration = Registration,
     .report = Report,
     .autotune = kNoAutotuning,
     .chart = SetpointCorrectionChart,

@@ -1,0 +1,8 @@
+// What the VKD742's registration records.
+#pragma once
+
+#include "shell/configurator_model.h"
+
+namespace vkd742 {
+extern const RegistrationModel Registration;
+}  // namespace vkd742

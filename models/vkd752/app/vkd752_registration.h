@@ -1,0 +1,8 @@
+// What the VKD752's registration records.
+#pragma once
+
+#include "shell/configurator_model.h"
+
+namespace vkd752 {
+extern const RegistrationModel Registration;
+}  // namespace vkd752

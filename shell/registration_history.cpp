@@ -1,0 +1,98 @@
+#include "shell/registration_history.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "link/text_codepage.h"
+#include "shell/main_window_state.h"
+#include "shell/registration_ids.h"
+#include "shell/registration_odbc.h"
+
+namespace {
+
+constexpr COLORREF kTextBackground = 0xC0FFC0;  // the password field's colour
+
+HWND History = nullptr;
+HWND ButtonOwner = nullptr;
+
+void AddColumns(HWND list) {
+  const struct {
+    const wchar_t* title;
+    int width;
+  } columns[] = {{L"Дата", 80}, {L"Время", 80}, {L"Параметр", 80}, {L"Канал", 70}, {L"Значение", 90}};
+  for (int i = 0; i < 5; ++i) {
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+    column.pszText = const_cast<wchar_t*>(columns[i].title);
+    column.cx = columns[i].width;
+    column.iSubItem = i;
+    SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+  }
+  SendMessageW(list, LVM_SETBKCOLOR, 0, RGB(255, 255, 255));
+  SendMessageW(list, LVM_SETTEXTBKCOLOR, 0, kTextBackground);
+  SendMessageW(list, LVM_SETTEXTCOLOR, 0, RGB(0, 0, 0));
+}
+
+void FitList(HWND dialog) {
+  RECT client;
+  GetClientRect(dialog, &client);
+  MoveWindow(GetDlgItem(dialog, IDC_REG_HISTORY_LIST), 0, 0, client.right, client.bottom, TRUE);
+}
+
+INT_PTR CALLBACK HistoryDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      AddColumns(GetDlgItem(dialog, IDC_REG_HISTORY_LIST));
+      FitList(dialog);
+      return TRUE;
+    case WM_SIZE:
+      FitList(dialog);
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDC_REG_ADD_HISTORY_ROW && lParam) {
+        AppendHistoryRow(GetDlgItem(dialog, IDC_REG_HISTORY_LIST), *reinterpret_cast<const RegistrationSample*>(lParam));
+        return TRUE;
+      }
+      if (LOWORD(wParam) == IDCANCEL) {
+        ShowWindow(dialog, SW_HIDE);
+        if (ButtonOwner) EnableWindow(GetDlgItem(ButtonOwner, IDC_REG_SHOW_HISTORY), TRUE);
+        return TRUE;
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+HWND RegistrationHistoryWindow(HWND mainWindow) {
+  if (!History || !IsWindow(History))
+    History = CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_REGISTRATION_HISTORY), mainWindow, HistoryDlgProc, 0);
+  return History;
+}
+
+void SetHistoryButtonOwner(HWND registrationDialog) { ButtonOwner = registrationDialog; }
+
+void AppendHistoryRow(HWND list, const RegistrationSample& sample, int limit) {
+  const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  const char* texts[] = {sample.date, sample.time, sample.parameter, sample.channel, sample.value};
+  LVITEMW item{};
+  item.mask = LVIF_TEXT;
+  item.iItem = count;
+  for (int column = 0; column < 5; ++column) {
+    std::wstring text = Cp1251ToWide(texts[column]);
+    item.iSubItem = column;
+    item.pszText = text.data();
+    if (column == 0)
+      item.iItem = static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    else
+      SendMessageW(list, LVM_SETITEMTEXTW, item.iItem, reinterpret_cast<LPARAM>(&item));
+  }
+  // A full list keeps the latest rows: the oldest one makes room.
+  if (count + 1 > limit) SendMessageW(list, LVM_DELETEITEM, 0, 0);
+}
+
+void SendHistoryRow(HWND history, const RegistrationSample& sample) {
+  SendMessageW(history, WM_COMMAND, IDC_REG_ADD_HISTORY_ROW, reinterpret_cast<LPARAM>(&sample));
+}

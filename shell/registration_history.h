@@ -1,0 +1,18 @@
+// The registration history: a modeless dialog with the rows recorded, created hidden the first
+// time registration opens and kept until the program ends.
+#pragma once
+
+#include <windows.h>
+
+struct RegistrationSample;
+
+constexpr int kHistoryRowLimit = 128000;
+
+// The history dialog, created hidden on first use.
+HWND RegistrationHistoryWindow(HWND mainWindow);
+// Appends a row to a history list of at most `limit` rows: once full, the oldest row goes.
+void AppendHistoryRow(HWND list, const RegistrationSample& sample, int limit = kHistoryRowLimit);
+// Sent to the history dialog (from any thread): WM_COMMAND 1176 with the sample as lParam.
+void SendHistoryRow(HWND history, const RegistrationSample& sample);
+// The registration dialog's "История" button, enabled again when the history is hidden.
+void SetHistoryButtonOwner(HWND registrationDialog);

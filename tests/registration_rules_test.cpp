@@ -1,0 +1,115 @@
+// The registration's rules in-process: the bounded history list, the file names of a split
+// recording, the per-file budget, what counts as a value, the sample's clock texts and the
+// connection string.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstring>
+#include <string>
+
+#include "link/text_codepage.h"
+#include "shell/registration_history.h"
+#include "shell/registration_internal.h"
+#include "shell/registration_odbc.h"
+
+namespace {
+
+RegistrationSample SampleWithDate(const char* date, const char* value) {
+  RegistrationSample sample{};
+  std::strcpy(sample.date, date);
+  std::strcpy(sample.time, "1:2:3");
+  std::strcpy(sample.parameter, "PV1");
+  std::strcpy(sample.channel, WideToCp1251(L"1-ый").c_str());
+  std::strcpy(sample.value, value);
+  return sample;
+}
+
+std::wstring Cell(HWND list, int row, int column) {
+  wchar_t text[32] = {};
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = 32;
+  SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+
+TEST(RegistrationHistory, AFullListDropsItsOldestRowsAndKeepsTheFailureText) {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&controls);
+  HWND list = CreateWindowW(WC_LISTVIEWW, L"", LVS_REPORT, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(list, nullptr);
+  for (int c = 0; c < 5; ++c) {
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = 50;
+    SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
+  }
+  const std::string failed = WideToCp1251(L"ош. связь");
+  const char* dates[] = {"1.1.2026", "2.1.2026", "3.1.2026", "4.1.2026", "5.1.2026"};
+  for (const char* date : dates) AppendHistoryRow(list, SampleWithDate(date, failed.c_str()), 3);
+
+  ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 3);
+  EXPECT_EQ(Cell(list, 0, 0), L"3.1.2026");
+  EXPECT_EQ(Cell(list, 1, 0), L"4.1.2026");
+  EXPECT_EQ(Cell(list, 2, 0), L"5.1.2026");
+  EXPECT_EQ(Cell(list, 2, 1), L"1:2:3");
+  EXPECT_EQ(Cell(list, 2, 2), L"PV1");
+  EXPECT_EQ(Cell(list, 2, 3), L"1-ый");
+  EXPECT_EQ(Cell(list, 2, 4), L"ош. связь");
+  DestroyWindow(list);
+}
+
+TEST(RegistrationFiles, ASplitRecordingNumbersItsFilesAfterTheFirst) {
+  EXPECT_EQ(SplitRegistrationFile(L"VKD752.xls", 1), L"VKD752_1.xls");
+  EXPECT_EQ(SplitRegistrationFile(L"VKD752.xls", 2), L"VKD752_2.xls");
+  EXPECT_EQ(SplitRegistrationFile(L"C:\\data\\run.xls", 12), L"C:\\data\\run_12.xls");
+}
+
+TEST(RegistrationFiles, AFileTakesTheRemainingRowsUpToItsBudgetPlusTheHeaderRow) {
+  const struct {
+    int remaining, present, budget;
+  } cases[] = {
+      {3, 0, 4}, {1, 0, 2}, {32000, 0, 32001}, {1024000, 0, 32001}, {1024000, 100, 31901}, {1, 2, 0}, {5, 40000, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FileRowBudget(c.remaining, c.present), c.budget) << c.remaining << " rows, " << c.present << " present";
+}
+
+TEST(RegistrationSampleText, OnlyANumberIsStoredAsAValue) {
+  const struct {
+    const char* text;
+    bool number;
+    float value;
+  } cases[] = {
+      {"12.5", true, 12.5f}, {"-3.5", true, -3.5f}, {"0", true, 0.0f}, {"  7.25", true, 7.25f}, {"40.0 ", true, 40.0f},
+      {"", false, 0}, {"----", false, 0}, {"1.5x", false, 0}, {"\xEE\xF8. \xF1\xE2\xFF\xE7\xFC", false, 0},
+  };
+  for (const auto& c : cases) {
+    float value = -1;
+    EXPECT_EQ(SampleNumber(c.text, &value), c.number) << c.text;
+    if (c.number) EXPECT_EQ(value, c.value) << c.text;
+  }
+}
+
+TEST(RegistrationSampleText, DateAndTimeComeWithoutLeadingZeros) {
+  SYSTEMTIME now{};
+  now.wYear = 2026;
+  now.wMonth = 1;
+  now.wDay = 5;
+  now.wHour = 0;
+  now.wMinute = 7;
+  now.wSecond = 9;
+  char date[16], time[16];
+  FormatSampleTime(now, date, time);
+  EXPECT_STREQ(date, "5.1.2026");
+  EXPECT_STREQ(time, "0:7:9");
+}
+
+TEST(RegistrationConnection, ThePathIsQuotedByTheConnectionStringRules) {
+  EXPECT_EQ(RegistrationConnectionString(kSpreadsheetDriver, L"C:\\a;b=c\\x}y{.xls"),
+            L"DRIVER={MICROSOFT EXCEL DRIVER (*.XLS)};ReadOnly=FALSE;DBQ={C:\\a;b=c\\x}}y{.xls}");
+}
+
+}  // namespace
