@@ -185,9 +185,28 @@ int CheckReadOnlyConfigFile(HWND owner, const wchar_t* name, int mode) {
   return 1;
 }
 
+namespace {
+
+bool CallersFileUnwritten = false;
+
+int WriteConfigFile(HWND owner, const std::wstring& path);
+
+}  // namespace
+
+bool CallersFileLeftUnwritten() { return CallersFileUnwritten; }
+
 int SaveConfigFile(HWND owner, const wchar_t* name) {
   const std::wstring path = ResolveName(name);
-  if (CheckReadOnlyConfigFile(owner, path.c_str(), ReadOnlySilent)) return 0;
+  const bool readOnly = CheckReadOnlyConfigFile(owner, path.c_str(), ReadOnlySilent) != 0;
+  const int result = readOnly ? 0 : WriteConfigFile(owner, path);
+  if (!ConfigNames.CallerConfigPath.empty() && path == ConfigNames.CallerConfigPath)
+    CallersFileUnwritten = readOnly || result != 0;
+  return result;
+}
+
+namespace {
+
+int WriteConfigFile(HWND owner, const std::wstring& path) {
 
   std::lock_guard<std::mutex> lock(SaveLock);
   LiveConfigHeader.signature = ConfigModelInUse().signature;
@@ -209,6 +228,8 @@ int SaveConfigFile(HWND owner, const wchar_t* name) {
   }
   return 0;
 }
+
+}  // namespace
 
 void CommitConfigChanges(HWND owner) {
   const std::wstring& current = ConfigNames.CurrentConfigPath;

@@ -55,6 +55,9 @@ int CheckReadOnlyConfigFile(HWND owner, const wchar_t* name, int mode);
 // so the target is always a complete 11 396-byte file, old or new. A read-only target is
 // left alone and the result is 0.
 int SaveConfigFile(HWND owner, const wchar_t* name);
+// True when the last save into the caller's file of an option-driven run wrote nothing into
+// it (read-only, not to be opened, cut short): the run must not report success.
+bool CallersFileLeftUnwritten();
 
 // End-of-edit commit: the page on show (Run.CurrentPage) stores its controls (StorePageMsg),
 // then the commit saves the working file and offers to keep the changes made since the

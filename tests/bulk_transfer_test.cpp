@@ -15,6 +15,7 @@
 #include "shell/worker_slot.h"
 #include "link/identification.h"
 #include "bench_env.h"
+#include "bulk_dialog_watch.h"
 #include "sim_control.h"
 #include "vkd752_bulk.h"
 
@@ -31,6 +32,7 @@
 #include <vector>
 
 using namespace linktest;
+using namespace bulktest;
 using vkdtest::SimControl;
 
 namespace {
@@ -216,58 +218,6 @@ std::vector<std::string> SeenRequests(SimControl& sim)
     return tokens;
 }
 
-// --- the progress dialog, watched from its own thread ------------------------
-
-struct DialogWatch {
-    int steps = 0;
-    std::vector<int> rangesSet;  // the bar's ranges: the dialog's, then any the run sets
-    int stopAtStep = -1;  // press Cancel once the bar has taken this many steps
-    bool ended = false;
-    bool cancelled = false;
-    ULONGLONG endedAt = 0;  // GetTickCount64 when the run was seen ended
-    double closableAt = 0;  // performance-counter ms when the button came to read "Закрыть"
-    std::vector<std::wstring> captions;  // the dialog's, in order
-};
-DialogWatch Watch;
-HHOOK BarHook = nullptr;
-
-// Counts what the worker sends the bar (the bar wraps when stepped past its end).
-LRESULT CALLBACK CountBarMessages(int code, WPARAM wParam, LPARAM lParam)
-{
-    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && call->hwnd && call->hwnd == ProgressBarWindow) {
-        if (call->message == PBM_STEPIT)
-            ++Watch.steps;
-        else if (call->message == PBM_SETRANGE32)
-            Watch.rangesSet.push_back(static_cast<int>(call->lParam));
-    } else if (code == HC_ACTION && call->hwnd && call->hwnd == ProgressDialogWindow &&
-               call->message == WM_SETTEXT) {
-        Watch.captions.emplace_back(reinterpret_cast<const wchar_t*>(call->lParam));
-    } else if (code == HC_ACTION && call->hwnd && call->hwnd == ProgressCloseButton && call->message == WM_SETTEXT &&
-               Watch.closableAt == 0) {
-        LARGE_INTEGER counter, frequency;
-        QueryPerformanceCounter(&counter);
-        QueryPerformanceFrequency(&frequency);
-        Watch.closableAt = static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-    }
-    return CallNextHookEx(BarHook, code, wParam, lParam);
-}
-
-void CALLBACK PollDialog(HWND, UINT, UINT_PTR, DWORD)
-{
-    HWND dialog = ProgressDialogWindow;
-    if (!dialog || Watch.ended || Watch.cancelled)
-        return;
-    if (Watch.stopAtStep >= 0 && Watch.steps >= Watch.stopAtStep) {
-        Watch.cancelled = true;
-        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    } else if (BulkRunEnded && !WorkerSlotBusy()) {
-        Watch.ended = true;
-        Watch.endedAt = GetTickCount64();
-        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    }
-}
-
 class BulkTransferTest : public LinkTest {
 protected:
     void SetUp() override
@@ -300,16 +250,13 @@ protected:
         sim_ = std::make_unique<SimControl>(vkdtest::BenchPortFromEnv("VKD_BENCH_CONTROL", kControlPort));
         sim_->Fault("clear");
         ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
-        BarHook = SetWindowsHookExW(WH_CALLWNDPROC, CountBarMessages, nullptr, GetCurrentThreadId());
-        ASSERT_TRUE(BarHook);
+        ASSERT_TRUE(StartWatching());
     }
 
     void TearDown() override
     {
         StopWorker();
-        if (BarHook)
-            UnhookWindowsHookEx(BarHook);
-        BarHook = nullptr;
+        StopWatching();
         DeleteFileW(configPath_.c_str());
         if (sim_)
             sim_->Fault("clear");
@@ -336,11 +283,7 @@ protected:
     std::vector<std::string> RunDialog(int operation, int stopAtStep = -1)
     {
         sim_->Clear();
-        Watch = DialogWatch{};
-        Watch.stopAtStep = stopAtStep;
-        const UINT_PTR timer = SetTimer(nullptr, 0, 15, PollDialog);
-        OpenProgressDialog(nullptr, operation);
-        KillTimer(nullptr, timer);
+        RunWatchedDialog(operation, stopAtStep);
         return SeenRequests(*sim_);
     }
 
@@ -589,13 +532,7 @@ TEST_F(BulkTransferTest, AModelOfItsOwnRunsItsRowsThroughTheShell)
 // with no pause, less their line time, give the platform's cost of one transaction.
 namespace bench {
 
-double NowMs()
-{
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
+using bulktest::NowMs;
 
 // Milliseconds a frame's characters and its carriage return take on the line (8N1).
 double LineMs(const vkdtest::SimLogEntry& entry, double baud) { return (entry.text.size() + 1) * 10 * 1000.0 / baud; }

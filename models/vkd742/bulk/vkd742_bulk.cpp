@@ -1,0 +1,42 @@
+#include "vkd742_bulk.h"
+
+#include "bulk_sequence.h"
+#include "vkd742_records.h"
+
+namespace vkd742 {
+namespace {
+
+// The records write changed compares, in both channels (r and r + 101).
+constexpr RecordSpan kCountedValues[] = {{3, 32}, {51, 52}, {55, 56}, {104, 133}, {152, 153}, {156, 157}};
+constexpr RecordSpan kCountedAttributes[] = {{2, 33}, {51, 52}, {55, 56}, {103, 134}, {152, 153}, {156, 157}};
+
+// The page rules a run ends with: the input types of both channels (read all only), then the
+// DAC modes of both channels (read all and write all). They join these lists as the input and
+// output pages are built.
+constexpr BulkRules kReadAllRules = kNoBulkRules;
+constexpr BulkRules kWriteAllRules = kNoBulkRules;
+
+}  // namespace
+
+const BulkModel BulkTransfers{
+    BulkSequence,
+    BulkSequenceLength,
+    SeedKeys,
+    Evaluate,
+    RefreshKeysAfterRow,
+    70,  // read all, write changed
+    62,  // write all
+    62,
+    BulkNever,  // no rows bound to a page
+    {kAddress, kAddressLength, kBaudRate},
+    BulkNever,  // the Comm group write has ended before a bulk run takes the worker slot
+    {SpansOf(kCountedValues), SpansOf(kCountedAttributes), SpansOf(kCountedAttributes), kNoRecords},
+    kReadAllRules,
+    kWriteAllRules,
+    kNoBulkRules,  // write changed applies no page rules
+    BulkNothing,
+    // A frame to the address + 1 that does not exist is never sent.
+    UnbuiltFrame::NotSent,
+};
+
+}  // namespace vkd742
