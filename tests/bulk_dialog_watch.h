@@ -1,4 +1,5 @@
-// The progress dialog of a bulk run, watched from its own thread: the bar's steps and ranges,
+// The link a bulk run of the tests starts from, and the progress dialog of the run, watched
+// from its own thread: the bar's steps and ranges,
 // the captions, when the button came to read "Закрыть"; a Cancel pressed at a given step; the
 // dialog closed once the run has ended.
 #pragma once
@@ -6,10 +7,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench_env.h"
+#include "link/link_state.h"
 #include "shell/bulk_run.h"
+#include "shell/page_host.h"
 #include "shell/progress_dialog.h"
 #include "shell/worker_slot.h"
 
@@ -82,6 +87,24 @@ inline void StopWatching()
     if (BarHook)
         UnhookWindowsHookEx(BarHook);
     BarHook = nullptr;
+}
+
+// The link and state a bulk run of the tests starts from: the simulated instrument at `address`
+// (8-bit) on COM`com` at 115 200 baud, unless the benchmark (scripts/bench-transfer.sh) picks its
+// own port and baud rate; connected, factory level, no page on show.
+inline void UseBulkRunLink(unsigned short com, int address)
+{
+    NetworkSettings& net = Network();
+    net.port = vkdtest::BenchPortFromEnv("VKD_BENCH_COM", com);
+    const std::string baud = vkdtest::BenchEnv("VKD_BENCH_BAUD");
+    net.baudRate = baud.empty() ? 115200 : std::atoi(baud.c_str());
+    net.converter = AutoConverter;
+    net.addressLength = Address8Bit;
+    net.address = address;
+    ::Run.DeviceDisconnected = 0;
+    ::Run.CurrentAccessLevel = FactoryLevel;
+    CurrentPage = nullptr;
+    CurrentPageType = 0;
 }
 
 // Opens the dialog for `operation` and returns once it has ended.

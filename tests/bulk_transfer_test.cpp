@@ -15,6 +15,7 @@
 #include "shell/worker_slot.h"
 #include "link/identification.h"
 #include "bench_env.h"
+#include "bulk_bench.h"
 #include "bulk_dialog_watch.h"
 #include "sim_control.h"
 #include "vkd752_bulk.h"
@@ -225,18 +226,7 @@ protected:
         LinkTest::SetUp();
         SetActiveConfigModel(vkd752::ConfigFileData);
         BindLiveConfigHeader();
-        NetworkSettings& net = Network();
-        // The benchmark (scripts/bench-transfer.sh) picks its own port and baud rate.
-        net.port = vkdtest::BenchPortFromEnv("VKD_BENCH_COM", 2);
-        const std::string baud = vkdtest::BenchEnv("VKD_BENCH_BAUD");
-        net.baudRate = baud.empty() ? 115200 : std::atoi(baud.c_str());
-        net.converter = AutoConverter;
-        net.addressLength = Address8Bit;
-        net.address = kSimAddress;
-        ::Run.DeviceDisconnected = 0;
-        ::Run.CurrentAccessLevel = FactoryLevel;
-        CurrentPage = nullptr;
-        CurrentPageType = 0;
+        UseBulkRunLink(2, kSimAddress);
         PageReadMask[0] = PageReadMask[1] = PageReadMask[2] = 0;
         SetBulkModel(vkd752::BulkTransfers);
 
@@ -525,107 +515,25 @@ TEST_F(BulkTransferTest, AModelOfItsOwnRunsItsRowsThroughTheShell)
     EXPECT_EQ(own::Calls, std::vector<std::string>{"seed 44"});
 }
 
-// Not a test: the driver of scripts/bench-transfer.sh. Times one run (VKD_BENCH_RUN: read,
-// write or changed) of the instrument as the simulator holds it, with the converter of
-// VKD_BENCH_CONVERTER (auto or ql5), and sets it against what the line and the required pauses
-// need. Wine's serial emulation on a pty is measured apart: back-to-back reads of one parameter
-// with no pause, less their line time, give the platform's cost of one transaction.
-namespace bench {
-
-using bulktest::NowMs;
-
-// Milliseconds a frame's characters and its carriage return take on the line (8N1).
-double LineMs(const vkdtest::SimLogEntry& entry, double baud) { return (entry.text.size() + 1) * 10 * 1000.0 / baud; }
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// The pause the instrument needs after a request of `run`: 14 ms, 56 ms after the network rows'
-// values of the writes and before APLY, 960 ms after an input type written by write changed.
-double RequiredPauseMs(const std::string& token, const std::string& run)
-{
-    static const std::set<std::string> kNetwork = {"=Addr", "=A.LEn", "=bPS", "=rSdL"};
-    if (run != "read" && kNetwork.count(token))
-        return 56;
-    if (run == "changed" && token.rfind("=in.t", 0) == 0)
-        return 960;
-    return 14;
-}
-
-}  // namespace bench
-
+// Not a test: the driver of scripts/bench-transfer.sh (tests/bulk_bench.h).
 TEST_F(BulkTransferTest, DISABLED_BenchRun)
 {
-    const std::string run = vkdtest::BenchEnv("VKD_BENCH_RUN").empty() ? "read" : vkdtest::BenchEnv("VKD_BENCH_RUN");
-    Network().converter = vkdtest::BenchEnv("VKD_BENCH_CONVERTER") == "ql5" ? Ql5Converter : AutoConverter;
-    ASSERT_EQ(ReopenComPort(nullptr), 1);
-    sim_->LineTime(true);
-    const double baud = Network().baudRate;
-
-    // The platform: reads of SP one after another, each less the time of its characters.
-    constexpr int kProbes = 30;
-    sim_->Clear();
-    const double probeStart = bench::NowMs();
-    for (int i = 0; i < kProbes; ++i)
-        TransferValue(nullptr, {vkd752::kSP, vkd752::kNoIndexTag, ReadOperation, nullptr});
-    double probeLineMs = 0;
-    for (const auto& entry : sim_->Frames())
-        if (entry.dir == "rx" || entry.dir == "tx")
-            probeLineMs += bench::LineMs(entry, baud);
-    const double platformPerRequest = (bench::NowMs() - probeStart - probeLineMs) / kProbes;
-
+    const std::string run = bench::Run();
+    const double platformPerRequest = bench::SetUpAndProbePlatform(*sim_, vkd752::kSP, vkd752::kNoIndexTag);
+    ASSERT_GE(platformPerRequest, 0);
     if (run != "read") {
         RunDialog(ReadAllOperation);  // the configuration to write: what the instrument holds
         ASSERT_TRUE(Watch.ended);
     }
     if (run == "changed") {  // a value of every Float24 row of the main block changed
         ConfirmWholeConfiguration();
-        for (int record = 3; record <= 42; ++record)
-            if (ParamInfoTable[record].format == ValueFormat::Float24 && std::atof(WorkTable[record].value) < 90)
-                CopyRecordText(WorkTable[record].value, std::to_string(std::atof(WorkTable[record].value) + 1).c_str());
+        bench::ChangeFloatValues({{3, 42}});
     }
-    const int operation = run == "write" ? WriteAllOperation : run == "changed" ? WriteChangedOperation : ReadAllOperation;
     const double start = bench::NowMs();
-    const std::vector<std::string> tokens = RunDialog(operation);
+    const std::vector<std::string> tokens = RunDialog(bench::OperationOf(run));
     ASSERT_TRUE(Watch.ended);
     ASSERT_GT(Watch.closableAt, start);
-    // From the dialog's opening to its button reading "Закрыть": the run's closing line is out.
-    const double runMs = Watch.closableAt - start;
-
-    double lineMs = 0, pauseMs = 0;
-    std::vector<double> afterValue, afterAttribute;
-    const std::vector<vkdtest::SimLogEntry> frames = sim_->Frames();
-    size_t request = 0;
-    double replyAt = -1;
-    bool attributeReply = false;
-    for (const auto& entry : frames) {
-        if (entry.dir != "rx" && entry.dir != "tx")
-            continue;
-        lineMs += bench::LineMs(entry, baud);
-        if (entry.dir == "tx") {
-            replyAt = entry.t;
-            continue;
-        }
-        if (replyAt >= 0)
-            (attributeReply ? afterAttribute : afterValue).push_back(entry.t - replyAt);
-        replyAt = -1;
-        const std::string token = request < tokens.size() ? tokens[request] : "";
-        attributeReply = token.find('@') != std::string::npos;
-        pauseMs += bench::RequiredPauseMs(token, run);
-        ++request;
-    }
-    const double limitMs = lineMs + pauseMs;
-    const double platformMs = platformPerRequest * static_cast<double>(request);
-    std::printf("bench run=%s converter=%s baud=%d requests=%zu run_ms=%.0f limit_ms=%.0f ratio=%.2f "
-                "gap_value_ms=%.1f gap_attr_ms=%.1f platform_ms=%.0f own_ratio=%.2f\n",
-                run.c_str(), Network().converter == Ql5Converter ? "ql5" : "auto", static_cast<int>(baud), request,
-                runMs, limitMs, runMs / limitMs, bench::Median(afterValue), bench::Median(afterAttribute), platformMs,
-                (runMs - platformMs) / limitMs);
+    bench::Report("VKD752", run, tokens, sim_->Frames(), start, platformPerRequest);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench_env.h"
+#include "bulk_bench.h"
 #include "bulk_dialog_watch.h"
 #include "link/frame_codec.h"
 #include "link/link_host.h"
@@ -232,18 +233,7 @@ class Vkd742BulkTest : public ::testing::Test {
     Win9xPlatform = 0;
     SetActiveConfigModel(vkd742::ConfigFileData);
     BindLiveConfigHeader();
-    NetworkSettings& net = Network();
-    // The benchmark (scripts/bench-transfer.sh) picks its own port and baud rate.
-    net.port = vkdtest::BenchPortFromEnv("VKD_BENCH_COM", 17);
-    const std::string baud = vkdtest::BenchEnv("VKD_BENCH_BAUD");
-    net.baudRate = baud.empty() ? 115200 : std::atoi(baud.c_str());
-    net.converter = AutoConverter;
-    net.addressLength = Address8Bit;
-    net.address = kSimAddress;
-    ::Run.DeviceDisconnected = 0;
-    ::Run.CurrentAccessLevel = FactoryLevel;
-    CurrentPage = nullptr;
-    CurrentPageType = 0;
+    UseBulkRunLink(17, kSimAddress);
     PageReadMask[0] = 0;
     SetBulkModel(vkd742::BulkTransfers);
     CopyRecordText(WorkTable[vkd742::kDecimalPoint].value, "1");
@@ -462,6 +452,27 @@ TEST_F(Vkd742BulkTest, WriteChangedFollowsOnlyTheNetworkSettingsTheInstrumentToo
   SCOPED_TRACE("the link still talks to the instrument");
   sim_->Clear();
   EXPECT_EQ(TransferValue(nullptr, {vkd742::kSP, vkd742::kChannel1, ReadOperation, nullptr}).result, 0);
+}
+
+// Not a test: the driver of scripts/bench-transfer.sh (tests/bulk_bench.h).
+TEST_F(Vkd742BulkTest, DISABLED_BenchRun) {
+  const std::string run = bench::Run();
+  const double platformPerRequest = bench::SetUpAndProbePlatform(*sim_, vkd742::kSP, vkd742::kChannel1);
+  ASSERT_GE(platformPerRequest, 0);
+  SetStructure(kSensorsKeyOutputs);
+  if (run != "read") {
+    RunDialog(ReadAllOperation);  // the configuration to write: what the instrument holds
+    ASSERT_TRUE(Watch.ended);
+  }
+  if (run == "changed") {  // a value of every Float24 row of both channels changed
+    ConfirmWholeConfiguration();
+    bench::ChangeFloatValues({{3, 29}, {3 + kSecondBlockOffset, 29 + kSecondBlockOffset}});
+  }
+  const double start = bench::NowMs();
+  const Seen seen = RunDialog(bench::OperationOf(run));
+  ASSERT_TRUE(Watch.ended);
+  ASSERT_GT(Watch.closableAt, start);
+  bench::Report("VKD742", run, seen.tokens, sim_->Frames(), start, platformPerRequest);
 }
 
 }  // namespace

@@ -19,24 +19,25 @@ constexpr BulkRules kWriteAllRules = kNoBulkRules;
 }  // namespace
 
 const BulkModel BulkTransfers{
-    BulkSequence,
-    BulkSequenceLength,
-    SeedKeys,
-    Evaluate,
-    RefreshKeysAfterRow,
-    70,  // read all, write changed
-    62,  // write all
-    62,
-    BulkNever,  // no rows bound to a page
-    {kAddress, kAddressLength, kBaudRate},
-    BulkNever,  // the Comm group write has ended before a bulk run takes the worker slot
-    {SpansOf(kCountedValues), SpansOf(kCountedAttributes), SpansOf(kCountedAttributes), kNoRecords},
-    kReadAllRules,
-    kWriteAllRules,
-    kNoBulkRules,  // write changed applies no page rules
-    BulkNothing,
+    .rows = BulkSequence,
+    .rowCount = BulkSequenceLength,
+    .seedKeys = SeedKeys,
+    .evaluate = Evaluate,
+    .refreshKeys = RefreshKeysAfterRow,
+    .readAllRange = 70,  // also the range write changed opens with
+    .writeAllRange = 62,
+    .writeAllWithPageRange = 62,
+    .pageBoundRowsOnShow = BulkNever,  // no rows bound to a page
+    .network = {kAddress, kAddressLength, kBaudRate},
+    // The Comm group write has ended before a bulk run takes the worker slot.
+    .commGroupWriteActive = BulkNever,
+    .changes = {SpansOf(kCountedValues), SpansOf(kCountedAttributes), SpansOf(kCountedAttributes), kNoRecords},
+    .readAllRules = kReadAllRules,
+    .writeAllRules = kWriteAllRules,
+    .writeChangedRules = kNoBulkRules,  // write changed applies no page rules
+    .resetPageWorkerFlags = BulkNothing,
     // A frame to the address + 1 that does not exist is never sent.
-    UnbuiltFrame::NotSent,
+    .unbuiltFrames = UnbuiltFrame::NotSent,
 };
 
 }  // namespace vkd742
