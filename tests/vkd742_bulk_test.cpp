@@ -454,6 +454,37 @@ TEST_F(Vkd742BulkTest, WriteChangedFollowsOnlyTheNetworkSettingsTheInstrumentToo
   EXPECT_EQ(TransferValue(nullptr, {vkd742::kSP, vkd742::kChannel1, ReadOperation, nullptr}).result, 0);
 }
 
+// The instrument at the last 11-bit address (COM18): channel 2's own-address rows have no
+// address to go to. Their frames are not formed, nothing is sent for them, and the bar and the
+// captions go on.
+TEST_F(Vkd742BulkTest, ReadAllAtTheLastAddressSendsNothingForRowsItCannotForm) {
+  SimControl last(vkdtest::SimControlPort(18));
+  last.Fault("clear");
+  for (int ch = 0; ch < 2; ++ch) {
+    last.Set("in.t", ch, "16");
+    last.Set("toU", ch, "1");
+    KeyParamCache[vkd742::kOutputKind + ch * kSecondBlockOffset] = 1;
+  }
+  Network().port = 18;
+  Network().addressLength = Address11Bit;
+  Network().address = 2047;
+  ASSERT_EQ(ReopenComPort(nullptr), 1);
+  last.Clear();
+  RunWatchedDialog(ReadAllOperation);
+
+  const Structure s{{16, 16}, {1, 1}, {1, 1}};
+  std::vector<std::string> expected = ExpectedReadAll(s);
+  expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                [](const std::string& token) { return token.find("+1") != std::string::npos; }),
+                 expected.end());
+  EXPECT_EQ(SeenRequests(last).tokens, expected);
+  EXPECT_TRUE(Watch.ended);
+  EXPECT_EQ(Watch.steps, 70);
+  EXPECT_EQ(TransferErrorLog.Wide(), L"ошибка при формировании параметра r-L 2\n"
+                                     L"ошибка при формировании параметра r.oUt 2\n" + kReadAllDone);
+  EXPECT_TRUE(Contains(Watch.captions, L"Чтение параметра r.oUt 2"));
+}
+
 // Not a test: the driver of scripts/bench-transfer.sh (tests/bulk_bench.h).
 TEST_F(Vkd742BulkTest, DISABLED_BenchRun) {
   const std::string run = bench::Run();
