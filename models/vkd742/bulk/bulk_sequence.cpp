@@ -1,7 +1,7 @@
 #include "bulk_sequence.h"
 
-#include <cstdlib>
 #include <array>
+#include <cstdlib>
 
 #include "link/link_state.h"
 #include "shell/worker_slot.h"

@@ -29,13 +29,11 @@ void TakeDacMode(int channel) {
   if (RunKeys.outputKind[channel] == 0) {
     char kept[sizeof WorkTable[record].value];
     CopyRecordText(kept, WorkTable[record].value);
-    const uint32_t colour = ParamInfoTable[record].valueColour;
     const BulkRow read{record, static_cast<uint16_t>(channel ? kChannel2 : kChannel1), RowLabel::Numbered,
                        static_cast<uint8_t>(channel + 1)};
-    if (SilentReadLogged(read) == kStepStopped) return;
+    if (SilentReadLogged(read) == kStepStopped) return;  // the read keeps the field's colour
     CopyRecordText(WorkTable[record].value, kept);
     SetReferenceValue(record, kept);
-    ParamInfoTable[record].valueColour = colour;
   }
   KeepDacMode(channel, ValueOf(record));
 }
