@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "link/transaction.h"
 #include "shell/network_address.h"
 #include "shell/network_adoption.h"
 
@@ -142,6 +143,10 @@ struct BulkModel {
   BulkRules writeChangedRules;
   // After Cancel stopped a run: the flags a stopped page worker may have left.
   void (*resetPageWorkerFlags)();
+
+  // A request whose frame cannot be built: logged, then sent as the buffer stands (the
+  // transaction fails) or not sent at all (the step goes on with its caption and bar step).
+  UnbuiltFrame unbuiltFrames = UnbuiltFrame::SentAnyway;
 };
 
 // True when the record's value text differs from what the instrument last confirmed.

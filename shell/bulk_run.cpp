@@ -86,10 +86,10 @@ void LogFailure(Failure failure, const BulkRow& row) {
 
 bool WritesRun() { return Request.OperationKind == WriteOperation; }
 
-// One request of a row; an unbuildable frame is logged and the transaction runs all the same.
+// One request of a row; an unbuildable frame is logged, and sent or not as the model says.
 int TransferRow(const BulkRow& row, int kind) {
   const ValueTransfer transfer =
-      TransferValue(nullptr, {row.record, row.channelTag, kind, nullptr}, UnbuiltFrame::SentAnyway);
+      TransferValue(nullptr, {row.record, row.channelTag, kind, nullptr}, ActiveBulkModel().unbuiltFrames);
   if (transfer.frame != FrameBuilt) LogFailure(Failure::Frame, row);
   return transfer.result;
 }
@@ -191,9 +191,9 @@ int TransferRowStep(const BulkRow& row, DWORD pause) {
   return result;
 }
 
-int SilentRead(int record) { return SilentRead(BulkRow{record, Model().noIndexTag, RowLabel::Unnumbered}); }
+namespace {
 
-int SilentRead(const BulkRow& row) {
+int ReadKeepingColour(const BulkRow& row, bool logFailure) {
   if (BulkRunStopped()) return kStepStopped;
   const int record = row.record;
   const uint32_t colour = ParamInfoTable[record].valueColour;
@@ -201,9 +201,25 @@ int SilentRead(const BulkRow& row) {
   const int result = TransferRow(row, ReadOperation);
   const PauseOrigin replied = PauseOriginNow();
   Request.OperationKind = runKind;  // the run's kind outlives its silent reads
+  if (logFailure && result != 0 && !BulkRunStopped()) LogFailure(Failure::Read, row);
   BulkPauseFrom(replied, kStepPause);
   ParamInfoTable[record].valueColour = colour;
   return BulkRunStopped() ? kStepStopped : result;
+}
+
+}  // namespace
+
+int SilentRead(int record) { return SilentRead(BulkRow{record, Model().noIndexTag, RowLabel::Unnumbered}); }
+int SilentRead(const BulkRow& row) { return ReadKeepingColour(row, false); }
+int SilentReadLogged(const BulkRow& row) { return ReadKeepingColour(row, true); }
+
+void WriteStepWhen(bool send, const BulkRow& row) {
+  if (send) {
+    TransferRowStep(row);
+    return;
+  }
+  StepBulkProgress();
+  BulkPause(kStepPause);
 }
 
 int TransferRowAttribute(const BulkRow& row, AttributeRoutine routine) {

@@ -45,6 +45,12 @@ int TransferRowStep(const BulkRow& row, DWORD pause = kStepPause);
 // the transaction's result, or kStepStopped. A record alone: no index.
 int SilentRead(const BulkRow& row);
 int SilentRead(int record);
+// The same read, but a failed transaction adds its reading failure line (a read the run
+// relies on, such as a read-back after a write).
+int SilentReadLogged(const BulkRow& row);
+
+// A write step when `send`; otherwise only the bar step and the pause of one.
+void WriteStepWhen(bool send, const BulkRow& row);
 
 // The attribute routine of the run (ReadParamAttribute, WriteParamAttribute,
 // WriteChangedParamAttribute) for the row's record and tag, without a list

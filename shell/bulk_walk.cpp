@@ -102,15 +102,16 @@ bool WriteChangedRow(const BulkSequenceRow& row, BulkWalk& walk) {
   return true;
 }
 
-void AdoptWrittenNetworkSettings(const NetworkWrites& writes) {
+void AdoptWrittenNetworkSettings(const NetworkWrites& writes, bool unwrittenToo) {
+  // Nothing the instrument took: nothing to apply, nothing to follow.
+  if (!writes.anyAccepted) return;
   const BulkModel& model = ActiveBulkModel();
   if (!model.commGroupWriteActive()) {
     if (!BulkPause(kCommStepPause)) return;
     SendApplyCommand(CurrentPage);
   }
   if (BulkRunStopped()) return;
-  // What the run did not send the instrument already holds; a refused write is not followed.
-  AdoptNetworkSettings(CurrentPage, writes, true);
+  AdoptNetworkSettings(CurrentPage, writes, unwrittenToo);
 }
 
 DWORD WINAPI ReadAllThread(LPVOID) {
@@ -136,7 +137,9 @@ DWORD WINAPI WriteAllThread(LPVOID) {
     WalkRows({Section::Main, Section::PageBound, Section::Network}, &BulkRowHandlers::writeAll, walk);
   else
     WalkRows({Section::Main, Section::Network}, &BulkRowHandlers::writeAll, walk);
-  if (!BulkRunStopped() && DeviceConnected()) AdoptWrittenNetworkSettings(walk.network);
+  // Write all sends every network row of the model: one the model lacks is what the instrument
+  // holds already.
+  if (!BulkRunStopped() && DeviceConnected()) AdoptWrittenNetworkSettings(walk.network, true);
   FinishBulkRun(WriteAllOperation);
   return 0;
 }
@@ -149,7 +152,9 @@ DWORD WINAPI WriteChangedThread(LPVOID) {
   SetBulkProgressRange(walk.changedLeft);
   ActiveBulkModel().seedKeys(WriteChangedOperation);
   WalkRows({Section::Main, Section::Network}, &BulkRowHandlers::writeChanged, walk);
-  if (!BulkRunStopped() && DeviceConnected() && walk.networkWritten) AdoptWrittenNetworkSettings(walk.network);
+  // Only what was written and taken: an unchanged row may differ from the settings in use.
+  if (!BulkRunStopped() && DeviceConnected() && walk.networkWritten)
+    AdoptWrittenNetworkSettings(walk.network, false);
   FinishBulkRun(WriteChangedOperation, walk.changedLeft);
   return 0;
 }

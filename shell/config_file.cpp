@@ -185,10 +185,11 @@ int CheckReadOnlyConfigFile(HWND owner, const wchar_t* name, int mode) {
   return 1;
 }
 
-int SaveConfigFile(HWND owner, const wchar_t* name, WriteDurability durability) {
-  const std::wstring path = ResolveName(name);
-  if (CheckReadOnlyConfigFile(owner, path.c_str(), ReadOnlySilent)) return 0;
+namespace {
 
+bool CallersFileUnwritten = false;
+
+int WriteConfigFile(HWND owner, const std::wstring& path, WriteDurability durability) {
   std::lock_guard<std::mutex> lock(SaveLock);
   LiveConfigHeader.signature = ConfigModelInUse().signature;
   const ConfigFileImage image = SerializeConfigFile(LiveConfigHeader, WorkTable);
@@ -208,6 +209,19 @@ int SaveConfigFile(HWND owner, const wchar_t* name, WriteDurability durability) 
     return headerWhole ? 3 : 2;
   }
   return 0;
+}
+
+}  // namespace
+
+bool CallersFileLeftUnwritten() { return CallersFileUnwritten; }
+
+int SaveConfigFile(HWND owner, const wchar_t* name, WriteDurability durability) {
+  const std::wstring path = ResolveName(name);
+  const bool readOnly = CheckReadOnlyConfigFile(owner, path.c_str(), ReadOnlySilent) != 0;
+  const int result = readOnly ? 0 : WriteConfigFile(owner, path, durability);
+  if (!ConfigNames.CallerConfigPath.empty() && path == ConfigNames.CallerConfigPath)
+    CallersFileUnwritten = readOnly || result != 0;
+  return result;
 }
 
 void CommitConfigChanges(HWND owner) {

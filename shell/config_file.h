@@ -57,6 +57,9 @@ int CheckReadOnlyConfigFile(HWND owner, const wchar_t* name, int mode);
 // left alone and the result is 0. The start-up backup is never flushed; `durability` says
 // whether any other file is.
 int SaveConfigFile(HWND owner, const wchar_t* name, WriteDurability durability = WriteDurability::Flushed);
+// True when the last save into the caller's file of an option-driven run wrote nothing into
+// it (read-only, not to be opened, cut short): the run must not report success.
+bool CallersFileLeftUnwritten();
 
 // End-of-edit commit: the page on show (Run.CurrentPage) stores its controls (StorePageMsg),
 // then the commit saves the working file and offers to keep the changes made since the

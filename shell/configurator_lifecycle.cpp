@@ -144,11 +144,12 @@ void PlaceMainWindow(HWND window, int run) {
   LayOutPageArea(window);
 }
 
-// A "/read" run delivers its result in the caller's file: a file that does not hold what was
-// read is a failed run, not a success.
-void CheckReadRunResult() {
-  if (ReadRunRequested() && Run.ExitState == ExitCode::Success && !ConfigNames.CallerConfigPath.empty() &&
-      !FileHoldsConfiguration(ConfigNames.CallerConfigPath))
+// An option-driven run delivers its result in the caller's file: a save that wrote nothing into
+// it, or a "/read" run whose file does not hold what was read, is a failed run, not a success.
+void CheckCallersFileResult() {
+  if (Run.ExitState != ExitCode::Success || ConfigNames.CallerConfigPath.empty()) return;
+  if (CallersFileLeftUnwritten() ||
+      (ReadRunRequested() && !FileHoldsConfiguration(ConfigNames.CallerConfigPath)))
     Run.ExitState = ExitCode::ConfigFileFailed;
 }
 
@@ -239,7 +240,7 @@ void ExitConfigurator(HWND window) {
   StopWorker();
   StopRegistrationThread();
   CommitConfigChanges(window);
-  CheckReadRunResult();
+  CheckCallersFileResult();
   CloseOpenConfigHandle();
   if (ComPortHandle) {
     CloseComPort(ComPortHandle);

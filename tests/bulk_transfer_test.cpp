@@ -15,6 +15,8 @@
 #include "shell/worker_slot.h"
 #include "link/identification.h"
 #include "bench_env.h"
+#include "bulk_bench.h"
+#include "bulk_dialog_watch.h"
 #include "sim_control.h"
 #include "vkd752_bulk.h"
 
@@ -31,6 +33,7 @@
 #include <vector>
 
 using namespace linktest;
+using namespace bulktest;
 using vkdtest::SimControl;
 
 namespace {
@@ -216,58 +219,6 @@ std::vector<std::string> SeenRequests(SimControl& sim)
     return tokens;
 }
 
-// --- the progress dialog, watched from its own thread ------------------------
-
-struct DialogWatch {
-    int steps = 0;
-    std::vector<int> rangesSet;  // the bar's ranges: the dialog's, then any the run sets
-    int stopAtStep = -1;  // press Cancel once the bar has taken this many steps
-    bool ended = false;
-    bool cancelled = false;
-    ULONGLONG endedAt = 0;  // GetTickCount64 when the run was seen ended
-    double closableAt = 0;  // performance-counter ms when the button came to read "Закрыть"
-    std::vector<std::wstring> captions;  // the dialog's, in order
-};
-DialogWatch Watch;
-HHOOK BarHook = nullptr;
-
-// Counts what the worker sends the bar (the bar wraps when stepped past its end).
-LRESULT CALLBACK CountBarMessages(int code, WPARAM wParam, LPARAM lParam)
-{
-    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && call->hwnd && call->hwnd == ProgressBarWindow) {
-        if (call->message == PBM_STEPIT)
-            ++Watch.steps;
-        else if (call->message == PBM_SETRANGE32)
-            Watch.rangesSet.push_back(static_cast<int>(call->lParam));
-    } else if (code == HC_ACTION && call->hwnd && call->hwnd == ProgressDialogWindow &&
-               call->message == WM_SETTEXT) {
-        Watch.captions.emplace_back(reinterpret_cast<const wchar_t*>(call->lParam));
-    } else if (code == HC_ACTION && call->hwnd && call->hwnd == ProgressCloseButton && call->message == WM_SETTEXT &&
-               Watch.closableAt == 0) {
-        LARGE_INTEGER counter, frequency;
-        QueryPerformanceCounter(&counter);
-        QueryPerformanceFrequency(&frequency);
-        Watch.closableAt = static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-    }
-    return CallNextHookEx(BarHook, code, wParam, lParam);
-}
-
-void CALLBACK PollDialog(HWND, UINT, UINT_PTR, DWORD)
-{
-    HWND dialog = ProgressDialogWindow;
-    if (!dialog || Watch.ended || Watch.cancelled)
-        return;
-    if (Watch.stopAtStep >= 0 && Watch.steps >= Watch.stopAtStep) {
-        Watch.cancelled = true;
-        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    } else if (BulkRunEnded && !WorkerSlotBusy()) {
-        Watch.ended = true;
-        Watch.endedAt = GetTickCount64();
-        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    }
-}
-
 class BulkTransferTest : public LinkTest {
 protected:
     void SetUp() override
@@ -275,18 +226,7 @@ protected:
         LinkTest::SetUp();
         SetActiveConfigModel(vkd752::ConfigFileData);
         BindLiveConfigHeader();
-        NetworkSettings& net = Network();
-        // The benchmark (scripts/bench-transfer.sh) picks its own port and baud rate.
-        net.port = vkdtest::BenchPortFromEnv("VKD_BENCH_COM", 2);
-        const std::string baud = vkdtest::BenchEnv("VKD_BENCH_BAUD");
-        net.baudRate = baud.empty() ? 115200 : std::atoi(baud.c_str());
-        net.converter = AutoConverter;
-        net.addressLength = Address8Bit;
-        net.address = kSimAddress;
-        ::Run.DeviceDisconnected = 0;
-        ::Run.CurrentAccessLevel = FactoryLevel;
-        CurrentPage = nullptr;
-        CurrentPageType = 0;
+        UseBulkRunLink(2, kSimAddress);
         PageReadMask[0] = PageReadMask[1] = PageReadMask[2] = 0;
         SetBulkModel(vkd752::BulkTransfers);
 
@@ -300,16 +240,13 @@ protected:
         sim_ = std::make_unique<SimControl>(vkdtest::BenchPortFromEnv("VKD_BENCH_CONTROL", kControlPort));
         sim_->Fault("clear");
         ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
-        BarHook = SetWindowsHookExW(WH_CALLWNDPROC, CountBarMessages, nullptr, GetCurrentThreadId());
-        ASSERT_TRUE(BarHook);
+        ASSERT_TRUE(StartWatching());
     }
 
     void TearDown() override
     {
         StopWorker();
-        if (BarHook)
-            UnhookWindowsHookEx(BarHook);
-        BarHook = nullptr;
+        StopWatching();
         DeleteFileW(configPath_.c_str());
         if (sim_)
             sim_->Fault("clear");
@@ -337,11 +274,7 @@ protected:
     std::vector<std::string> RunDialog(int operation, int stopAtStep = -1)
     {
         sim_->Clear();
-        Watch = DialogWatch{};
-        Watch.stopAtStep = stopAtStep;
-        const UINT_PTR timer = SetTimer(nullptr, 0, 15, PollDialog);
-        OpenProgressDialog(nullptr, operation);
-        KillTimer(nullptr, timer);
+        RunWatchedDialog(operation, stopAtStep);
         return SeenRequests(*sim_);
     }
 
@@ -583,45 +516,7 @@ TEST_F(BulkTransferTest, AModelOfItsOwnRunsItsRowsThroughTheShell)
     EXPECT_EQ(own::Calls, std::vector<std::string>{"seed 44"});
 }
 
-// Not a test: the driver of scripts/bench-transfer.sh. Times one run (VKD_BENCH_RUN: read,
-// write or changed) of the instrument as the simulator holds it, with the converter of
-// VKD_BENCH_CONVERTER (auto or ql5), and sets it against what the line and the required pauses
-// need. Wine's serial emulation on a pty is measured apart: back-to-back reads of one parameter
-// with no pause, less their line time, give the platform's cost of one transaction.
-namespace bench {
-
-double NowMs()
-{
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-// Milliseconds a frame's characters and its carriage return take on the line (8N1).
-double LineMs(const vkdtest::SimLogEntry& entry, double baud) { return (entry.text.size() + 1) * 10 * 1000.0 / baud; }
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// The pause the instrument needs after a request of `run`: 14 ms, 56 ms after the network rows'
-// values of the writes and before APLY, 960 ms after an input type written by write changed.
-double RequiredPauseMs(const std::string& token, const std::string& run)
-{
-    static const std::set<std::string> kNetwork = {"=Addr", "=A.LEn", "=bPS", "=rSdL"};
-    if (run != "read" && kNetwork.count(token))
-        return 56;
-    if (run == "changed" && token.rfind("=in.t", 0) == 0)
-        return 960;
-    return 14;
-}
-
-}  // namespace bench
+// Not a test: the driver of scripts/bench-transfer.sh (tests/bulk_bench.h).
 
 // --- the runs at each access level --------------------------------------------
 
@@ -787,71 +682,22 @@ TEST_F(BulkTransferTest, WriteChangedPausesAfterAnInputType)
 
 TEST_F(BulkTransferTest, DISABLED_BenchRun)
 {
-    const std::string run = vkdtest::BenchEnv("VKD_BENCH_RUN").empty() ? "read" : vkdtest::BenchEnv("VKD_BENCH_RUN");
-    Network().converter = vkdtest::BenchEnv("VKD_BENCH_CONVERTER") == "ql5" ? Ql5Converter : AutoConverter;
-    ASSERT_EQ(ReopenComPort(nullptr), 1);
-    sim_->LineTime(true);
-    const double baud = Network().baudRate;
-
-    // The platform: reads of SP one after another, each less the time of its characters.
-    constexpr int kProbes = 30;
-    sim_->Clear();
-    const double probeStart = bench::NowMs();
-    for (int i = 0; i < kProbes; ++i)
-        TransferValue(nullptr, {vkd752::kSP, vkd752::kNoIndexTag, ReadOperation, nullptr});
-    double probeLineMs = 0;
-    for (const auto& entry : sim_->Frames())
-        if (entry.dir == "rx" || entry.dir == "tx")
-            probeLineMs += bench::LineMs(entry, baud);
-    const double platformPerRequest = (bench::NowMs() - probeStart - probeLineMs) / kProbes;
-
+    const std::string run = bench::Run();
+    const double platformPerRequest = bench::SetUpAndProbePlatform(*sim_, vkd752::kSP, vkd752::kNoIndexTag);
+    ASSERT_GE(platformPerRequest, 0);
     if (run != "read") {
         RunDialog(ReadAllOperation);  // the configuration to write: what the instrument holds
         ASSERT_TRUE(Watch.ended);
     }
     if (run == "changed") {  // a value of every Float24 row of the main block changed
         ConfirmWholeConfiguration();
-        for (int record = 3; record <= 42; ++record)
-            if (ParamInfoTable[record].format == ValueFormat::Float24 && std::atof(WorkTable[record].value) < 90)
-                CopyRecordText(WorkTable[record].value, std::to_string(std::atof(WorkTable[record].value) + 1).c_str());
+        bench::ChangeFloatValues({{3, 42}});
     }
-    const int operation = run == "write" ? WriteAllOperation : run == "changed" ? WriteChangedOperation : ReadAllOperation;
     const double start = bench::NowMs();
-    const std::vector<std::string> tokens = RunDialog(operation);
+    const std::vector<std::string> tokens = RunDialog(bench::OperationOf(run));
     ASSERT_TRUE(Watch.ended);
     ASSERT_GT(Watch.closableAt, start);
-    // From the dialog's opening to its button reading "Закрыть": the run's closing line is out.
-    const double runMs = Watch.closableAt - start;
-
-    double lineMs = 0, pauseMs = 0;
-    std::vector<double> afterValue, afterAttribute;
-    const std::vector<vkdtest::SimLogEntry> frames = sim_->Frames();
-    size_t request = 0;
-    double replyAt = -1;
-    bool attributeReply = false;
-    for (const auto& entry : frames) {
-        if (entry.dir != "rx" && entry.dir != "tx")
-            continue;
-        lineMs += bench::LineMs(entry, baud);
-        if (entry.dir == "tx") {
-            replyAt = entry.t;
-            continue;
-        }
-        if (replyAt >= 0)
-            (attributeReply ? afterAttribute : afterValue).push_back(entry.t - replyAt);
-        replyAt = -1;
-        const std::string token = request < tokens.size() ? tokens[request] : "";
-        attributeReply = token.find('@') != std::string::npos;
-        pauseMs += bench::RequiredPauseMs(token, run);
-        ++request;
-    }
-    const double limitMs = lineMs + pauseMs;
-    const double platformMs = platformPerRequest * static_cast<double>(request);
-    std::printf("bench run=%s converter=%s baud=%d requests=%zu run_ms=%.0f limit_ms=%.0f ratio=%.2f "
-                "gap_value_ms=%.1f gap_attr_ms=%.1f platform_ms=%.0f own_ratio=%.2f\n",
-                run.c_str(), Network().converter == Ql5Converter ? "ql5" : "auto", static_cast<int>(baud), request,
-                runMs, limitMs, runMs / limitMs, bench::Median(afterValue), bench::Median(afterAttribute), platformMs,
-                (runMs - platformMs) / limitMs);
+    bench::Report("VKD752", run, tokens, sim_->Frames(), start, platformPerRequest);
 }
 
 }  // namespace

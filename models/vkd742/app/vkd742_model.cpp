@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "shell/bulk_model.h"
+#include "vkd742_bulk.h"
 #include "vkd742_config_file.h"
 #include "vkd742_identification.h"
 #include "vkd742_link_model.h"
@@ -30,8 +31,7 @@ const ConfiguratorModel Configurator{
     .pages = Pages,
     .measuredValueButtons = kMeasuredValueButtons,
     .measuredValueButtonCount = static_cast<int>(std::size(kMeasuredValueButtons)),
-    // The bulk transfers and registration come with their sequences and dialogs.
-    .bulk = kNoBulkTransfers,
+    .bulk = BulkTransfers,
     .registration = Registration,
     .report = Report,
     .autotune = kNoAutotuning,

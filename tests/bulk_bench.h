@@ -1,0 +1,123 @@
+// The driver of scripts/bench-transfer.sh, shared by the models' bulk tests. One run (read,
+// write or changed: VKD_BENCH_RUN) of the instrument as the simulator holds it, with the
+// converter of VKD_BENCH_CONVERTER (auto or ql5), set against what the line and the required
+// pauses need. Wine's serial emulation on a pty is measured apart: back-to-back reads of one
+// parameter with no pause, less their line time, give the platform's cost of one transaction.
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench_env.h"
+#include "bulk_dialog_watch.h"
+#include "link/link_state.h"
+#include "link/serial_port.h"
+#include "link/transaction.h"
+#include "sim_control.h"
+
+namespace bench {
+
+using bulktest::NowMs;
+
+inline std::string Run() {
+    const std::string run = vkdtest::BenchEnv("VKD_BENCH_RUN");
+    return run.empty() ? "read" : run;
+}
+
+inline int OperationOf(const std::string& run) {
+    return run == "write" ? WriteAllOperation : run == "changed" ? WriteChangedOperation : ReadAllOperation;
+}
+
+// Milliseconds a frame's characters and its carriage return take on the line (8N1).
+inline double LineMs(const vkdtest::SimLogEntry& entry, double baud) { return (entry.text.size() + 1) * 10 * 1000.0 / baud; }
+
+inline double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The pause the instrument needs after a request of `run`: 14 ms, 56 ms after the network rows'
+// values of the writes and before APLY, 960 ms after an input type written by write changed.
+inline double RequiredPauseMs(const std::string& token, const std::string& run)
+{
+    static const std::set<std::string> kNetwork = {"=Addr", "=A.LEn", "=bPS", "=rSdL"};
+    if (run != "read" && kNetwork.count(token))
+        return 56;
+    if (run == "changed" && token.rfind("=in.t", 0) == 0)
+        return 960;
+    return 14;
+}
+
+// The converter of the bench and line time on; then what one transaction costs the platform:
+// reads of `record` one after another, each less the time of its characters.
+inline double SetUpAndProbePlatform(vkdtest::SimControl& sim, int record, uint16_t tag)
+{
+    Network().converter = vkdtest::BenchEnv("VKD_BENCH_CONVERTER") == "ql5" ? Ql5Converter : AutoConverter;
+    if (ReopenComPort(nullptr) != 1)
+        return -1;
+    sim.LineTime(true);
+    constexpr int kProbes = 30;
+    sim.Clear();
+    const double start = NowMs();
+    for (int i = 0; i < kProbes; ++i)
+        TransferValue(nullptr, {record, tag, ReadOperation, nullptr});
+    double lineMs = 0;
+    for (const auto& entry : sim.Frames())
+        if (entry.dir == "rx" || entry.dir == "tx")
+            lineMs += LineMs(entry, Network().baudRate);
+    return (NowMs() - start - lineMs) / kProbes;
+}
+
+// Write changed of the bench: every Float24 value of `records` below 90 one higher.
+inline void ChangeFloatValues(std::initializer_list<std::pair<int, int>> records)
+{
+    for (const auto& [first, last] : records)
+        for (int record = first; record <= last; ++record)
+            if (ParamInfoTable[record].format == ValueFormat::Float24 && std::atof(WorkTable[record].value) < 90)
+                CopyRecordText(WorkTable[record].value, std::to_string(std::atof(WorkTable[record].value) + 1).c_str());
+}
+
+// Prints the run whose requests were `tokens` and whose dialog opened at `start`.
+inline void Report(const char* model, const std::string& run, const std::vector<std::string>& tokens,
+                   const std::vector<vkdtest::SimLogEntry>& frames, double start, double platformPerRequest)
+{
+    // From the dialog's opening to its button reading "Закрыть": the run's closing line is out.
+    const double runMs = bulktest::Watch.closableAt - start;
+    const double baud = Network().baudRate;
+    double lineMs = 0, pauseMs = 0;
+    std::vector<double> afterValue, afterAttribute;
+    size_t request = 0;
+    double replyAt = -1;
+    bool attributeReply = false;
+    for (const auto& entry : frames) {
+        if (entry.dir != "rx" && entry.dir != "tx")
+            continue;
+        lineMs += LineMs(entry, baud);
+        if (entry.dir == "tx") {
+            replyAt = entry.t;
+            continue;
+        }
+        if (replyAt >= 0)
+            (attributeReply ? afterAttribute : afterValue).push_back(entry.t - replyAt);
+        replyAt = -1;
+        const std::string token = request < tokens.size() ? tokens[request] : "";
+        attributeReply = token.find('@') != std::string::npos;
+        pauseMs += RequiredPauseMs(token, run);
+        ++request;
+    }
+    const double limitMs = lineMs + pauseMs;
+    const double platformMs = platformPerRequest * static_cast<double>(request);
+    std::printf("bench model=%s run=%s converter=%s baud=%d requests=%zu run_ms=%.0f limit_ms=%.0f ratio=%.2f "
+                "gap_value_ms=%.1f gap_attr_ms=%.1f platform_ms=%.0f own_ratio=%.2f\n",
+                model, run.c_str(), Network().converter == Ql5Converter ? "ql5" : "auto", static_cast<int>(baud),
+                request, runMs, limitMs, runMs / limitMs, Median(afterValue), Median(afterAttribute), platformMs,
+                (runMs - platformMs) / limitMs);
+}
+
+}  // namespace bench
