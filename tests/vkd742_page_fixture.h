@@ -3,6 +3,7 @@
 #pragma once
 
 #include "link/link_state.h"
+#include "io_pages.h"
 #include "page_fixture.h"
 #include "page_ids.h"
 #include "shell/bulk_model.h"
@@ -28,6 +29,9 @@ protected:
     void SetUp() override
     {
         PageTestBase::SetUp();
+        // The attributes count as read: these cases follow the values (the access view's
+        // attribute reads have cases of their own).
+        vkd742::MarkEveryPageAttributesRead();
         for (int record = 1; record < kRecordCount; ++record) {
             CopyRecordText(WorkTable[record].edit, "1");
             CopyRecordText(WorkTable[record].owner, "1");

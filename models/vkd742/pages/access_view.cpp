@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "io_pages.h"
-#include "io_records.h"
+#include "vkd742_records.h"
 #include "link/attribute_transfers.h"
 #include "link/link_state.h"
 #include "shell/main_window_state.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "io_pages.h"
-#include "io_records.h"
+#include "vkd742_records.h"
 #include "link/link_state.h"
 #include "shell/access_levels.h"
 #include "shell/input_types.h"

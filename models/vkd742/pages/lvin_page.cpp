@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "io_pages.h"
-#include "io_records.h"
+#include "vkd742_records.h"
 #include "link/link_state.h"
 #include "link/reply_checks.h"
 #include "link/text_codepage.h"

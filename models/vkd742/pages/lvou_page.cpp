@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "io_pages.h"
-#include "io_records.h"
+#include "vkd742_records.h"
 #include "link/link_state.h"
 #include "link/reply_checks.h"
 #include "page_ids.h"

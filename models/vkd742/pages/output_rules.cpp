@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "io_pages.h"
-#include "io_records.h"
+#include "vkd742_records.h"
 #include "link/link_state.h"
 #include "shell/page_host.h"
 

@@ -1,7 +1,7 @@
 // The conditions of the VKD742 page runs, on the cached keys as they are when a step is
 // reached (a step's own read may have changed them).
 #include "io_pages.h"
-#include "io_records.h"
+#include "vkd742_records.h"
 #include "link/link_state.h"
 #include "shell/input_types.h"
 
