@@ -140,4 +140,19 @@ TEST_F(GrafPageTest, PointFramesCarryThePointIndexAndAWrittenCountRereadsThePoin
   EXPECT_FALSE(Enabled(IDC_GRAF_X3));
 }
 
+// A column's list speaks for its ten points: a pick goes into every point's edit attribute and
+// to the instrument once, with the first point's index.
+TEST_F(GrafPageTest, AColumnListSetsTheEditAttributeOfAllTenPoints) {
+  MakePage(IDD_GRAF_PAGE, vkd752::GrafPageDlgProc);
+  for (int record = 181; record <= 200; ++record) CopyRecordText(WorkTable[record].edit, "1");
+  Select(IDC_GRAF_X_EDIT_ATTR, 0);
+  SendMessageW(page_, WM_COMMAND, MAKEWPARAM(IDC_GRAF_X_EDIT_ATTR, CBN_SELENDOK),
+               reinterpret_cast<LPARAM>(Item(IDC_GRAF_X_EDIT_ATTR)));
+  for (int record = 181; record <= 190; ++record) EXPECT_STREQ(WorkTable[record].edit, "0") << record;
+  for (int record = 191; record <= 200; ++record) EXPECT_STREQ(WorkTable[record].edit, "1") << record;
+  const std::vector<SimRequest> requests = ReceivedRequests(*sim_);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].name, "Attr");
+}
+
 }  // namespace

@@ -20,12 +20,12 @@ void StructureRules() { ApplyStructureRules(); }
 void CalcRules() { ApplyCalcRules(); }
 
 // The page rules a run ends with, in this order: in.t 1 (read all only), ALt,
-// inP2, LBA, tdev, r-S, the structure, CALC.
+// inP2, LBA, tdev, r-S, the structure, CALC, the graph points.
 constexpr BulkRule kReadAllRuleList[] = {ApplyInput1TypeRules, ApplyAlarmTypeRules, ApplyInP2Rules,
                                          ApplyLoopBreakRules,  ApplyOutputKindRules, ApplyRunStateRules,
-                                         StructureRules,       CalcRules};
+                                         StructureRules,       CalcRules,            ApplyGraphPointCount};
 constexpr BulkRule kWriteRuleList[] = {ApplyAlarmTypeRules, ApplyInP2Rules,     ApplyLoopBreakRules, ApplyOutputKindRules,
-                                       ApplyRunStateRules,  StructureRules,     CalcRules};
+                                       ApplyRunStateRules,  StructureRules,     CalcRules,           ApplyGraphPointCount};
 constexpr BulkRules kReadAllRules = RulesOf(kReadAllRuleList);
 constexpr BulkRules kWriteRules = RulesOf(kWriteRuleList);
 

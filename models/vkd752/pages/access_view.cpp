@@ -90,7 +90,7 @@ const PageAccessView kViews[] = {
     {3, kNoIndexTag, kAdv1Walk, ApplyInP2Rules, ApplyInP2Rules},
     {4, kNoIndexTag, kAdv2Walk, ApplyOutputKindRules, Adv2UserRules},
     {kValvPageType, kNoIndexTag, kValvWalk, ValvRules, NoRules},
-    {kGrafPageType, kNoIndexTag, kGrafWalk, NoRules, NoRules},
+    {kGrafPageType, kNoIndexTag, kGrafWalk, ApplyGraphPointCount, NoRules},
     {kCommPageType, kNoIndexTag, kCommWalk, NoRules, NoRules},
     {kSecrPageType, kNoIndexTag, kSecrWalk, NoRules, NoRules},
     {kSelfPageType, kNoIndexTag, {}, NoRules, NoRules},

@@ -124,6 +124,17 @@ void ApplyGraphPointCount() {
   }
 }
 
+namespace {
+
+// A column list speaks for all ten points of its column: the choice the first point's record
+// took goes into the other nine (the instrument gets it once, with the first point's index).
+void CopyColumnAttribute(int firstRecord) {
+  for (int record = firstRecord + 1; record < firstRecord + kMaxPoints; ++record)
+    CopyRecordText(WorkTable[record].edit, WorkTable[firstRecord].edit);
+}
+
+}  // namespace
+
 INT_PTR CALLBACK GrafPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
     switch (LOWORD(wParam)) {
@@ -132,7 +143,13 @@ INT_PTR CALLBACK GrafPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM 
     }
   }
   if (message == WM_INITDIALOG) ShowChartButtons(page);
-  return PageFormMessage(page, kGrafForm, message, wParam, lParam);
+  const INT_PTR result = PageFormMessage(page, kGrafForm, message, wParam, lParam);
+  if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELENDOK) {
+    const int list = LOWORD(wParam);
+    if (list == IDC_GRAF_X_EDIT_ATTR) CopyColumnAttribute(kFirstGraphX);
+    if (list == IDC_GRAF_Y_EDIT_ATTR) CopyColumnAttribute(kFirstGraphX + kMaxPoints);
+  }
+  return result;
 }
 
 }  // namespace vkd752

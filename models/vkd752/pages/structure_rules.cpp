@@ -99,6 +99,7 @@ void ApplyEveryRule() {
   ApplyRunStateRules();
   ApplyStructureRules();
   ApplyCalcRules();
+  ApplyGraphPointCount();
 }
 
 }  // namespace vkd752
