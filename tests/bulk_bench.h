@@ -83,13 +83,14 @@ inline void ChangeFloatValues(std::initializer_list<std::pair<int, int>> records
                 CopyRecordText(WorkTable[record].value, std::to_string(std::atof(WorkTable[record].value) + 1).c_str());
 }
 
-// Prints the run whose requests were `tokens` and whose dialog opened at `start`.
+// Prints the run whose requests were `tokens`, whose dialog opened at `start` and whose frames
+// went at `baud` (a write that the instrument took may leave the link at another rate).
 inline void Report(const char* model, const std::string& run, const std::vector<std::string>& tokens,
-                   const std::vector<vkdtest::SimLogEntry>& frames, double start, double platformPerRequest)
+                   const std::vector<vkdtest::SimLogEntry>& frames, double start, double platformPerRequest,
+                   double baud)
 {
     // From the dialog's opening to its button reading "Закрыть": the run's closing line is out.
     const double runMs = bulktest::Watch.closableAt - start;
-    const double baud = Network().baudRate;
     double lineMs = 0, pauseMs = 0;
     std::vector<double> afterValue, afterAttribute;
     size_t request = 0;

@@ -693,11 +693,12 @@ TEST_F(BulkTransferTest, DISABLED_BenchRun)
         ConfirmWholeConfiguration();
         bench::ChangeFloatValues({{3, 42}});
     }
+    const double baud = Network().baudRate;
     const double start = bench::NowMs();
     const std::vector<std::string> tokens = RunDialog(bench::OperationOf(run));
     ASSERT_TRUE(Watch.ended);
     ASSERT_GT(Watch.closableAt, start);
-    bench::Report("VKD752", run, tokens, sim_->Frames(), start, platformPerRequest);
+    bench::Report("VKD752", run, tokens, sim_->Frames(), start, platformPerRequest, baud);
 }
 
 }  // namespace
