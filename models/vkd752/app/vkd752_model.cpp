@@ -10,6 +10,7 @@
 #include "vkd752_link_model.h"
 #include "factory_defaults.h"
 #include "vkd752_pages.h"
+#include "vkd752_autotune.h"
 #include "vkd752_registration.h"
 
 namespace vkd752 {
@@ -30,10 +31,10 @@ const ConfiguratorModel Configurator{
     .measuredValueButtons = kMeasuredValueButtons,
     .measuredValueButtonCount = static_cast<int>(std::size(kMeasuredValueButtons)),
     .bulk = BulkTransfers,
-    // Registration, the report and autotuning come with their dialogs.
+    // The report comes with its dialog.
     .registration = Registration,
     .report = kNoReport,
-    .autotune = kNoAutotuning,
+    .autotune = Autotune,
     .loadFactoryDefaults = LoadFactoryDefaults,
 };
 
