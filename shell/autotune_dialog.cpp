@@ -182,6 +182,8 @@ DWORD WINAPI AutotuneReadValuesThread(LPVOID) {
   Sleep(kThreadSettleMs);
   ReadSettings(Run.AutotuneResultsPass == 1);
   ReadStartValues();
+  GiveBackBus();
+  SendMessageW(Dialog, AtButtons, ButtonsOn, 0);
   return Finish(ReadValuesPass, true);
 }
 
