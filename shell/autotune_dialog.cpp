@@ -227,7 +227,8 @@ void PassDone(WPARAM pass, bool done) {
       SetDlgItemTextW(Dialog, IDC_AT_START_STOP, kStartText);
       SetStatus(kFailedStatus);
       Run.AutotuneStartedFromPage = 0;
-      if (Run.ExitState == kAutotuneRunning) Run.ExitState = kAutotuneFailed;
+      // An unanswered start (202) failed as well; a run the user gave up stays aborted.
+      if (Run.ExitState != 0 && Run.ExitState != kAutotuneAborted) Run.ExitState = kAutotuneFailed;
       return;
     }
     SelectPageAutotuneList();

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,27 +27,6 @@ constexpr wchar_t kRunLine[] = L"/at.off: /Port:18 /bPS:115200 /RS485:off /ALen:
 constexpr wchar_t kCaption[] = L"  VKD752 Автонастройка";
 constexpr int kRestore = 1452, kStatus = 1453, kStartStop = 1454, kClose = 1487;
 constexpr int kPBefore = 1440, kPAfter = 1441, kIAfter = 1443, kInFAfter = 1447;
-
-HWND FindTopWindow(DWORD processId, const wchar_t* title) {
-  struct Search {
-    DWORD processId;
-    const wchar_t* title;
-    HWND found;
-  } search{processId, title, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM context) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(context);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t text[128] = {};
-        GetWindowTextW(window, text, 128);
-        if (owner != s->processId || !IsWindowVisible(window) || wcscmp(text, s->title) != 0) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
 
 enum class Course { Refused, RunsToItsEnd, StoppedByButton, ClosedWhileTuning, Restored };
 
@@ -146,9 +124,9 @@ TEST_F(Vkd752Autotune, ScenariosEndWithTheirStatusFramesAndExitCodes) {
 
     if (s.course == Course::Refused) {
       EXPECT_EQ(ExitCode(IDOK), s.exitCode);
-      EXPECT_EQ(FindTopWindow(process_.dwProcessId, kCaption), nullptr);
+      EXPECT_EQ(vkdtest::FindTopWindow(process_.dwProcessId, kCaption), nullptr);
     } else {
-      ASSERT_TRUE(WaitFor([&] { return (dialog_ = FindTopWindow(process_.dwProcessId, kCaption)); }));
+      ASSERT_TRUE(WaitFor([&] { return (dialog_ = vkdtest::FindTopWindow(process_.dwProcessId, kCaption)); }));
       ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(dialog_, kStartStop)) != 0; }))
           << ::testing::PrintToString(LineRequests()) << ::testing::PrintToString(boxes_);
       if (Text(kStartStop) == L"Запустить автонастройку") Press(kStartStop);
