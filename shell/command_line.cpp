@@ -8,6 +8,7 @@
 #include "link/exit_event.h"
 #include "link/identification.h"
 #include "link/link_state.h"
+#include "shell/autotune_dialog.h"
 #include "shell/command_ids.h"
 #include "shell/config_file.h"
 #include "shell/configurator_model.h"
@@ -195,9 +196,9 @@ int ParseCommandLine(HWND window, const std::wstring& line) {
   if (!ending && HasOption(line, Option::Autotune)) {
     Run.DeviceDisconnected = 0;
     Run.ExitState = ExitCode::AutotuneRun;
-    Configurator().autotune.runDialog(window);
+    RunAutotuneDialog(window);
     if (HasOption(line, Option::AutotuneOff)) {
-      Configurator().autotune.stopDialog();
+      StopAutotuneDialog();
       SendExit(window);
       ending = true;
     }

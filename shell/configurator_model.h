@@ -36,10 +36,28 @@ struct RegistrationModel {
   DWORD sampleMsPerChannel;   // taken off the interval per channel read
 };
 
-// Automatic tuning, which "/at" runs and "/at.off:" stops.
+// Automatic tuning of the regulator (dialog 294; "/at" runs it, "/at.off:" stops it). The
+// settings are shown before and after the tuning and written back by "Восстановить".
+struct AutotuneSetting {
+  int record;
+  uint16_t channelTag;
+  bool shownAsSwitch;      // 1 shown as "on - вкл.", anything else as "oFF - выкл."
+  bool needsLocalControl;  // written back only while the regulator is controlled locally
+};
 struct AutotuneModel {
-  void (*runDialog)(HWND mainWindow);  // modal; returns when the dialog has closed
-  void (*stopDialog)();                // presses "Остановить автонастройку" when the dialog is open
+  int runStopRecord;       // 0: the model has no autotuning
+  int autotuneRecord;
+  int controlModeRecord;   // taken from KeyParamCache, never read by the dialog
+  int measuredRecord;      // readable after the end of a successful tuning
+  uint16_t plainTag;       // the channel tag of a parameter without index
+  const AutotuneSetting* settings;  // in the order of the dialog's rows
+  int settingCount;
+  int setpointRecord;
+  int heldValueRecord;
+  // Controls of the first page that follow the tuning (looked for on the page on show).
+  int pageMeasuredField;
+  int pageAutotuneList;
+  int pageSetpointField;
 };
 
 extern const RegistrationModel kNoRegistration;  // no channels

@@ -6,6 +6,7 @@
 #include "link/link_model.h"
 #include "link/link_state.h"
 #include "link/text_codepage.h"
+#include "shell/autotune_dialog.h"
 #include "shell/bulk_run.h"
 #include "shell/main_window_state.h"
 #include "shell/page_host.h"
@@ -117,7 +118,7 @@ void ShellLinkHost::WrongInstrumentForRun() {
   PostExit();
 }
 
-void ShellLinkHost::LinkLostWhileAutotuning() {}
+void ShellLinkHost::LinkLostWhileAutotuning() { ShowAutotuneLinkLost(false); }
 
 void ShellLinkHost::LogTransferLine(const std::wstring& line) {
   if (!BulkRunStopped()) AppendBulkLogLine(line);
@@ -142,9 +143,9 @@ void ShellLinkHost::StopWorkerInSlot() { StopWorker(); }
 void ShellLinkHost::MarkProgressClosable() { ::MarkProgressClosable(); }
 
 void ShellLinkHost::StopRegistration() { StopRegistrationForLink(); }
-void ShellLinkHost::StopAutotunePoll() {}
-void ShellLinkHost::StartAutotunePoll() {}
-void ShellLinkHost::ShowAutotuneStopped() {}
+void ShellLinkHost::StopAutotunePoll() { StopAutotunePolling(); }
+void ShellLinkHost::StartAutotunePoll() { RestartAutotunePolling(); }
+void ShellLinkHost::ShowAutotuneStopped() { ShowAutotuneLinkLost(true); }
 
 ShellLinkHost& ConfiguratorLinkHost() {
   static ShellLinkHost host;

@@ -77,30 +77,6 @@ inline std::vector<Row> ReadWorkbook(const std::wstring& path) {
   return rows;
 }
 
-// The visible top-level window of `processId` titled `title`, or null.
-inline HWND FindTopWindow(DWORD processId, const std::wstring& title) {
-  struct Search {
-    DWORD processId;
-    const std::wstring* title;
-    HWND found;
-  } search{processId, &title, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM context) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(context);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t text[256] = {};
-        GetWindowTextW(window, text, 256);
-        if (owner == s->processId && IsWindowVisible(window) && *s->title == text) {
-          s->found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // The child control `id` anywhere under `window` (the pages are dialogs inside the main window).
 inline HWND FindDescendant(HWND window, int id) {
   struct Search {

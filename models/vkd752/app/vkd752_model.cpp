@@ -11,6 +11,7 @@
 #include "factory_defaults.h"
 #include "vkd752_pages.h"
 #include "vkd752_report.h"
+#include "vkd752_autotune.h"
 #include "vkd752_registration.h"
 
 namespace vkd752 {
@@ -31,10 +32,9 @@ const ConfiguratorModel Configurator{
     .measuredValueButtons = kMeasuredValueButtons,
     .measuredValueButtonCount = static_cast<int>(std::size(kMeasuredValueButtons)),
     .bulk = BulkTransfers,
-    // Autotuning comes with its dialog.
     .registration = Registration,
     .report = Report,
-    .autotune = kNoAutotuning,
+    .autotune = Autotune,
     .chart = SetpointCorrectionChart,
     .loadFactoryDefaults = LoadFactoryDefaults,
 };

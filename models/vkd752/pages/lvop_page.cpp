@@ -10,6 +10,7 @@
 #include "link/link_state.h"
 #include "link/link_host.h"
 #include "page_ids.h"
+#include "shell/autotune_dialog.h"
 #include "shell/mode_flags.h"
 #include "shell/page_form.h"
 #include "shell/value_fields.h"
@@ -19,7 +20,7 @@
 namespace vkd752 {
 
 void AutotuneDialogNotBuilt(HWND) {}
-void (*OpenAutotuneDialog)(HWND page) = AutotuneDialogNotBuilt;
+void (*OpenAutotuneDialog)(HWND page) = RunAutotuneDialog;
 
 namespace {
 

@@ -1,0 +1,204 @@
+// Autotuning of the VKD752 through "/at.off:" (the dialog, then the end of the program) against
+// the simulated VKD752 on COM19, whose regulator tunes itself: what the line saw, the dialog's
+// status and columns, and the exit code the caller gets.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "configurator_process.h"
+#include "loader_folder.h"
+#include "msgbox_watcher.h"
+#include "sim_control.h"
+#include "sim_requests.h"
+#include "utf8.h"
+#include "vkd752_link_model.h"
+#include "vkd752_under_test.h"
+
+namespace {
+
+constexpr int kPort = 19;
+constexpr wchar_t kRunLine[] = L"/at.off: /Port:19 /bPS:115200 /RS485:off /ALen:8 /Addr:1";
+constexpr wchar_t kCaption[] = L"  VKD752 Автонастройка";
+constexpr int kRestore = 1452, kStatus = 1453, kStartStop = 1454, kClose = 1487;
+constexpr int kPBefore = 1440, kPAfter = 1441, kIAfter = 1443, kInFAfter = 1447;
+
+enum class Course { Refused, RunsToItsEnd, StoppedByButton, ClosedWhileTuning, Restored };
+
+struct Scenario {
+  const char* name;
+  std::vector<std::string> sim;  // control commands before the start
+  Course course;
+  const wchar_t* status;         // the status text once the course has run
+  int atWrites;                  // writes of At on the line
+  bool polled;                   // At read after its first write
+  DWORD exitCode;
+};
+
+class Vkd752Autotune : public vkdtest::ConfiguratorProcessTest {
+ protected:
+  static void SetUpTestSuite() { vkd752::UseLinkModel(); }
+
+  void SetUp() override { ASSERT_TRUE(loader_.Create()); }
+  // An instrument whose regulator runs, with known settings.
+  void ResetInstrument() {
+    sim_.Fault("clear");
+    sim_.Command("autotune off");
+    for (const char* reset : {"r-S 1", "CntL 0", "At 0", "P 20.0", "i 100.0", "d 30.0", "ramP 1", "SP 30.0"})
+      sim_.Command(std::string("set ") + reset);
+    sim_.Set("inF", 0, "1.0");
+    sim_.Set("PV", 0, "25.0");
+  }
+  void TearDown() override {
+    ConfiguratorProcessTest::TearDown();
+    sim_.Fault("clear");
+    sim_.Command("autotune off");
+  }
+
+  std::wstring Text(int id) const {
+    wchar_t text[128] = {};
+    GetDlgItemTextW(dialog_, id, text, 128);
+    return text;
+  }
+  // Waits until `done` holds, answering and recording the program's boxes meanwhile.
+  bool WaitFor(const std::function<bool()>& done, int answer = IDOK, int seconds = 30) {
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+         std::chrono::steady_clock::now() < end;) {
+      if (done()) return true;
+      if (auto box = vkdtest::AnswerForeignBox("", answer, std::chrono::milliseconds(50), process_.dwProcessId))
+        boxes_.push_back(box->text);
+      if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0) return done();
+    }
+    return false;
+  }
+  bool WaitForStatus(const wchar_t* status) {
+    return WaitFor([&] { return Text(kStatus) == status; });
+  }
+  // The program's exit code once it has ended (boxes answered with `answer` and recorded).
+  DWORD ExitCode(int answer) {
+    DWORD code = STILL_ACTIVE;
+    if (WaitFor([&] { return WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0; }, answer))
+      GetExitCodeProcess(process_.hProcess, &code);
+    return code;
+  }
+  void Press(int id) { PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+  // "r At", "w At", ... in the order the line saw them.
+  std::vector<std::string> LineRequests() {
+    std::vector<std::string> requests;
+    for (const SimRequest& r : ReceivedRequests(sim_)) requests.push_back((r.read ? "r " : "w ") + r.name);
+    return requests;
+  }
+
+  vkdtest::LoaderFolder loader_{kVkd752UnderTest, L"vkdat"};
+  vkdtest::SimControl sim_{vkdtest::SimControlPort(kPort)};
+  HWND dialog_ = nullptr;
+  std::vector<std::string> boxes_;
+};
+
+TEST_F(Vkd752Autotune, ScenariosEndWithTheirStatusFramesAndExitCodes) {
+  const Scenario scenarios[] = {
+      {"regulator stopped", {"set r-S 0"}, Course::Refused, L"", 0, false, 211},
+      {"success", {"autotune 3000 ok"}, Course::RunsToItsEnd, L"АВТОНАСТРОЙКА ЗАВЕРШЕНА", 1, true, 0},
+      {"failure", {"autotune 3000 fail"}, Course::RunsToItsEnd, L"АВТОНАСТРОЙКА ЗАКОНЧЕНА НЕУДАЧНО", 1, true, 212},
+      {"stop", {"autotune 60000 ok"}, Course::StoppedByButton, L"АВТОНАСТРОЙКА ОСТАНОВЛЕНА", 2, true, 205},
+      {"close while tuning", {"autotune 60000 ok"}, Course::ClosedWhileTuning, L"", 2, true, 205},
+      {"restore", {"autotune 3000 ok"}, Course::Restored, L"АВТОНАСТРОЙКА ЗАВЕРШЕНА", 1, true, 0},
+      // The instrument refuses the start: a failed tuning, never one running or finished.
+      {"start refused", {"autotune 3000 ok", "fault refuse At 51"}, Course::RunsToItsEnd,
+       L"АВТОНАСТРОЙКА ЗАКОНЧЕНА НЕУДАЧНО", 1, false, 212},
+  };
+  for (const Scenario& s : scenarios) {
+    SCOPED_TRACE(s.name);
+    ResetInstrument();
+    for (const std::string& command : s.sim) sim_.Command(command);
+    sim_.Clear();
+    boxes_.clear();
+    dialog_ = nullptr;
+    StartProgram(loader_.Program(), kRunLine);
+
+    if (s.course == Course::Refused) {
+      EXPECT_EQ(ExitCode(IDOK), s.exitCode);
+      EXPECT_EQ(vkdtest::FindTopWindow(process_.dwProcessId, kCaption), nullptr);
+    } else {
+      ASSERT_TRUE(WaitFor([&] { return (dialog_ = vkdtest::FindTopWindow(process_.dwProcessId, kCaption)); }));
+      ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(dialog_, kStartStop)) != 0; }))
+          << ::testing::PrintToString(LineRequests()) << ::testing::PrintToString(boxes_);
+      if (Text(kStartStop) == L"Запустить автонастройку") Press(kStartStop);
+      ASSERT_TRUE(WaitFor([&] { return Text(kPBefore) == L"20.0"; })) << vkdtest::WideToUtf8(Text(kPBefore));
+      const bool startTaken = s.polled;
+      if (startTaken) EXPECT_TRUE(WaitForStatus(L"ВЫПОЛНЯЕТСЯ АВТОНАСТРОЙКА"));
+
+      switch (s.course) {
+        case Course::RunsToItsEnd:
+          EXPECT_TRUE(WaitForStatus(s.status)) << vkdtest::WideToUtf8(Text(kStatus));
+          break;
+        case Course::StoppedByButton:
+          Press(kStartStop);
+          EXPECT_TRUE(WaitForStatus(s.status)) << vkdtest::WideToUtf8(Text(kStatus));
+          EXPECT_EQ(Text(kStartStop), L"Запустить автонастройку");
+          break;
+        case Course::ClosedWhileTuning:
+          Press(kClose);
+          EXPECT_EQ(ExitCode(IDYES), s.exitCode);
+          break;
+        case Course::Restored:
+          ASSERT_TRUE(WaitForStatus(s.status));
+          ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(dialog_, kRestore)) != 0; }));
+          EXPECT_EQ(Text(kPAfter), vkdtest::Utf8ToWide(sim_.Get("P").c_str()));
+          Press(kRestore);
+          EXPECT_TRUE(WaitFor([&] { return Text(kPAfter) == L"20.0" && Text(kIAfter) == L"100.0" && Text(kInFAfter) == L"1"; }))
+              << vkdtest::WideToUtf8(Text(kPAfter) + L"|" + Text(kIAfter) + L"|" + Text(kInFAfter));
+          EXPECT_EQ(std::atof(sim_.Get("P").c_str()), 20.0);
+          EXPECT_EQ(std::atof(sim_.Get("i").c_str()), 100.0);
+          EXPECT_EQ(std::atof(sim_.Get("inF", 0).c_str()), 1.0);
+          break;
+        case Course::Refused:
+          break;
+      }
+      const bool succeeded = std::wstring(s.status) == L"АВТОНАСТРОЙКА ЗАВЕРШЕНА";
+      if (s.course == Course::RunsToItsEnd) {
+        // The results pass fills the after column only after a success.
+        EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(dialog_, kStartStop)) != 0; }));
+        EXPECT_EQ(Text(kPAfter).empty(), !succeeded) << vkdtest::WideToUtf8(Text(kPAfter));
+        EXPECT_EQ(IsWindowEnabled(GetDlgItem(dialog_, kRestore)) != 0, succeeded);
+        EXPECT_EQ(Text(kPBefore), L"20.0");
+      }
+      if (s.course != Course::ClosedWhileTuning) {
+        Press(kClose);
+        EXPECT_EQ(ExitCode(IDNO), s.exitCode);
+      }
+    }
+
+    const std::vector<std::string> line = LineRequests();
+    int atWrites = 0;
+    bool polled = false;
+    for (const std::string& request : line) {
+      if (request == "w At") ++atWrites;
+      if (request == "r At" && atWrites > 0) polled = true;
+    }
+    EXPECT_EQ(atWrites, s.atWrites);
+    EXPECT_EQ(polled, s.polled);
+    if (s.course == Course::Refused) {
+      EXPECT_NE(std::find(line.begin(), line.end(), "r r-S"), line.end());
+      ASSERT_EQ(boxes_.size(), 1u);
+      EXPECT_EQ(boxes_[0], "Для запуска автонастройки необходимо сначала запустить регулятор. ");
+    }
+    if (s.course == Course::Restored) {
+      std::vector<std::string> writes;
+      for (const std::string& request : line)
+        if (request[0] == 'w' && request != "w At") writes.push_back(request);
+      // Each setting's attribute, then its value.
+      const std::vector<std::string> expected = {"w Attr", "w P", "w Attr", "w i", "w Attr", "w d", "w Attr", "w inF"};
+      EXPECT_EQ(writes, expected);
+    }
+    EndProcess();
+  }
+}
+
+}  // namespace
