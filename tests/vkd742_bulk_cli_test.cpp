@@ -163,9 +163,11 @@ TEST_F(Vkd742OptionRun, FailedRunsEndWithTheirExitCodes) {
 
 TEST_F(Vkd742OptionRun, TheExitEventAbortsARunningRead) {
   WriteCallersFile({});
-  sim_.Fault("delay 40");  // a slow instrument: the event comes in the middle of the read
+  // A slow instrument: the read takes some 17 s, so that the event comes in its middle however
+  // long a loaded machine takes to start the program.
+  sim_.Fault("delay 150");
   sim_.Clear();
-  EXPECT_EQ(Run(L"--event Vkd742Stop --signal-after 4000 --timeout 60000", L"/read /exitevent:Vkd742Stop"), 205u);
+  EXPECT_EQ(Run(L"--event Vkd742Stop --signal-after 7000 --timeout 60000", L"/read /exitevent:Vkd742Stop"), 205u);
   EXPECT_TRUE(Requested("SP"));
   EXPECT_FALSE(Requested("wtPt")) << "the run went on to its end";
 }
