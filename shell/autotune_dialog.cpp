@@ -301,6 +301,7 @@ void PollStep() {
   if (inStep) return;
   inStep = true;
   const AutotuneModel& m = Tuning();
+  TransferErrorLog.Clear();
   SetStatus(L"");
   TakeBus(kShortBusWait);
   bool running = false;
