@@ -11,15 +11,20 @@
 #include "link/attribute_transfers.h"
 #include "link/frame_codec.h"
 #include "link/link_host.h"
+#include "link/link_model.h"
 #include "link/link_state.h"
+#include "link/reply_checks.h"
 #include "link/text_codepage.h"
 #include "link/transaction.h"
 #include "shell/autotune_ids.h"
+#include "shell/bulk_run.h"
 #include "shell/bulk_run_internal.h"
 #include "shell/command_ids.h"
 #include "shell/configurator_model.h"
 #include "shell/main_window_state.h"
 #include "shell/mode_flags.h"
+#include "shell/page_protocol.h"
+#include "shell/transfer_error_log.h"
 #include "shell/registration.h"
 #include "shell/value_fields.h"
 #include "shell/worker_slot.h"
@@ -61,6 +66,12 @@ enum : WPARAM { StartPass, ResultsPass, ReadValuesPass, RestorePass };
 
 HWND Dialog = nullptr;
 char SavedValues[kMaxSettings][sizeof(WorkTable[0].value)];
+
+// SP and Pv0 follow the pages' parameter commands; the settings' fields are there for their
+// hints only (no button).
+constexpr int kCommandParams = 2;
+PageParam DialogParams[kCommandParams + 2 * kMaxSettings];
+PageProtocol DialogProtocol{DialogParams, 0};
 
 const AutotuneModel& Tuning() { return Configurator().autotune; }
 
@@ -114,6 +125,39 @@ void StopPoll() {
   Run.AutotuneTimer = 0;
 }
 
+// A read or written SP is the page's SP too.
+void AfterParamTransfer(HWND dialog, const PageParam*, int record, int) {
+  HWND pageField = PageControl(Tuning().pageSetpointField);
+  if (record != Tuning().setpointRecord || !pageField) return;
+  wchar_t text[32] = L"";
+  GetDlgItemTextW(dialog, IDC_AT_SP_FIELD, text, 32);
+  SetWindowTextW(pageField, text);
+  PaintStatusColour(pageField, ParamInfoTable[record].valueColour);
+}
+
+// A setpoint of an input shown without decimals takes whole numbers only.
+bool RefuseSetpointWrite(HWND dialog, const PageParam& param) {
+  if (param.record != Tuning().setpointRecord || Request.ValueControl != GetDlgItem(dialog, IDC_AT_SP_FIELD))
+    return false;
+  // Tags 0 and '!' (no index) are input 1, tag 1 input 2.
+  const uint16_t tag = Request.ChannelTag;
+  const int input = tag == 1 ? 1 : tag == 0 || tag == '!' ? 0 : -1;
+  if (input < 0 || std::atoi(WorkTable[Model().decimalPointRecord[input]].value) != 0) return false;
+  return RejectNonIntegerValue() != 0;
+}
+
+void BuildDialogProtocol() {
+  const AutotuneModel& m = Tuning();
+  int count = 0;
+  DialogParams[count++] = PageParam{IDC_AT_SP, IDC_AT_SP_FIELD, m.setpointRecord, m.plainTag, ParamShape::Field, 0, 0, true};
+  DialogParams[count++] = PageParam{IDC_AT_PV0, IDC_AT_PV0_FIELD, m.heldValueRecord, m.plainTag, ParamShape::Field, 0, 0, true};
+  for (int row = 0; row < m.settingCount; ++row)
+    for (bool after : {false, true})
+      DialogParams[count++] = PageParam{0, FieldOf(row, after), m.settings[row].record, m.settings[row].channelTag, ParamShape::Field};
+  DialogProtocol = PageProtocol{DialogParams, count, AfterParamTransfer};
+  DialogProtocol.refuseWrite = RefuseSetpointWrite;
+}
+
 // ---------------------------------------------------------------------------
 // The workers
 
@@ -154,6 +198,7 @@ DWORD WINAPI AutotuneStartThread(LPVOID) {
   const AutotuneModel& m = Tuning();
   const bool results = Run.AutotuneResultsPass == 1;
   TakeBus(kShortBusWait);
+  TransferErrorLog.Clear();
   SendMessageW(Dialog, AtButtons, ButtonsOffStarting, 0);
   Sleep(kThreadSettleMs);
   // After a failed tuning there are no results to show.
@@ -178,6 +223,7 @@ DWORD WINAPI AutotuneStartThread(LPVOID) {
 
 DWORD WINAPI AutotuneReadValuesThread(LPVOID) {
   TakeBus(kShortBusWait);
+  TransferErrorLog.Clear();
   SendMessageW(Dialog, AtButtons, ButtonsOff, 0);
   Sleep(kThreadSettleMs);
   ReadSettings(Run.AutotuneResultsPass == 1);
@@ -190,6 +236,7 @@ DWORD WINAPI AutotuneReadValuesThread(LPVOID) {
 DWORD WINAPI AutotuneRestoreThread(LPVOID) {
   const AutotuneModel& m = Tuning();
   TakeBus(kShortBusWait);
+  TransferErrorLog.Clear();
   for (int row = 0; row < m.settingCount; ++row)
     std::memcpy(WorkTable[m.settings[row].record].value, SavedValues[row], sizeof(SavedValues[row]));
   const bool localControl = KeyParamCache[m.controlModeRecord] == 0;
@@ -203,8 +250,13 @@ DWORD WINAPI AutotuneRestoreThread(LPVOID) {
     }
     if (s.needsLocalControl && !localControl) continue;
     WriteParamAttribute(s.record, s.channelTag, nullptr);
-    Transfer(s.record, s.channelTag, WriteOperation);
+    const ValueTransfer written = Transfer(s.record, s.channelTag, WriteOperation);
     Show(FieldOf(row, true), s.record);
+    // Reported like a step of a bulk write.
+    const std::wstring name = Utf8ToWide(ParamMnemonic(s.record));
+    if (!Succeeded(written)) AppendBulkLogLine(L"ошибка при записи параметра " + name + L"\n");
+    SetBulkCaption((L"Запись параметра " + name + L" ").c_str());
+    StepBulkProgress(1);
     Sleep(kStepPauseMs);
   }
   Run.AutotuneResultsPass = 0;
@@ -227,6 +279,9 @@ void PassDone(WPARAM pass, bool done) {
       SetDlgItemTextW(Dialog, IDC_AT_START_STOP, kStartText);
       SetStatus(kFailedStatus);
       Run.AutotuneStartedFromPage = 0;
+      // Nothing is tuning: the tables and the page show At as after a failed tuning.
+      std::strcpy(WorkTable[Tuning().autotuneRecord].value, "0");
+      SelectPageAutotuneList();
       // An unanswered start (202) failed as well; a run the user gave up stays aborted.
       if (Run.ExitState != 0 && Run.ExitState != kAutotuneAborted) Run.ExitState = kAutotuneFailed;
       return;
@@ -246,6 +301,7 @@ void PollStep() {
   if (inStep) return;
   inStep = true;
   const AutotuneModel& m = Tuning();
+  TransferErrorLog.Clear();
   SetStatus(L"");
   TakeBus(kShortBusWait);
   bool running = false;
@@ -354,8 +410,25 @@ bool MayTune() {
   return true;
 }
 
+// The SP and Pv0 commands (click, menu choice, read, write): the poll waits for them.
+INT_PTR RunParamMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  static int depth = 0;  // a click sends the dialog its read or write: the outer command decides
+  const bool tuning = depth == 0 && Run.AutotuneActive == 1;
+  if (tuning) StopPoll();
+  INT_PTR result = 0;
+  ++depth;
+  const bool handled = HandlePageMessage(dialog, DialogProtocol, message, wParam, lParam, &result);
+  --depth;
+  if (tuning && Run.AutotuneActive == 1 && Dialog) {
+    StartPoll();
+    Run.AutotuneResultsPass = 0;
+  }
+  return handled ? TRUE : FALSE;
+}
+
 void InitDialog(HWND dialog) {
   Dialog = dialog;
+  BuildDialogProtocol();
   SetWindowTextW(dialog, (L"  " + ModelName + L" Автонастройка").c_str());
   if (!MayTune()) {
     EndDialog(dialog, 0);
@@ -423,7 +496,15 @@ INT_PTR CALLBACK AutotuneDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         case IDCANCEL:
           ClosePressed();
           return TRUE;
+        case IDC_AT_SP:
+        case IDC_AT_PV0:
+        case ReadParamCommand:
+        case WriteParamCommand:
+          return RunParamMessage(dialog, message, wParam, lParam);
       }
+      return FALSE;
+    case WM_SETCURSOR:
+      ShowParamErrorHintOf(DialogProtocol, reinterpret_cast<HWND>(wParam));
       return FALSE;
     case WM_CLOSE:
       ClosePressed();
@@ -436,6 +517,8 @@ INT_PTR CALLBACK AutotuneDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
       Dialog = nullptr;
       return FALSE;
   }
+  // The parameter menu's choice comes back as a message of the protocol's own.
+  if (message > AtPassDone && message < 0xC000) return RunParamMessage(dialog, message, wParam, lParam);
   return FALSE;
 }
 

@@ -140,7 +140,7 @@ void PostMenuChoice(HWND page, const PageParam& param, int command) {
 }
 
 // Step 1 of a parameter command while registration runs. true: parked, stop here.
-bool ParkWhileRegistrationRuns(const PageParam& param, int origin, bool* suspended) {
+bool ParkWhileRegistrationRuns(HWND page, const PageParam& param, int origin, bool* suspended) {
   *suspended = false;
   if (origin == ReadOrigin || param.neverParked || !IsRegistrationRunning()) return false;
   if (ReplayingParkedCommand && ParkedPageCommand.controlId == param.buttonId) {
@@ -149,7 +149,7 @@ bool ParkWhileRegistrationRuns(const PageParam& param, int origin, bool* suspend
     *suspended = true;
     return false;
   }
-  ParkedPageCommand = ParkedCommand{param.buttonId, origin};
+  ParkedPageCommand = ParkedCommand{param.buttonId, origin, page == CurrentPage ? nullptr : page};
   return true;
 }
 
@@ -411,7 +411,7 @@ INT_PTR RunParamCommand(HWND page, const PageProtocol& protocol, const PageParam
   if (param.shape == ParamShape::MeasuredValue) return RunMeasuredValueCommand(page, param, origin);
 
   bool suspended = false;
-  if (ParkWhileRegistrationRuns(param, origin, &suspended)) return 1;
+  if (ParkWhileRegistrationRuns(page, param, origin, &suspended)) return 1;
 
   HWND control = GetDlgItem(page, param.controlId);
   Request.ChannelTag = param.channelTag;
@@ -540,19 +540,27 @@ int ReadAttributeAfterRead(int record) {
 }
 
 int ShowParamErrorHint(HWND control) {
+  if (!BoundProtocol) {
+    ShowParamErrorHintOf(PageProtocol{nullptr, 0}, nullptr);
+    return 0;
+  }
+  return ShowParamErrorHintOf(*BoundProtocol, control);
+}
+
+int ShowParamErrorHintOf(const PageProtocol& protocol, HWND control) {
   Report.LastErrorText.clear();
   Report.ErrorHintRecord = 0;
   Report.ErrorHintMode = 0;
   Report.ErrorSlot = ValueSide;
-  if (!control || !BoundProtocol) return 0;
+  if (!control) return 0;
 
   HWND target = ListOf(control);
   const int id = GetDlgCtrlID(target);
   int slot = ValueSide;
-  const PageParam* param = FindParamByControl(*BoundProtocol, id);
+  const PageParam* param = FindParamByControl(protocol, id);
   bool ownerList = false;
   if (!param) {
-    param = FindParamByAttrList(*BoundProtocol, id, &ownerList);
+    param = FindParamByAttrList(protocol, id, &ownerList);
     if (!param || ownerList) return 0;
     slot = AttributeSide;
   }
@@ -627,8 +635,13 @@ void DestroyParamContextMenu() {
 
 void ReplayParkedPageCommand() {
   const ParkedCommand parked = ParkedPageCommand;
-  if (parked.controlId == 0 || !CurrentPage) return;
+  HWND target = parked.window ? parked.window : CurrentPage;
+  if (parked.controlId == 0 || !target) return;
+  if (!IsWindow(target)) {
+    ParkedPageCommand = ParkedCommand{};  // the dialog that parked it has closed
+    return;
+  }
   ReplayingParkedCommand = true;
-  SendMessageW(CurrentPage, WM_COMMAND, MAKEWPARAM(parked.controlId, 0), parked.origin);
+  SendMessageW(target, WM_COMMAND, MAKEWPARAM(parked.controlId, 0), parked.origin);
   ReplayingParkedCommand = false;
 }

@@ -118,6 +118,8 @@ int ReadAttributeAfterRead(int record);
 // Error text of `control` (a value control or edit-attribute list of the page on
 // show) in status-bar part 0. Returns 1 when the control belongs to a parameter.
 int ShowParamErrorHint(HWND control);
+// The same for a control of a dialog that follows the protocol with parameters of its own.
+int ShowParamErrorHintOf(const PageProtocol& protocol, HWND control);
 // Sends the parameter's command with WriteOrigin when auto-write is on and an
 // instrument is connected (the write of a list or a field that lost the focus).
 void AutoWriteParam(HWND page, const PageParam& param);
@@ -148,6 +150,7 @@ extern int ValueChanged;
 struct ParkedCommand {
   int controlId = 0;  // 0: none
   int origin = 0;
+  HWND window = nullptr;  // a dialog over the page that parked it; null: the page on show
 };
 extern ParkedCommand ParkedPageCommand;
 

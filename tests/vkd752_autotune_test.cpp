@@ -163,8 +163,11 @@ TEST_F(Vkd752Autotune, ScenariosEndWithTheirStatusFramesAndExitCodes) {
       }
       const bool succeeded = std::wstring(s.status) == L"АВТОНАСТРОЙКА ЗАВЕРШЕНА";
       if (s.course == Course::RunsToItsEnd) {
-        // The results pass fills the after column only after a success.
-        EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(dialog_, kStartStop)) != 0; }));
+        // The results pass fills the after column only after a success; its end gives the button
+        // its start text back.
+        EXPECT_TRUE(WaitFor([&] {
+          return Text(kStartStop) == L"Запустить автонастройку" && IsWindowEnabled(GetDlgItem(dialog_, kStartStop)) != 0;
+        }));
         EXPECT_EQ(Text(kPAfter).empty(), !succeeded) << vkdtest::WideToUtf8(Text(kPAfter));
         EXPECT_EQ(IsWindowEnabled(GetDlgItem(dialog_, kRestore)) != 0, succeeded);
         EXPECT_EQ(Text(kPBefore), L"20.0");
@@ -199,6 +202,59 @@ TEST_F(Vkd752Autotune, ScenariosEndWithTheirStatusFramesAndExitCodes) {
     }
     EndProcess();
   }
+}
+
+// SP and Pv0 while the tuning is polled: a read shows what the instrument holds, a write puts the
+// field's value into the instrument; each goes on the line as one request of its own.
+TEST_F(Vkd752Autotune, SpAndPv0AreReadAndWrittenOnTheLine) {
+  struct ParamCase {
+    const char* name;
+    int button, field;
+    LPARAM origin;  // 1 read, 2 write
+    const char* value;
+  };
+  const ParamCase cases[] = {
+      {"SP", 1455, 1456, 1, "31.5"},
+      {"SP", 1455, 1456, 2, "42.5"},
+      {"Pv0", 1594, 1595, 1, "7"},
+      {"Pv0", 1594, 1595, 2, "12"},
+  };
+  ResetInstrument();
+  sim_.Command("autotune 60000 ok");
+  StartProgram(loader_.Program(), kRunLine);
+  ASSERT_TRUE(WaitFor([&] { return (dialog_ = vkdtest::FindTopWindow(process_.dwProcessId, kCaption)); }));
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(dialog_, kStartStop)) != 0; }));
+  if (Text(kStartStop) == L"Запустить автонастройку") Press(kStartStop);
+  ASSERT_TRUE(WaitForStatus(L"ВЫПОЛНЯЕТСЯ АВТОНАСТРОЙКА"));
+
+  for (const ParamCase& c : cases) {
+    const bool read = c.origin == 1;
+    SCOPED_TRACE(std::string(c.name) + (read ? " read" : " write"));
+    const double value = std::atof(c.value);
+    if (read) sim_.Command(std::string("set ") + c.name + " " + c.value);
+    else SetDlgItemTextW(dialog_, c.field, vkdtest::Utf8ToWide(c.value).c_str());
+    sim_.Clear();
+    PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(c.button, BN_CLICKED), c.origin);
+    if (read) {
+      EXPECT_TRUE(WaitFor([&] { return std::atof(vkdtest::WideToUtf8(Text(c.field)).c_str()) == value; }))
+          << vkdtest::WideToUtf8(Text(c.field));
+    } else {
+      EXPECT_TRUE(WaitFor([&] { return std::atof(sim_.Get(c.name).c_str()) == value; })) << sim_.Get(c.name);
+    }
+    const std::vector<std::string> line = LineRequests();
+    EXPECT_NE(std::find(line.begin(), line.end(), (read ? "r " : "w ") + std::string(c.name)), line.end())
+        << ::testing::PrintToString(line);
+  }
+  // The poll went on after the commands.
+  sim_.Clear();
+  EXPECT_TRUE(WaitFor([&] {
+    const std::vector<std::string> line = LineRequests();
+    return std::find(line.begin(), line.end(), "r At") != line.end();
+  }));
+  EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
+  Press(kClose);
+  EXPECT_EQ(ExitCode(IDYES), 205u);
+  EndProcess();
 }
 
 }  // namespace
