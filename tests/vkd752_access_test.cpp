@@ -344,7 +344,9 @@ TEST_F(LevelDialogTest, FactoryLevelOpensWithItsCodeAndTheUserLevelTakesItsMenuI
         ::Run.CurrentAccessLevel = FactoryLevel;
         std::thread ok([] {
             for (int i = 0; i < 200; ++i) {
-                if (HWND dialog = FindWindowW(L"#32770", kLevelTitle)) {
+                // A modal dialog is shown once its initialisation is over.
+                HWND dialog = FindWindowW(L"#32770", kLevelTitle);
+                if (dialog && IsWindowVisible(dialog)) {
                     wchar_t text[200] = {};
                     GetDlgItemTextW(dialog, IDC_ACCESS_LEVEL_PROMPT, text, 200);
                     EXPECT_STREQ(text, L"Подтвердите переход на уровень доступа - ПОЛЬЗОВАТЕЛЬ");
