@@ -14,7 +14,7 @@ export VKD_REPO VKD_COM_DIR VKD_SIM
 # The Windows version the prefix reports: the programs branch on NT family vs. 9x and on
 # major version 6 and later; Windows 7 is the NT branch they were tested against.
 VKD_WINE_VERSION=win7
-VKD_COM_PORTS=19
+VKD_COM_PORTS=30
 # The programs' users run Russian Windows: system texts in Russian, ANSI code page 1251.
 VKD_WINE_LOCALE=ru_RU.UTF-8
 
