@@ -32,7 +32,17 @@ constexpr KeySettingRead kKeyReads[] = {
     {kProtection, kNoIndexTag, "0", true, false, true, 0, 0},
 };
 
-IdentificationModel BuildIdentificationModel(const char* name, const char* const* versions, int versionCount) {
+// After the output kinds the control mode, which the page rules follow, and the decimal point
+// with its colour kept.
+constexpr int kControlModeNotRead = 8;
+constexpr int kDecimalPointNotRead = 7;
+constexpr StartupRead kStartupReads[] = {
+    {kControlMode, kNoIndexTag, kControlModeNotRead, true, false},
+    {kDecimalPoint, kNoIndexTag, kDecimalPointNotRead, false, true},
+};
+
+IdentificationModel BuildIdentificationModel(const char* name, const char* const* versions, int versionCount,
+                                             const wchar_t* unknownVersionCaption) {
   IdentificationModel m{};
   m.modelName = name;
   m.deviceNameSkip = 2;
@@ -51,6 +61,9 @@ IdentificationModel BuildIdentificationModel(const char* name, const char* const
   m.decimalPointResultPerChannel = false;
   m.connectedStartIdentifies = true;
   m.offlineOutputKindFromHeader = false;
+  m.startupReads = kStartupReads;
+  m.startupReadCount = static_cast<int>(std::size(kStartupReads));
+  m.unknownVersionCaption = unknownVersionCaption;
   return m;
 }
 
@@ -58,8 +71,10 @@ IdentificationModel BuildIdentificationModel(const char* name, const char* const
 
 // The V02 firmware names its model with the family prefix in Cyrillic letters.
 const IdentificationModel IdentificationData = BuildIdentificationModel(
-    VKD_FAMILY_PREFIX_CYRILLIC "640", kVkd640Versions, static_cast<int>(std::size(kVkd640Versions)));
+    VKD_FAMILY_PREFIX_CYRILLIC "640", kVkd640Versions, static_cast<int>(std::size(kVkd640Versions)),
+    L"VKD640, VKD7xx  Конфигуратор - Общие параметры прибора ");
 const IdentificationModel Vkd750IdentificationData = BuildIdentificationModel(
-    VKD_FAMILY_PREFIX_CYRILLIC "750", kVkd750Versions, static_cast<int>(std::size(kVkd750Versions)));
+    VKD_FAMILY_PREFIX_CYRILLIC "750", kVkd750Versions, static_cast<int>(std::size(kVkd750Versions)),
+    L"VKD750, VKD7xx  Конфигуратор - Общие параметры прибора ");
 
 }  // namespace vkd640

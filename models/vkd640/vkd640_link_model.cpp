@@ -72,9 +72,13 @@ constexpr Code71Box kVkd750Code71Boxes[] = CODE71_BOXES("VKD750");
 // Their own box or silence takes the place of the general error box, whatever the code.
 constexpr int kSilentBoxRecords[] = {kRunStop, kAutotune, kControlMode, kStopOutput};
 
+// The instrument read back another value than the one written.
+constexpr int kReadBackMismatch = 203;
+constexpr int kErrorColourCodes[] = {kReadBackMismatch};
+
 constexpr ErrorTextOverride kVkd640ErrorTexts[] = {
     {65, "__LOCKSEG Выполняется другая задача (Сегмент COMMON занят). "},
-    {203, "Считанное значение не соответствует записываемому. "},
+    {kReadBackMismatch, "Считанное значение не соответствует записываемому. "},
 };
 // The VKD750 knows no 203: it is shown by its number.
 constexpr ErrorTextOverride kVkd750ErrorTexts[] = {
@@ -158,6 +162,7 @@ const LinkModel LinkData = [] {
   m.code71Boxes = kVkd640Code71Boxes;
   m.errorTextOverrides = kVkd640ErrorTexts;
   m.errorTextOverrideCount = static_cast<int>(std::size(kVkd640ErrorTexts));
+  m.errorColourCodes = MakeRecordList(kErrorColourCodes);
   return m;
 }();
 

@@ -8,12 +8,19 @@
 #include "vkd640_identification.h"
 #include "vkd640_link_model.h"
 #include "vkd640_pages.h"
+#include "vkd640_records.h"
 
 namespace vkd640 {
 namespace {
 
-// "PV" and "o" on the LvoP page: reads of measured values, usable only while connected.
-constexpr int kMeasuredValueButtons[] = {1145, 1359};
+// "PV", "o" and "o." on the LvoP page: reads of measured values, usable only while connected.
+constexpr int kManualOutputButton = 1365;
+constexpr int kMeasuredValueButtons[] = {1145, 1359, kManualOutputButton};
+
+// The manual output ("o.") only while the regulator runs (r-S 1) without autotuning (At 0).
+bool MeasuredValueButtonUsable(int button) {
+  return button != kManualOutputButton || (KeyParamCache[kRunStop] == 1 && KeyParamCache[kAutotune] == 0);
+}
 
 }  // namespace
 
@@ -26,6 +33,7 @@ const ConfiguratorModel Configurator{
     .pages = Pages,
     .measuredValueButtons = kMeasuredValueButtons,
     .measuredValueButtonCount = static_cast<int>(std::size(kMeasuredValueButtons)),
+    .measuredValueButtonUsable = MeasuredValueButtonUsable,
     .bulk = kNoBulkTransfers,
     .registration = kNoRegistration,
     .report = kNoReport,
@@ -41,6 +49,7 @@ const ConfiguratorModel Vkd750Configurator{
     .pages = Pages,
     .measuredValueButtons = kMeasuredValueButtons,
     .measuredValueButtonCount = static_cast<int>(std::size(kMeasuredValueButtons)),
+    .measuredValueButtonUsable = MeasuredValueButtonUsable,
     .bulk = kNoBulkTransfers,
     .registration = kNoRegistration,
     .report = kNoReport,
