@@ -7,6 +7,7 @@
 #include "link_state.h"
 #include "link_host.h"
 #include "link_lock.h"
+#include "pause_clock.h"
 #include "text_codepage.h"
 #include "transaction.h"
 
@@ -65,13 +66,14 @@ int TransferAttribute(int record, uint16_t tag, HWND list, AttributeTransfer tra
     case Outcome::Transferred:
       break;
   }
-  Sleep(kPauseAfterAttributeTransfer);
-
+  // The pause counts from the reply: the bar and the log are done inside it.
+  const PauseOrigin replied = PauseOriginNow();
   if (transfer == AttributeTransfer::WriteChanged) Host().StepProgress();
   if (result != 0 && IsWorkerRunning() && Run.CurrentAccessLevel == UserLevel) {
     const wchar_t* what = reading ? L"ошибка при чтении атрибута параметра " : L"ошибка при записи атрибута параметра ";
     Host().LogTransferLine(what + Mnemonic(record) + L"\n");
   }
+  PauseUntil(replied, kPauseAfterAttributeTransfer);
   return 1;
 }
 

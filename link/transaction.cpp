@@ -8,6 +8,7 @@
 #include "link_lock.h"
 #include "reply_checks.h"
 #include "reply_frame.h"
+#include "request_send.h"
 #include "serial_port.h"
 #include "text_codepage.h"
 #include "transaction_state.h"
@@ -88,46 +89,6 @@ void RecoverPort(HWND owner) {
   ReopenComPort(owner);
 }
 
-bool SendRequestText(DWORD* written, DWORD* expected) {
-  HANDLE port = ComPortHandle;
-  const bool ql5 = Ql5Configured();
-  const char* text = Request.RequestText;
-  const DWORD length = Request.RequestTextLength > 0 ? static_cast<DWORD>(Request.RequestTextLength) : 0;
-
-  if (PortConverterMode == 0) {
-    if (ql5)
-      RaiseComRts(port);
-    *expected = length;
-    const bool ok = WriteComPort(port, text, length, written);
-    if (ql5 && ok && *written == length) {
-      Sleep(static_cast<DWORD>(RtsHoldDelay));
-      DropComRts(port);
-    }
-    return ok;
-  }
-
-  // QL5: the converter keeps its transmitter on while RTS is up, so RTS
-  // may only drop once the last character has left the UART. The closing
-  // carriage return goes out on its own after the transmitter emptied;
-  // the NT family sends it twice.
-  if (ql5)
-    RaiseComRts(port);
-  *expected = length > 0 ? length - 1 : 0;
-  const bool ok = WriteComPort(port, text, *expected, written);
-  if (ok && *written > 0)
-    WaitComTransmitterEmpty(port);
-  const int returns = !Win9xPlatform || Network().baudRate == 2400 ? 2 : 1;
-  for (int i = 0; i < returns; ++i) {
-    static const char carriageReturn = '\r';
-    DWORD sent = 0;
-    if (WriteComPort(port, &carriageReturn, 1, &sent) && sent == 1)
-      WaitComTransmitterEmpty(port);
-  }
-  if (ql5)
-    DropComRts(port);
-  return ok;
-}
-
 // One attempt: send the request and receive the whole reply into
 // Reply.ReplyText / ReplyBytes. 0 when a reply has been decoded, otherwise
 // the transport code.
@@ -137,7 +98,8 @@ int AttemptTransfer(HWND owner, Transfer transfer) {
 
   DWORD written = 0;
   DWORD expected = 0;
-  const bool writeOk = SendRequestText(&written, &expected);
+  const DWORD length = Request.RequestTextLength > 0 ? static_cast<DWORD>(Request.RequestTextLength) : 0;
+  const bool writeOk = SendRequestText(ComPortHandle, Request.RequestText, length, &written, &expected);
   if (!writeOk || written != expected) {
     PurgeComPort(ComPortHandle);
     ReopenComPort(owner);

@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
 # Times the start of the VKD752 configurator to its main window shown, without an instrument
 # (start mode 2), beside the start of a minimal Win32 program in the same prefix, and prints the
-# medians of several starts and their ratio.
+# medians of several starts and their ratio:
+#   minimal_ms       the minimal program's main window;
+#   page_ms          the same with the configurator's first page template made in it, by a
+#                    dialog procedure that does nothing (the platform's cost of that page: each
+#                    of its drop-down lists is a window of its own under Wine);
+#   configurator_ms  the configurator's main window;
+#   ratio            configurator_ms / minimal_ms;
+#   platform_ratio   page_ms / minimal_ms;
+#   own_ratio        (configurator_ms - (page_ms - minimal_ms)) / minimal_ms: the program's own.
 # Not a test: run it by hand after a build (scripts/build.sh or scripts/test.sh).
 #   scripts/bench-start.sh [starts]   (default 7)
 set -u
@@ -46,8 +54,11 @@ median_start() {
   printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
 }
 
+copy=$(winepath -w "$loader/VKD752v020025/VKD7xx.exe")
+first_page=$(sed -n 's/^#define IDD_LVOP_PAGE \([0-9]*\).*/\1/p' "$VKD_REPO/resources/vkd752/page_ids.h")
 minimal_ms=$(median_start MinimalWindow "$loader" "$(winepath -w "$minimal")") || exit 1
-configurator_ms=$(median_start VKD7xx "$loader" "$(winepath -w "$loader/VKD752v020025/VKD7xx.exe")" 2) ||
-  exit 1
-LC_ALL=C awk -v c="$configurator_ms" -v m="$minimal_ms" -v n="$starts" \
-  'BEGIN { printf "starts=%d minimal_ms=%.0f configurator_ms=%.0f ratio=%.2f\n", n, m, c, c / m }'
+page_ms=$(median_start MinimalWindow "$loader" "$(winepath -w "$minimal")" --page "$copy" "$first_page") || exit 1
+configurator_ms=$(median_start VKD7xx "$loader" "$copy" 2) || exit 1
+LC_ALL=C awk -v c="$configurator_ms" -v m="$minimal_ms" -v p="$page_ms" -v n="$starts" \
+  'BEGIN { printf "starts=%d minimal_ms=%.0f page_ms=%.0f configurator_ms=%.0f ratio=%.2f platform_ratio=%.2f own_ratio=%.2f\n",
+           n, m, p, c, c / m, p / m, (c - (p - m)) / m }'

@@ -10,9 +10,12 @@
 #   gap_value_ms, gap_attr_ms
 #                 the median time from a reply to the next request, after value and after
 #                 attribute transactions (the required pause is 14 ms);
-#   platform_ms   what Wine's serial emulation on a pty costs the run: back-to-back reads with
-#                 no pause, less their line time, times the run's requests (not the program's);
-#   own_ratio     (run_ms - platform_ms) / limit_ms: the program's own share.
+#   replay_ms     the same requests with the same pauses replayed on the link alone by
+#                 tools/win/frame-replay against a fresh instrument: no window, log or file;
+#   platform_ratio
+#                 replay_ms / limit_ms: what the platform costs (Wine's serial emulation on a
+#                 pty, its timers), not the program;
+#   own_ratio     (run_ms - (replay_ms - limit_ms)) / limit_ms: the program's own share.
 # Not a test: run it by hand after a build (scripts/build.sh or scripts/test.sh).
 #   scripts/bench-transfer.sh [baud ...]
 # Environment: BENCH_MODELS (default "VKD752 VKD742"); BENCH_RUNS (default "read write changed"),
@@ -28,6 +31,7 @@ declare -A controls=([VKD752]=$((base + 2)) [VKD742]=$((base + 1017)))
 declare -A sim_options=([VKD752]="--address 16" [VKD742]="--model VKD742 --address 20")
 declare -A drivers=([VKD752]=$VKD_WIN_BUILD/tests/bulk_transfer_test.exe [VKD742]=$VKD_WIN_BUILD/tests/vkd742_bulk_test.exe)
 declare -A cases=([VKD752]=BulkTransferTest.DISABLED_BenchRun [VKD742]=Vkd742BulkTest.DISABLED_BenchRun)
+replayer=$VKD_WIN_BUILD/tools/win/frame-replay.exe
 bauds=("$@")
 [ ${#bauds[@]} -gt 0 ] || bauds=(9600 115200)
 read -r -a models <<<"${BENCH_MODELS:-VKD752 VKD742}"
@@ -40,7 +44,7 @@ for model in "${models[@]}"; do
     exit 1
   fi
 done
-for need in "${drivers[@]}" "$VKD_SIM" "$VKD_NATIVE_BUILD/libptyshim.so"; do
+for need in "${drivers[@]}" "$replayer" "$VKD_SIM" "$VKD_NATIVE_BUILD/libptyshim.so"; do
   if [ ! -e "$need" ]; then
     echo "bench-transfer: $need is missing; build first (scripts/build.sh)" >&2
     exit 1
@@ -48,7 +52,9 @@ for need in "${drivers[@]}" "$VKD_SIM" "$VKD_NATIVE_BUILD/libptyshim.so"; do
 done
 
 # The server lets go of the simulators' ptys before they go.
+requests=$(mktemp /tmp/vkd-bench-requests.XXXXXX)
 cleanup() {
+  rm -f "$requests"
   vkd_end_bench_prefix
   for model in "${models[@]}"; do
     "$VKD_REPO/tests/sim_fixture.sh" stop "${coms[$model]}" >/dev/null 2>&1
@@ -67,11 +73,14 @@ for run in "${runs[@]}"; do
         control=${controls[$model]}
         # A fresh instrument for every run: line time on, no turnaround of its own, so that the
         # line time is all the instrument adds.
-        # shellcheck disable=SC2086
-        "$VKD_REPO/tests/sim_fixture.sh" start "$com" "$control" ${sim_options[$model]} --turnaround 0 >/dev/null ||
-          exit 1
+        start_instrument() {
+          # shellcheck disable=SC2086
+          "$VKD_REPO/tests/sim_fixture.sh" start "$com" "$control" ${sim_options[$model]} --turnaround 0 >/dev/null
+        }
+        start_instrument || exit 1
+        : >"$requests"
         line=$(VKD_BENCH_COM=${com#COM} VKD_BENCH_CONTROL=$control VKD_BENCH_RUN=$run \
-                 VKD_BENCH_CONVERTER=$converter VKD_BENCH_BAUD=$baud \
+                 VKD_BENCH_CONVERTER=$converter VKD_BENCH_BAUD=$baud VKD_BENCH_REPLAY="$(winepath -w "$requests")" \
                  wine "${drivers[$model]}" --gtest_also_run_disabled_tests --gtest_filter="${cases[$model]}" \
                  2>/dev/null | tr -d '\r' | grep '^bench ')
         if [ -z "$line" ]; then
@@ -79,7 +88,21 @@ for run in "${runs[@]}"; do
           status=1
           continue
         fi
-        echo "${line#bench }"
+        # The same requests on the link alone, against an instrument as fresh as the run's.
+        "$VKD_REPO/tests/sim_fixture.sh" stop "$com" >/dev/null 2>&1
+        start_instrument || exit 1
+        replay=$(wine "$replayer" "/Port:${com#COM}" "/bPS:$baud" "/RS485:$([ "$converter" = ql5 ] && echo 1 || echo 0)" \
+                   "$(winepath -w "$requests")" 2>/dev/null | tr -d '\r' | sed -n 's/^replay_ms=\([0-9]*\).*/\1/p')
+        if [ -z "$replay" ]; then
+          echo "bench-transfer: the replay of $model, $run, $converter, $baud baud gave no result" >&2
+          status=1
+          echo "${line#bench }"
+          continue
+        fi
+        echo "${line#bench }" | LC_ALL=C awk -v replay="$replay" '{
+          for (i = 1; i <= NF; ++i) { split($i, kv, "="); f[kv[1]] = kv[2] }
+          printf "%s replay_ms=%d platform_ratio=%.2f own_ratio=%.2f\n", $0, replay, replay / f["limit_ms"],
+                 (f["run_ms"] - (replay - f["limit_ms"])) / f["limit_ms"] }'
       done
     done
   done

@@ -10,6 +10,7 @@
 #include "link/link_host.h"
 #include "link/link_model.h"
 #include "link/link_state.h"
+#include "link/pause_clock.h"
 #include "link/serial_port.h"
 #include "link/text_codepage.h"
 #include "link/transaction.h"
@@ -138,32 +139,9 @@ void ReleaseToolbarButton(int command) {
 
 bool BulkRunStopped() { return WorkerStopRequested(); }
 
-PauseOrigin PauseOriginNow() {
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return {now.QuadPart};
-}
-
 bool BulkPause(DWORD milliseconds) { return BulkPauseFrom(PauseOriginNow(), milliseconds); }
 
-bool BulkPauseFrom(PauseOrigin origin, DWORD milliseconds) {
-  // Sliced against a deadline, so that a stop ends a long pause at once and the short ones
-  // keep their length. The deadline is read from the performance counter: the tick count
-  // advances in steps of about 16 ms under Wine, which would stretch every 14 ms pause. The
-  // sleeps stop a millisecond short and the rest is yielded away: a sleep wakes a fraction of
-  // a millisecond late, which every request of a run would pay.
-  constexpr LONGLONG kSlice = 20;
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  const LONGLONG deadline = origin.counter + frequency.QuadPart * milliseconds / 1000;
-  for (;;) {
-    if (BulkRunStopped()) return false;
-    const LONGLONG left = deadline - PauseOriginNow().counter;
-    if (left <= 0) return true;
-    const LONGLONG wholeMs = left * 1000 / frequency.QuadPart;
-    Sleep(wholeMs >= 2 ? static_cast<DWORD>(wholeMs - 1 < kSlice ? wholeMs - 1 : kSlice) : 0);
-  }
-}
+bool BulkPauseFrom(PauseOrigin origin, DWORD milliseconds) { return PauseUntil(origin, milliseconds, BulkRunStopped); }
 
 void SetBulkCaption(const wchar_t* text) { FeedCaption(text); }
 void SetBulkProgressRange(int maximum) { FeedRange(maximum); }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 
+#include "link/pause_clock.h"
 #include "shell/bulk_model.h"
 
 // Pauses the instrument needs between requests of a run.
@@ -65,12 +66,6 @@ void AppendBulkLogLine(const std::wstring& line);
 void StepBulkProgress(int steps = 1);
 // Pause between requests; cut short by a stop. false when the worker must stop.
 bool BulkPause(DWORD milliseconds);
-// A moment a pause counts from: the end of a transaction, so that the work done after it
-// (the log, the caption, the bar) is part of the pause rather than added to it.
-struct PauseOrigin {
-  LONGLONG counter;  // performance counter
-};
-PauseOrigin PauseOriginNow();
 // BulkPause that ends `milliseconds` after `origin` (at once when that has passed).
 bool BulkPauseFrom(PauseOrigin origin, DWORD milliseconds);
 // True once this worker has been asked to stop: the sequence returns.

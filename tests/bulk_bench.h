@@ -1,8 +1,9 @@
 // The driver of scripts/bench-transfer.sh, shared by the models' bulk tests. One run (read,
 // write or changed: VKD_BENCH_RUN) of the instrument as the simulator holds it, with the
 // converter of VKD_BENCH_CONVERTER (auto or ql5), set against what the line and the required
-// pauses need. Wine's serial emulation on a pty is measured apart: back-to-back reads of one
-// parameter with no pause, less their line time, give the platform's cost of one transaction.
+// pauses need. The run's requests, each with its required pause, go to the file named by
+// VKD_BENCH_REPLAY: the script replays them with tools/win/frame-replay on the link alone, which
+// tells the platform's cost (Wine's serial emulation on a pty, its timers) from the program's.
 #pragma once
 
 #include <algorithm>
@@ -54,24 +55,14 @@ inline double RequiredPauseMs(const std::string& token, const std::string& run)
     return 14;
 }
 
-// The converter of the bench and line time on; then what one transaction costs the platform:
-// reads of `record` one after another, each less the time of its characters.
-inline double SetUpAndProbePlatform(vkdtest::SimControl& sim, int record, uint16_t tag)
+// The converter of the bench and line time on. False when the port does not open.
+inline bool SetUp(vkdtest::SimControl& sim)
 {
     Network().converter = vkdtest::BenchEnv("VKD_BENCH_CONVERTER") == "ql5" ? Ql5Converter : AutoConverter;
     if (ReopenComPort(nullptr) != 1)
-        return -1;
+        return false;
     sim.LineTime(true);
-    constexpr int kProbes = 30;
-    sim.Clear();
-    const double start = NowMs();
-    for (int i = 0; i < kProbes; ++i)
-        TransferValue(nullptr, {record, tag, ReadOperation, nullptr});
-    double lineMs = 0;
-    for (const auto& entry : sim.Frames())
-        if (entry.dir == "rx" || entry.dir == "tx")
-            lineMs += LineMs(entry, Network().baudRate);
-    return (NowMs() - start - lineMs) / kProbes;
+    return true;
 }
 
 // Write changed of the bench: every Float24 value of `records` below 90 one higher.
@@ -86,8 +77,7 @@ inline void ChangeFloatValues(std::initializer_list<std::pair<int, int>> records
 // Prints the run whose requests were `tokens`, whose dialog opened at `start` and whose frames
 // went at `baud` (a write that the instrument took may leave the link at another rate).
 inline void Report(const char* model, const std::string& run, const std::vector<std::string>& tokens,
-                   const std::vector<vkdtest::SimLogEntry>& frames, double start, double platformPerRequest,
-                   double baud)
+                   const std::vector<vkdtest::SimLogEntry>& frames, double start, double baud)
 {
     // From the dialog's opening to its button reading "Закрыть": the run's closing line is out.
     const double runMs = bulktest::Watch.closableAt - start;
@@ -96,6 +86,8 @@ inline void Report(const char* model, const std::string& run, const std::vector<
     size_t request = 0;
     double replyAt = -1;
     bool attributeReply = false;
+    const std::string replayPath = vkdtest::BenchEnv("VKD_BENCH_REPLAY");
+    FILE* replay = replayPath.empty() ? nullptr : std::fopen(replayPath.c_str(), "w");
     for (const auto& entry : frames) {
         if (entry.dir != "rx" && entry.dir != "tx")
             continue;
@@ -109,16 +101,19 @@ inline void Report(const char* model, const std::string& run, const std::vector<
         replyAt = -1;
         const std::string token = request < tokens.size() ? tokens[request] : "";
         attributeReply = token.find('@') != std::string::npos;
-        pauseMs += RequiredPauseMs(token, run);
+        const double pause = RequiredPauseMs(token, run);
+        pauseMs += pause;
+        if (replay)
+            std::fprintf(replay, "%.0f %s\n", pause, entry.text.c_str());
         ++request;
     }
+    if (replay)
+        std::fclose(replay);
     const double limitMs = lineMs + pauseMs;
-    const double platformMs = platformPerRequest * static_cast<double>(request);
     std::printf("bench model=%s run=%s converter=%s baud=%d requests=%zu run_ms=%.0f limit_ms=%.0f ratio=%.2f "
-                "gap_value_ms=%.1f gap_attr_ms=%.1f platform_ms=%.0f own_ratio=%.2f\n",
+                "gap_value_ms=%.1f gap_attr_ms=%.1f\n",
                 model, run.c_str(), Network().converter == Ql5Converter ? "ql5" : "auto", static_cast<int>(baud),
-                request, runMs, limitMs, runMs / limitMs, Median(afterValue), Median(afterAttribute), platformMs,
-                (runMs - platformMs) / limitMs);
+                request, runMs, limitMs, runMs / limitMs, Median(afterValue), Median(afterAttribute));
 }
 
 }  // namespace bench

@@ -683,8 +683,7 @@ TEST_F(BulkTransferTest, WriteChangedPausesAfterAnInputType)
 TEST_F(BulkTransferTest, DISABLED_BenchRun)
 {
     const std::string run = bench::Run();
-    const double platformPerRequest = bench::SetUpAndProbePlatform(*sim_, vkd752::kSP, vkd752::kNoIndexTag);
-    ASSERT_GE(platformPerRequest, 0);
+    ASSERT_TRUE(bench::SetUp(*sim_));
     if (run != "read") {
         RunDialog(ReadAllOperation);  // the configuration to write: what the instrument holds
         ASSERT_TRUE(Watch.ended);
@@ -698,7 +697,7 @@ TEST_F(BulkTransferTest, DISABLED_BenchRun)
     const std::vector<std::string> tokens = RunDialog(bench::OperationOf(run));
     ASSERT_TRUE(Watch.ended);
     ASSERT_GT(Watch.closableAt, start);
-    bench::Report("VKD752", run, tokens, sim_->Frames(), start, platformPerRequest, baud);
+    bench::Report("VKD752", run, tokens, sim_->Frames(), start, baud);
 }
 
 }  // namespace

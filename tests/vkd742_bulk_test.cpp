@@ -488,8 +488,7 @@ TEST_F(Vkd742BulkTest, ReadAllAtTheLastAddressSendsNothingForRowsItCannotForm) {
 // Not a test: the driver of scripts/bench-transfer.sh (tests/bulk_bench.h).
 TEST_F(Vkd742BulkTest, DISABLED_BenchRun) {
   const std::string run = bench::Run();
-  const double platformPerRequest = bench::SetUpAndProbePlatform(*sim_, vkd742::kSP, vkd742::kChannel1);
-  ASSERT_GE(platformPerRequest, 0);
+  ASSERT_TRUE(bench::SetUp(*sim_));
   SetStructure(kSensorsKeyOutputs);
   if (run != "read") {
     RunDialog(ReadAllOperation);  // the configuration to write: what the instrument holds
@@ -504,7 +503,7 @@ TEST_F(Vkd742BulkTest, DISABLED_BenchRun) {
   const Seen seen = RunDialog(bench::OperationOf(run));
   ASSERT_TRUE(Watch.ended);
   ASSERT_GT(Watch.closableAt, start);
-  bench::Report("VKD742", run, seen.tokens, sim_->Frames(), start, platformPerRequest, baud);
+  bench::Report("VKD742", run, seen.tokens, sim_->Frames(), start, baud);
 }
 
 }  // namespace

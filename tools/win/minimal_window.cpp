@@ -1,7 +1,17 @@
 // The smallest ordinary Win32 program: one class, one main window of the configurators' size, a
 // message loop. The start benchmark times it beside a configurator, so that what Wine and the
 // machine cost is told apart from what the configurator adds.
+//   minimal-window [--page MODULE TEMPLATE]
+// With --page the main window also holds, before it is shown, the dialog template TEMPLATE (a
+// number) of MODULE's resources, made as a configurator makes its first page (the Rich Edit
+// library loaded from the system folder for its fields), with a dialog procedure that does
+// nothing: what the page's controls cost the platform (each drop-down list is a top-level window
+// of its own) apart from what the page's code does.
 #include <windows.h>
+#include <shellapi.h>
+
+#include <cwchar>
+#include <string>
 
 namespace {
 
@@ -13,9 +23,36 @@ LRESULT CALLBACK MinimalWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
+INT_PTR CALLBACK InertPageProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+bool LoadRichEdit() {
+  wchar_t system[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+  return length > 0 && length < MAX_PATH &&
+         LoadLibraryW((std::wstring(system) + L"\\RICHED20.DLL").c_str()) != nullptr;
+}
+
+// The template `id` of `modulePath` as a child page of `window`; false when it cannot be made.
+bool MakePage(HWND window, const wchar_t* modulePath, int id) {
+  if (!LoadRichEdit()) return false;
+  HMODULE module = LoadLibraryExW(modulePath, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  return module && CreateDialogParamW(module, MAKEINTRESOURCEW(id), window, InertPageProc, 0) != nullptr;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  const wchar_t* pageModule = nullptr;
+  int pageTemplate = 0;
+  if (argv && argc == 4 && std::wcscmp(argv[1], L"--page") == 0) {
+    pageModule = argv[2];
+    pageTemplate = static_cast<int>(std::wcstol(argv[3], nullptr, 10));
+  } else if (!argv || argc != 1) {
+    return 2;
+  }
+
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.lpfnWndProc = MinimalWndProc;
@@ -27,6 +64,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   HWND window = CreateWindowExW(0, L"MinimalWindow", L"Minimal", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                 CW_USEDEFAULT, 784, 640, nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
+  if (pageModule && !MakePage(window, pageModule, pageTemplate)) return 1;
   ShowWindow(window, showCommand);
   UpdateWindow(window);
   MSG msg;

@@ -1,0 +1,42 @@
+#include "request_send.h"
+
+#include "link_state.h"
+#include "serial_port.h"
+#include "transaction_state.h"
+
+bool SendRequestText(HANDLE port, const char* text, DWORD length, DWORD* written, DWORD* expected) {
+  const bool ql5 = Network().converter == Ql5Converter;
+
+  if (PortConverterMode == 0) {
+    if (ql5)
+      RaiseComRts(port);
+    *expected = length;
+    const bool ok = WriteComPort(port, text, length, written);
+    if (ql5 && ok && *written == length) {
+      Sleep(static_cast<DWORD>(RtsHoldDelay));
+      DropComRts(port);
+    }
+    return ok;
+  }
+
+  // QL5: the converter keeps its transmitter on while RTS is up, so RTS
+  // may only drop once the last character has left the UART. The closing
+  // carriage return goes out on its own after the transmitter emptied;
+  // the NT family sends it twice.
+  if (ql5)
+    RaiseComRts(port);
+  *expected = length > 0 ? length - 1 : 0;
+  const bool ok = WriteComPort(port, text, *expected, written);
+  if (ok && *written > 0)
+    WaitComTransmitterEmpty(port);
+  const int returns = !Win9xPlatform || Network().baudRate == 2400 ? 2 : 1;
+  for (int i = 0; i < returns; ++i) {
+    static const char carriageReturn = '\r';
+    DWORD sent = 0;
+    if (WriteComPort(port, &carriageReturn, 1, &sent) && sent == 1)
+      WaitComTransmitterEmpty(port);
+  }
+  if (ql5)
+    DropComRts(port);
+  return ok;
+}
