@@ -3,6 +3,7 @@
 #include "vkd740_pages.h"
 #include "vkd740_records.h"
 #include "vkd741_pages.h"
+#include "io_pages.h"
 #include "vkd742_pages.h"
 
 namespace vkd740 {
@@ -32,7 +33,7 @@ bool AskCodeOfGroupPage(int pageType) {
 const PageSet Pages{PageTable,
                     kPageCount,
                     kDeviceName,
-                    {AskCodeOfGroupPage, NoPageHostAction, NoPageHostAction},
+                    {AskCodeOfGroupPage, ApplyPageAccessLevel, vkd742::ResetInputGroupWriteFlags},
                     nullptr,
                     0,
                     kProtection};

@@ -5,6 +5,7 @@
 #include "shell/value_fields.h"
 #include "vkd741_pages.h"
 #include "vkd741_records.h"
+#include "io_pages.h"
 #include "vkd742_pages.h"
 
 namespace vkd741 {
@@ -38,7 +39,7 @@ const TooltipSwap kTooltipSwaps[] = {
 const PageSet Pages{PageTable,
                     kPageCount,
                     kDeviceName,
-                    {AskCodeOfGroupPage, NoPageHostAction, NoPageHostAction},
+                    {AskCodeOfGroupPage, ApplyPageAccessLevel, vkd742::ResetInputGroupWriteFlags},
                     kTooltipSwaps,
                     static_cast<int>(std::size(kTooltipSwaps)),
                     kProtection};

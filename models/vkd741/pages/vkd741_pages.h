@@ -19,6 +19,9 @@ constexpr int kSecrecyPageType = 5;
 extern const PageTableEntry PageTable[kPageCount];
 extern const PageSet Pages;
 
+// The access-level view of the page on show.
+void ApplyPageAccessLevel();
+
 // Page Comm: the instrument's RS-485 parameters.
 INT_PTR CALLBACK CommPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 DWORD WINAPI CommPageReadThread(LPVOID workerOperation);
