@@ -14,11 +14,11 @@ const PageTableEntry PageTable[kPageCount] = {
     {L"Группа LvoP и Adu  ", IDD_LVOP_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x01},
     {L"Lvin  1  ", IDD_LVIN1_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x02},
     {L"Lvin  2  ", IDD_LVIN2_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x04},
-    {L"Comm  ", IDD_COMM_PAGE, vkd741::CommPageDlgProc, vkd741::CommPageReadThread, vkd741::CommWriteGroupThread,
+    {L"Comm  ", IDD_COMM_PAGE, vkd742::CommPageDlgProc, vkd741::CommPageReadThread, vkd742::CommWriteGroupThread,
      0, 0x20},
     {L"Калибровка  ", IDD_CALIBRATION_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x40},
-    {L"Параметры секретности  ", IDD_SECR_PAGE, vkd741::SecrPageDlgProc, vkd741::SecrPageReadThread,
-     vkd741::SecrWriteGroupThread, 0, 0x80},
+    {L"Параметры секретности  ", IDD_SECR_PAGE, vkd742::SecrPageDlgProc, vkd741::SecrPageReadThread,
+     vkd742::SecrWriteGroupThread, 0, 0x80},
 };
 
 namespace {

@@ -16,10 +16,10 @@ const PageTableEntry PageTable[kPageCount] = {
     {L"Группа LvoP и Adu  ", IDD_LVOP_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x01},
     {L"Lvin  ", IDD_LVIN1_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x02},
     {L"LvoU  ", IDD_LVOU1_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x08},
-    {L"Comm  ", IDD_COMM_PAGE, CommPageDlgProc, CommPageReadThread, CommWriteGroupThread, 0, 0x20},
+    {L"Comm  ", IDD_COMM_PAGE, vkd742::CommPageDlgProc, CommPageReadThread, vkd742::CommWriteGroupThread, 0, 0x20},
     {L"Калибровка  ", IDD_CALIBRATION_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x40},
-    {L"Параметры секретности  ", IDD_SECR_PAGE, SecrPageDlgProc, SecrPageReadThread, SecrWriteGroupThread, 0,
-     0x80},
+    {L"Параметры секретности  ", IDD_SECR_PAGE, vkd742::SecrPageDlgProc, SecrPageReadThread,
+     vkd742::SecrWriteGroupThread, 0, 0x80},
 };
 
 namespace {

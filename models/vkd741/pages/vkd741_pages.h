@@ -22,14 +22,8 @@ extern const PageSet Pages;
 // The access-level view of the page on show.
 void ApplyPageAccessLevel();
 
-// Page Comm: the instrument's RS-485 parameters.
-INT_PTR CALLBACK CommPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+// The read threads of the VKD742's Comm and secrecy pages in this page table.
 DWORD WINAPI CommPageReadThread(LPVOID workerOperation);
-DWORD WINAPI CommWriteGroupThread(LPVOID workerOperation);
-
-// Параметры секретности: EdPt, oAPt, wtPt.
-INT_PTR CALLBACK SecrPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 DWORD WINAPI SecrPageReadThread(LPVOID workerOperation);
-DWORD WINAPI SecrWriteGroupThread(LPVOID workerOperation);
 
 }  // namespace vkd741
