@@ -312,7 +312,7 @@ int ReadOutputKindAndDecimalPoints(HWND owner) {
       if (read.intoKeyCache) KeyParamCache[read.record] = WorkTableInt(read.record);
     }
   } else {
-    for (uint16_t input = 0; input < 2; ++input)
+    for (uint16_t input = 0; input < m.startDecimalPointCount; ++input)
       if (!ReadKeepingColour(owner, Model().decimalPointRecord[input], input))
         return input == 1 && m.decimalPointResultPerChannel ? SecondDecimalPointNotRead : DecimalPointNotRead;
   }

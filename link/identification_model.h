@@ -74,11 +74,14 @@ struct IdentificationModel {
   // Firmware whose 11-bit replies echo the address (models with EchoCheck::WhenEchoEnabled).
   const char* const* echoAddressVersions;
   int echoAddressVersionCount;
-  // The start-up reads after the output kinds; none given: the decimal points of both inputs.
+  // The start-up reads after the output kinds; none given: the decimal points of the inputs
+  // (startDecimalPointCount of them).
   const StartupRead* startupReads = nullptr;
   int startupReadCount = 0;
   // Caption of the question about a firmware version the program does not know.
   const wchar_t* unknownVersionCaption = L"VKD640, VKD7xx  Конфигуратор - Общие параметры прибора ";
+  // Inputs whose decimal point a connected start reads (dP of input 1, then of input 2).
+  int startDecimalPointCount = 2;
 };
 
 constexpr int kVersionLength = 8;

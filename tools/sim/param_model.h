@@ -69,5 +69,10 @@ extern const std::size_t kIdentityModelCount;
 extern const ModelDef kVkd742Model;
 extern const ModelDef kVkd640Model;  // and the VKD750, its twin under another name
 extern const ModelDef kVkd750Model;
+// The VKD742's parameters, which the VKD741 and VKD740 carry too.
+extern const ParamDef kVkd742Params[];
+extern const std::size_t kVkd742ParamCount;
+extern const ModelDef kVkd741Model;
+extern const ModelDef kVkd740Model;
 
 }  // namespace vkdsim
