@@ -13,3 +13,6 @@
 #define IDD_CALIBRATION_PAGE 140
 #define IDD_SECR_PAGE 283
 #define IDD_SELF_PAGE 295
+
+// LvoP, Init I, Init II
+#include "page_ids_lvop_init.h"

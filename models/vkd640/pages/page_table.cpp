@@ -4,7 +4,9 @@
 #include "shell/empty_page.h"
 #include "shell/group_codes.h"
 #include "shell/main_window_state.h"
+#include "lvop_init_pages.h"
 #include "vkd640_pages.h"
+#include "vkd640_rules.h"
 #include "vkd640_records.h"
 
 namespace vkd640 {
@@ -12,9 +14,9 @@ namespace vkd640 {
 // Tab captions keep their inner and trailing blanks: they space the tabs. SELF counts as read
 // only with both of its flags, which its read thread and read all set together.
 const PageTableEntry PageTable[kPageCount] = {
-    {L"Группа LvoP  ", IDD_LVOP_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x01},
-    {L"Init    I  ", IDD_INIT1_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x02},
-    {L"Init    II  ", IDD_INIT2_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x04},
+    {L"Группа LvoP  ", IDD_LVOP_PAGE, LvopPageDlgProc, LvopPageReadThread, LvopWriteGroupThread, 0, 0x01},
+    {L"Init    I  ", IDD_INIT1_PAGE, Init1PageDlgProc, Init1PageReadThread, Init1WriteGroupThread, 0, 0x02},
+    {L"Init    II  ", IDD_INIT2_PAGE, Init2PageDlgProc, Init2PageReadThread, Init2WriteGroupThread, 0, 0x04},
     {L"Adv    I  ", IDD_ADV1_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x08},
     {L"Adv    II  ", IDD_ADV2_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x10},
     {L"Comm  ", IDD_COMM_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x20},
@@ -46,7 +48,7 @@ bool AskCodeOfGroupPage(int pageType) {
 const PageSet Pages{PageTable,
                     kPageCount,
                     kDeviceName,
-                    {AskCodeOfGroupPage, NoPageHostAction, NoPageHostAction},
+                    {AskCodeOfGroupPage, NoPageHostAction, ResetInputFlags, ApplyEveryRule},
                     nullptr,
                     0,
                     kProtection};
