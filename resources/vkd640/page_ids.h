@@ -13,3 +13,6 @@
 #define IDD_CALIBRATION_PAGE 140
 #define IDD_SECR_PAGE 283
 #define IDD_SELF_PAGE 295
+
+// The settings pages: Adv I, Adv II, Comm, calibration, secrecy, SELF.
+#include "settings_page_ids.h"

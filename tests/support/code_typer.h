@@ -1,6 +1,7 @@
 // Plays the user at the group-code dialog ("Группа параметров под паролем"): types each code
 // as the dialog waits for one and presses OK, recording the prompt shown and whether the field
-// hides what is typed.
+// hides what is typed. It finds the dialog of any process: the tests that use it hold the
+// resource lock "group_code_dialog".
 #pragma once
 
 #include <windows.h>
