@@ -134,6 +134,11 @@ void WalkUserLevel(const PageForm& form, const PageAccessView& view) {
   ShowWindow(FormControl(form, form.attributeHeadingId), SW_SHOW);
   for (const PageParam& param : TableRef<PageParam>(form.protocol.params, form.protocol.count))
     if (HWND list = ListOf(form, param, true)) ShowWindow(list, SW_HIDE);
+  for (const LevelParam& entry : view.hiddenFirst) {
+    const PageParam* param = FindParamByRecord(form.protocol, entry.record);
+    if (param && entry.applies())
+      if (HWND list = ListOf(form, *param, false)) ShowWindow(list, SW_HIDE);
+  }
   const bool readAttributes = AutoReadMode == 1 && !PageFlagsSet(AttributeReadMask, view.pageType);
   for (const LevelParam& entry : view.userWalk) {
     if (!entry.applies()) continue;

@@ -46,6 +46,9 @@ struct PageAccessView {
   TableRef<LevelParam> userWalk;  // in the instrument's order
   void (*operatorRules)();        // the page's rules after its lists were hidden
   void (*userRules)();            // the page's rules after the walk
+  // Edit-attribute lists the user level hides before its walk (each while `applies`): those of
+  // parameters the walk may leave out.
+  TableRef<LevelParam> hiddenFirst = {};
 };
 
 // The view of the page on show, by the level in force: operator, every attribute list and

@@ -33,26 +33,32 @@ bool AfterListChange(HWND page, const PageParam& param) {
   return true;
 }
 
-// The page's table, made from the model's records once the link model is in force.
+// The page's table, made from the model's records once the link model is in force: the rows
+// the model has, in the page's order.
 struct SecrForm {
   PageParam params[5];
+  int count = 0;
   PageProtocol protocol;
   PageForm form;
 
   explicit SecrForm(const SecrPageModel& model)
-      : params{
-            {IDC_SECR_EDPT, IDC_SECR_EDPT_LIST, model.protection, Model().noIndexTag, ParamShape::List,
-             IDC_SECR_EDPT_EDIT_ATTR, IDC_SECR_EDPT_OWNER_ATTR},
-            {IDC_SECR_OAPT, IDC_SECR_OAPT_FIELD, model.viewProtection, Model().noIndexTag, ParamShape::Field,
-             IDC_SECR_OAPT_EDIT_ATTR, IDC_SECR_OAPT_OWNER_ATTR},
-            {IDC_SECR_WTPT, IDC_SECR_WTPT_FIELD, model.changeProtection, Model().noIndexTag, ParamShape::Field,
-             IDC_SECR_WTPT_EDIT_ATTR, IDC_SECR_WTPT_OWNER_ATTR},
-            // Never offered to the user (their rows are hidden), but loaded and stored with the page.
-            {IDC_SECR_MSTR, IDC_SECR_MSTR_FIELD, model.master, Model().noIndexTag, ParamShape::Field},
-            {IDC_SECR_ATTR, IDC_SECR_ATTR_FIELD, model.attr, Model().noIndexTag, ParamShape::Field},
-        },
-        protocol{params, 5, NoFollowUp, AfterListChange, KeepOrigin, RefuseFraction},
-        form{protocol, kValueLists, IDC_SECR_ATTR_HEADING, {}, {}, NoPageRule, NoFieldCheck} {}
+      : protocol{params, 0, NoFollowUp, AfterListChange, KeepOrigin, RefuseFraction},
+        form{protocol, kValueLists, IDC_SECR_ATTR_HEADING, {}, {}, NoPageRule, NoFieldCheck} {
+    const PageParam rows[] = {
+        {IDC_SECR_EDPT, IDC_SECR_EDPT_LIST, model.protection, Model().noIndexTag, ParamShape::List,
+         IDC_SECR_EDPT_EDIT_ATTR, IDC_SECR_EDPT_OWNER_ATTR},
+        {IDC_SECR_OAPT, IDC_SECR_OAPT_FIELD, model.viewProtection, Model().noIndexTag, ParamShape::Field,
+         IDC_SECR_OAPT_EDIT_ATTR, IDC_SECR_OAPT_OWNER_ATTR},
+        {IDC_SECR_WTPT, IDC_SECR_WTPT_FIELD, model.changeProtection, Model().noIndexTag, ParamShape::Field,
+         IDC_SECR_WTPT_EDIT_ATTR, IDC_SECR_WTPT_OWNER_ATTR},
+        // Never offered to the user (their rows are hidden), but loaded and stored with the page.
+        {IDC_SECR_MSTR, IDC_SECR_MSTR_FIELD, model.master, Model().noIndexTag, ParamShape::Field},
+        {IDC_SECR_ATTR, IDC_SECR_ATTR_FIELD, model.attr, Model().noIndexTag, ParamShape::Field},
+    };
+    for (const PageParam& row : rows)
+      if (row.record != 0) params[count++] = row;
+    protocol.count = count;
+  }
   SecrForm(const SecrForm&) = delete;
   SecrForm& operator=(const SecrForm&) = delete;
 };
@@ -69,7 +75,15 @@ const PageForm& BindSecr(const SecrPageModel& model) {
 }
 
 void AddOfferedRows(StepList& run) {
-  for (int button : {IDC_SECR_EDPT, IDC_SECR_OAPT, IDC_SECR_WTPT}) run.Add(CommandStep(button));
+  if (!Secr) return;
+  const struct {
+    int button;
+    int record;
+  } offered[] = {{IDC_SECR_EDPT, Secr->protection},
+                 {IDC_SECR_OAPT, Secr->viewProtection},
+                 {IDC_SECR_WTPT, Secr->changeProtection}};
+  for (const auto& row : offered)
+    if (row.record != 0) run.Add(CommandStep(row.button));
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // level as soon as it is chosen ("oFF" the operator level, "on" the user level), the protection
 // levels oAPt and wtPt as whole numbers, m.s.t.r. and Attr hidden but loaded and stored, and the
 // page painted in the error colour with blue texts. A model names its records in a
-// SecrPageModel; its dialog procedure and threads are one line each.
+// SecrPageModel (0 for a row its instrument does not have: the row is neither made, loaded nor
+// run); its dialog procedure and threads are one line each.
 #pragma once
 
 #include <windows.h>

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <atomic>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "code_typer.h"
 #include "msgbox_watcher.h"
 #include "shell/bulk_model.h"
 #include "shell/configurator_model.h"
@@ -25,7 +24,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr wchar_t kKey[] = L"Software\\Tervik\\VKD7xx\\VKD742v020020";
-constexpr wchar_t kDialogTitle[] = L"Группа параметров под паролем";
+using vkdtest::CodeTyper;
+using vkdtest::kGroupCodeDialogTitle;
 
 const ConfiguratorModel kModel{
     .configFile = vkd742::ConfigFileData,
@@ -40,46 +40,6 @@ const ConfiguratorModel kModel{
     .registration = kNoRegistration,
     .report = kNoReport,
     .autotune = kNoAutotuning,
-};
-
-// Types each code into the code dialog as it appears and presses OK; records the prompt and
-// whether the field hides its text.
-class CodeTyper {
- public:
-  explicit CodeTyper(std::vector<std::wstring> codes) : codes_(std::move(codes)), thread_([this] { Run(); }) {}
-  ~CodeTyper() {
-    stop_ = true;
-    thread_.join();
-  }
-  std::wstring prompt;
-  bool hidden = false;
-  int typed = 0;
-
- private:
-  // A dialog that waits for a code is enabled (no box over it) with an empty field: the field
-  // is emptied as soon as a code is checked.
-  void Run() {
-    while (!stop_ && typed < static_cast<int>(codes_.size())) {
-      HWND dialog = FindWindowW(L"#32770", kDialogTitle);
-      HWND field = dialog ? GetDlgItem(dialog, IDC_GROUP_CODE_FIELD) : nullptr;
-      if (!field || !IsWindowEnabled(dialog) || GetWindowTextLengthW(field) != 0) {
-        std::this_thread::sleep_for(20ms);
-        continue;
-      }
-      wchar_t text[200] = {};
-      GetDlgItemTextW(dialog, IDC_GROUP_CODE_PROMPT, text, 200);
-      prompt = text;
-      hidden = (GetWindowLongW(field, GWL_STYLE) & ES_PASSWORD) != 0;
-      SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(codes_[typed].c_str()));
-      ++typed;
-      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-      std::this_thread::sleep_for(100ms);
-    }
-  }
-
-  std::vector<std::wstring> codes_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
 };
 
 class GroupCodes : public ::testing::Test {
@@ -108,7 +68,7 @@ TEST_F(GroupCodes, WithoutTheirSettingTheGroupTabsStayLockedAndTheOthersOpen) {
   for (int page = 0; page < vkd742::kPageCount; ++page)
     EXPECT_EQ(Grant(page), page != vkd742::kCalibrationPageType && page != vkd742::kSecrecyPageType) << page;
   EXPECT_EQ(boxes.Count(), 0u);
-  EXPECT_EQ(FindWindowW(L"#32770", kDialogTitle), nullptr);
+  EXPECT_EQ(FindWindowW(L"#32770", kGroupCodeDialogTitle), nullptr);
 }
 
 TEST_F(GroupCodes, TheRightCodeOpensItsGroupOnly) {
@@ -148,7 +108,7 @@ TEST_F(GroupCodes, ThreeWrongCodesBlockTheGroupForTheRun) {
   // Blocked: even the right code is not asked for any more.
   EXPECT_FALSE(Grant(vkd742::kSecrecyPageType));
   ASSERT_TRUE(boxes.WaitForBox(4, 5s));
-  EXPECT_EQ(FindWindowW(L"#32770", kDialogTitle), nullptr);
+  EXPECT_EQ(FindWindowW(L"#32770", kGroupCodeDialogTitle), nullptr);
 }
 
 }  // namespace

@@ -16,3 +16,5 @@
 
 // LvoP, Init I, Init II
 #include "page_ids_lvop_init.h"
+// The settings pages: Adv I, Adv II, Comm, calibration, secrecy, SELF.
+#include "settings_page_ids.h"

@@ -1,6 +1,7 @@
 #include <iterator>
 
 #include "page_ids.h"
+#include "settings_pages.h"
 #include "shell/empty_page.h"
 #include "shell/group_codes.h"
 #include "shell/main_window_state.h"
@@ -19,10 +20,10 @@ const PageTableEntry PageTable[kPageCount] = {
     {L"Init    II  ", IDD_INIT2_PAGE, Init2PageDlgProc, Init2PageReadThread, Init2WriteGroupThread, 0, 0x04},
     {L"Adv    I  ", IDD_ADV1_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x08},
     {L"Adv    II  ", IDD_ADV2_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x10},
-    {L"Comm  ", IDD_COMM_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x20},
-    {L"Калибровка  ", IDD_CALIBRATION_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x40},
-    {L"Параметры секретности  ", IDD_SECR_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x80},
-    {L"SELF  ", IDD_SELF_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 1, 0x02 | 0x08},
+    {L"Comm  ", IDD_COMM_PAGE, CommPageDlgProc, CommPageReadThread, CommWriteGroupThread, 0, 0x20},
+    {L"Калибровка  ", IDD_CALIBRATION_PAGE, CalibrationPageDlgProc, CalibrationPageReadThread, CalibrationWriteGroupThread, 0, 0x40},
+    {L"Параметры секретности  ", IDD_SECR_PAGE, SecrPageDlgProc, SecrPageReadThread, SecrWriteGroupThread, 0, 0x80},
+    {L"SELF  ", IDD_SELF_PAGE, SelfPageDlgProc, SelfPageReadThread, SelfWriteGroupThread, 1, 0x02 | 0x08},
 };
 
 namespace {

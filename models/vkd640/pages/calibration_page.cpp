@@ -1,0 +1,52 @@
+// Page Калибровка: the compensation switch and the 4 mA and 20 mA points of both output devices.
+// The points are whole numbers whatever dP is; their bounds are the instrument's own. The fields
+// stay usable with either output kind (a single read or write of a point is always possible):
+// only the page runs and the attribute view follow the output kinds.
+#include <windows.h>
+
+#include <iterator>
+
+#include "link/link_state.h"
+#include "link/reply_checks.h"
+#include "page_ids.h"
+#include "settings_pages.h"
+#include "shell/page_form.h"
+#include "vkd640_records.h"
+
+namespace vkd640 {
+namespace {
+
+constexpr PageParam Point(int button, int field, int record, int attributeList) {
+  return {button, field, record, kNoIndexTag, ParamShape::Field, attributeList, 0, true};
+}
+
+const PageParam kCalibrationParams[] = {
+    {IDC_CAL_WXC, IDC_CAL_WXC_LIST, kCompensation, kNoIndexTag, ParamShape::List, IDC_CAL_WXC_EDIT_ATTR},
+    Point(IDC_CAL_I10, IDC_CAL_I10_FIELD, kCurrent1Low, IDC_CAL_I10_EDIT_ATTR),
+    Point(IDC_CAL_I11, IDC_CAL_I11_FIELD, kCurrent1High, IDC_CAL_I11_EDIT_ATTR),
+    Point(IDC_CAL_I20, IDC_CAL_I20_FIELD, kCurrent2Low, IDC_CAL_I20_EDIT_ATTR),
+    Point(IDC_CAL_I21, IDC_CAL_I21_FIELD, kCurrent2High, IDC_CAL_I21_EDIT_ATTR),
+};
+
+const wchar_t* const kOffOnItems[] = {L"oFF", L"on"};
+const ValueListItems kValueLists[] = {{IDC_CAL_WXC_LIST, kOffOnItems}};
+
+bool RefuseFraction(HWND, const PageParam& param) {
+  return param.shape == ParamShape::Field && RejectNonIntegerValue() != 0;
+}
+
+const PageProtocol kCalibrationProtocol{kCalibrationParams,
+                                        static_cast<int>(std::size(kCalibrationParams)),
+                                        NoFollowUp,
+                                        AutoWriteListChange,
+                                        KeepOrigin,
+                                        RefuseFraction};
+const PageForm kCalibrationForm{kCalibrationProtocol, kValueLists, IDC_CAL_ATTR_HEADING, {}, {}};
+
+}  // namespace
+
+INT_PTR CALLBACK CalibrationPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  return PageFormMessage(page, kCalibrationForm, message, wParam, lParam);
+}
+
+}  // namespace vkd640

@@ -1,0 +1,120 @@
+// The VKD640's Comm, calibration, secrecy and SELF pages against the simulated VKD640: their read
+// runs by the output kinds, the checks they make before sending, and what a choice in a list
+// changes at once.
+#include "shell/access_levels.h"
+#include "shell/value_fields.h"
+#include "vkd640_settings_fixture.h"
+
+using namespace vkd640test;
+using namespace vkd640;
+
+namespace {
+
+constexpr wchar_t kFractionRefusal[] = L"Значение параметра должно быть целочисленным. ";
+
+using CommPageTest = SettingsPageTest;
+using CalibrationPageTest = SettingsPageTest;
+using SecrPageTest = SettingsPageTest;
+using SelfPageTest = SettingsPageTest;
+
+TEST_F(CommPageTest, ReadRunReadsTheFourAndASingleWriteIsAppliedAndFollowed)
+{
+    ShowPage(kCommPageType);
+    EXPECT_EQ(Requests(), (Names{"Addr", "A.LEn", "bPS", "rSdL"}));
+    EXPECT_EQ(PageReadMask[0] & 0x20, 0x20);
+
+    // rSdL beyond 1..45 is refused before sending; within, the write is followed by APLY.
+    sim_->Clear();
+    SetText(IDC_COMM_RSDL_FIELD, L"46");
+    Command(IDC_COMM_RSDL, WriteOrigin);
+    EXPECT_EQ(Requests(), (Names{"Attr"}));
+    sim_->Clear();
+    SetText(IDC_COMM_RSDL_FIELD, L"45");
+    Command(IDC_COMM_RSDL, WriteOrigin);
+    EXPECT_EQ(Requests(), (Names{"Attr", "rSdL=", "APLY"}));
+}
+
+TEST_F(CalibrationPageTest, ReadRunReadsThePointsOfTheCalibratedOutputsOnly)
+{
+    const struct {
+        int output1, output2;
+        Names requests;
+    } cases[] = {
+        {0, 0, {"wXC"}},
+        {1, 0, {"wXC", "i1-0", "i1-1"}},
+        {0, 1, {"wXC", "i2-0", "i2-1"}},
+        {1, 1, {"wXC", "i1-0", "i1-1", "i2-0", "i2-1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output1 * 10 + c.output2);
+        SetKey(kOutput1Kind, c.output1);
+        SetKey(kOutput2Kind, c.output2);
+        PageReadMask[0] = 0;
+        sim_->Clear();
+        ShowPage(kCalibrationPageType);
+        EXPECT_EQ(Requests(), c.requests);
+        // A point skipped by the run can still be read or written by itself.
+        for (int id : {IDC_CAL_I10, IDC_CAL_I10_FIELD, IDC_CAL_I21, IDC_CAL_I21_FIELD}) EXPECT_TRUE(Usable(id)) << id;
+    }
+}
+
+TEST_F(CalibrationPageTest, PointsAreSentAsWholeNumbersOnlyWhateverDecimalPoint)
+{
+    MakePage(IDD_CALIBRATION_PAGE, CalibrationPageDlgProc);
+    for (const wchar_t* fraction : {L"512.5", L"512,5"}) {
+        sim_->Clear();
+        boxes_.texts.clear();
+        SetText(IDC_CAL_I10_FIELD, fraction);
+        Command(IDC_CAL_I10, WriteOrigin);
+        EXPECT_EQ(Requests(), (Names{"Attr"}));
+        ASSERT_EQ(boxes_.texts.size(), 1u);
+        EXPECT_EQ(boxes_.texts[0].rfind(kFractionRefusal, 0), 0u);
+        EXPECT_EQ(ParamInfoTable[kCurrent1Low].valueColour, ErrorColour);
+    }
+    sim_->Clear();
+    SetText(IDC_CAL_I21_FIELD, L"2000");  // beyond the range shown: the instrument's to judge
+    Command(IDC_CAL_I21, WriteOrigin);
+    EXPECT_EQ(Requests(), (Names{"Attr", "i2-1="}));
+    EXPECT_EQ(std::stod(sim_->Get("i2-1")), 2000.0);
+}
+
+TEST_F(SecrPageTest, ChoosingProtectionOffTakesTheOperatorLevelAtOnceEvenOffline)
+{
+    ::Run.DeviceDisconnected = 1;
+    CopyRecordText(WorkTable[kProtection].value, "1");
+    MakePage(IDD_SECR_PAGE, SecrPageDlgProc);
+    ::ApplyAccessLevel();
+    ASSERT_EQ(::Run.CurrentAccessLevel, UserLevel);
+    Choose(IDC_SECR_EDPT_LIST, 0);  // "oFF"
+    EXPECT_EQ(::Run.CurrentAccessLevel, OperatorLevel);
+    EXPECT_STREQ(WorkTable[kProtection].value, "0");
+    Choose(IDC_SECR_EDPT_LIST, 1);  // "on"
+    EXPECT_EQ(::Run.CurrentAccessLevel, UserLevel);
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(SecrPageTest, ReadRunReadsProtectionAlone)
+{
+    ShowPage(kSecrPageType);
+    EXPECT_EQ(Requests(), (Names{"EdPt"}));
+    EXPECT_EQ(PageReadMask[0] & 0x80, 0x80);
+}
+
+TEST_F(SelfPageTest, ReadAndGroupWriteDriveTheNineParametersInOrderWithoutChecks)
+{
+    const Names order{"Pv_1", "Pv_2", "tA_1", "tA_2", "mv_1", "mv_2", "vSP_", "kPv0", "koF"};
+    ShowPage(kSelfPageType);
+    EXPECT_EQ(Requests(), order);
+
+    sim_->Clear();
+    SetText(IDC_SELF_FIELD_OF(IDC_SELF_KPV0), L"2500");
+    SetText(IDC_SELF_FIELD_OF(IDC_SELF_KOF), L"0.1");
+    RunWorker(SelfWriteGroupThread, WriteOrigin);
+    Names written;
+    for (const std::string& name : order) written.push_back(name + "=");
+    EXPECT_EQ(Requests(), written);
+    EXPECT_EQ(std::stod(sim_->Get("kPv0")), 2500.0);
+    EXPECT_NEAR(std::stod(sim_->Get("koF")), 0.1, 1e-4);
+}
+
+}  // namespace
