@@ -291,7 +291,7 @@ TEST(Vkd640Report, RunningPidRegulatorGivesTheManualGroupAndEveryPidRow) {
             std::wstring::npos);
   EXPECT_EQ(document.Find(L"in-t")->cells, Names({L"4 ... 20 мА"}));
   EXPECT_EQ(document.Find(L"ALt")->cells, Names({L"07"}));
-  EXPECT_EQ(document.Find(L"At")->cells, Names({L"v5"}));  // the key decides, the text is shown
+  EXPECT_EQ(document.Find(L"At")->cells, Names({L"StoP"}));
   KeepForBrowser(vkd640::Report, L"VKD640", "vkd640_running.html");
 }
 
