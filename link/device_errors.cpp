@@ -110,6 +110,12 @@ int ReportDeviceError(HWND owner, int code) {
   if (record >= 0 && record < kRecordCount) ParamStatusTable[record][slot] = code;
   if (!Report.ErrorReportsEnabled || code == 0) return code;
 
+  if (Model().errorColourCodes.Contains(code) && record >= 0 && record < kRecordCount) {
+    uint32_t& colour = slot == AttributeSide ? ParamInfoTable[record].editColour : ParamInfoTable[record].valueColour;
+    colour = ErrorColour;
+    if (slot == ValueSide && Request.ValueControl) Host().PaintControl(Request.ValueControl, ErrorColour);
+  }
+
   bool known = true;
   std::wstring message = DeviceErrorMessage(code, &known);
   if (!known && Request.ValueControl) Host().SetControlText(Request.ValueControl, message.c_str());

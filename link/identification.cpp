@@ -41,8 +41,6 @@ constexpr int kMinRtsHoldMs = 1;
 constexpr int kMaxRtsHoldMs = 50;
 
 constexpr wchar_t kFrameFailureText[] = L"Failed to form parcel to send.  ";
-// The same caption in every program of the family and in the loader.
-constexpr wchar_t kFamilyCaption[] = L"VKD640, VKD7xx  Конфигуратор - Общие параметры прибора ";
 constexpr char kIdentityLines[] = "Идентификатор прибора\t%s\t\t\nВерсия программы\t\t%s\t\t\n\n";
 constexpr char kUnsupportedVersionText[] =
     "ВНИМАНИЕ! Данная версия не поддерживается Конфигуратором.\n"
@@ -261,7 +259,7 @@ int ConnectAndIdentifyDevice(HWND owner) {
   if (VersionAccepted()) {
     *UnsupportedFirmwareFlag = 0;
   } else {
-    const int answer = Host().ShowBox(owner, IdentityText(kUnsupportedVersionText).c_str(), kFamilyCaption,
+    const int answer = Host().ShowBox(owner, IdentityText(kUnsupportedVersionText).c_str(), m.unknownVersionCaption,
                                      MB_YESNO | MB_ICONWARNING);
     if (answer != IDYES) return WrongDevice;
     *UnsupportedFirmwareFlag = 1;
@@ -303,7 +301,17 @@ int ReadOutputKindAndDecimalPoints(HWND owner) {
   for (int i = 0; i < m.outputKindReadCount; ++i)
     if (!ReadRecord(owner, m.outputKindReads[i].record, m.outputKindReads[i].tag)) return OutputKindNotRead + i;
   TakeOutputKinds();
-  if (!SkipsKeyReads()) {
+  if (SkipsKeyReads()) {
+    // "/write" and "/silent" runs take the rest from the configuration file.
+  } else if (m.startupReadCount > 0) {
+    for (int i = 0; i < m.startupReadCount; ++i) {
+      const StartupRead& read = m.startupReads[i];
+      const bool answered = read.restoreColour ? ReadKeepingColour(owner, read.record, read.tag)
+                                              : ReadRecord(owner, read.record, read.tag);
+      if (!answered) return read.failureResult;
+      if (read.intoKeyCache) KeyParamCache[read.record] = WorkTableInt(read.record);
+    }
+  } else {
     for (uint16_t input = 0; input < 2; ++input)
       if (!ReadKeepingColour(owner, Model().decimalPointRecord[input], input))
         return input == 1 && m.decimalPointResultPerChannel ? SecondDecimalPointNotRead : DecimalPointNotRead;

@@ -27,6 +27,16 @@ struct KeySettingRead {
   bool readInWriteRuns = false;
 };
 
+// One read of the connected start-up after the output kinds ("/write" and "/silent" runs skip
+// them); a read that fails ends the start-up reads with `failureResult`.
+struct StartupRead {
+  int record;
+  uint16_t tag;
+  int failureResult;
+  bool intoKeyCache;   // KeyParamCache takes the value as an integer
+  bool restoreColour;  // the value colour is put back as it was before the read
+};
+
 struct IdentificationModel {
   const char* modelName;      // compared with the instrument's name over its length
   int deviceNameSkip;         // leading characters of the decoded name that are no name
@@ -64,6 +74,11 @@ struct IdentificationModel {
   // Firmware whose 11-bit replies echo the address (models with EchoCheck::WhenEchoEnabled).
   const char* const* echoAddressVersions;
   int echoAddressVersionCount;
+  // The start-up reads after the output kinds; none given: the decimal points of both inputs.
+  const StartupRead* startupReads = nullptr;
+  int startupReadCount = 0;
+  // Caption of the question about a firmware version the program does not know.
+  const wchar_t* unknownVersionCaption = L"VKD640, VKD7xx  Конфигуратор - Общие параметры прибора ";
 };
 
 constexpr int kVersionLength = 8;

@@ -168,6 +168,9 @@ struct LinkModel {
   bool silentCode65OnAttributes;   // code 65 of an attribute reply shows no box
   const ErrorTextOverride* errorTextOverrides;
   int errorTextOverrideCount;
+  // Codes whose report also paints the record (its value, or for an attribute request its edit
+  // attribute) and the value field with ErrorColour.
+  RecordList errorColourCodes;
   // Two-channel models name the channel after the mnemonic in messages:
   // "1" below the second block, "2" in it, nothing for these common records.
   bool channelDigitInSuffix;

@@ -85,6 +85,8 @@ vkd_build_win() {
 vkd_layout_dist() {
   cmake --install "$VKD_WIN_BUILD" --prefix "$VKD_REPO/dist" >/dev/null
   vkd_write_access_codes "$VKD_REPO/dist/VKD752v020025/codes.ini"
+  local folder
+  for folder in VKD640v020021 VKD750v020022; do vkd_write_vkd640_group_codes "$VKD_REPO/dist/$folder/codes.ini"; done
 }
 
 # The VKD752 configurator's access codes, in its settings file beside the program (a registry
@@ -93,6 +95,13 @@ vkd_layout_dist() {
 vkd_write_access_codes() {
   printf '[Codes]\r\nFactoryLevelCode=%s\r\nSecrGroupCode=%s\r\nSelfGroupCode=%s\r\n' \
     "${VKD752_FACTORY_LEVEL_CODE:-517}" "${VKD752_SECR_GROUP_CODE:-284}" "${VKD752_SELF_GROUP_CODE:-39}" >"$1"
+}
+
+# The group codes of the VKD640's and the VKD750's calibration, secrecy and SELF tabs, in the
+# same settings file beside each program; set the variables to lay out other codes.
+vkd_write_vkd640_group_codes() {
+  printf '[Codes]\r\nCalibrationGroupCode=%s\r\nSecrGroupCode=%s\r\nSelfGroupCode=%s\r\n' \
+    "${VKD640_CALIBRATION_GROUP_CODE:-629}" "${VKD640_SECR_GROUP_CODE:-738}" "${VKD640_SELF_GROUP_CODE:-53}" >"$1"
 }
 
 # --- Wine -----------------------------------------------------------------------------------

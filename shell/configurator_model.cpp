@@ -7,6 +7,8 @@ const ConfiguratorModel* BoundModel = nullptr;
 }  // namespace
 
 const RegistrationModel kNoRegistration{nullptr, 0, L"", 0};
+
+bool AnyMeasuredValueButton(int) { return true; }
 const ReportModel kNoReport{};
 const AutotuneModel kNoAutotuning{};
 

@@ -68,6 +68,9 @@ struct AutotuneModel {
   bool readsControlModeAtOpen = false;
 };
 
+// Every measured-value button may be used while connected.
+bool AnyMeasuredValueButton(int button);
+
 extern const RegistrationModel kNoRegistration;  // no channels
 extern const ReportModel kNoReport;              // the title and the heading alone
 extern const AutotuneModel kNoAutotuning;        // runs nothing, stops nothing
@@ -89,6 +92,8 @@ struct ConfiguratorModel {
   // Read buttons of the measured values on the first page: usable only while connected.
   const int* measuredValueButtons;
   int measuredValueButtonCount;
+  // Whether a button of that list may be used now (while connected): some follow the regulator.
+  bool (*measuredValueButtonUsable)(int button) = AnyMeasuredValueButton;
   // Bulk transfers: the sequences of read all, write all and write changed, and their rules.
   const BulkModel& bulk;
   // Capabilities the shell offers once their dialogs exist.

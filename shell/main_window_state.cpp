@@ -72,7 +72,8 @@ void ShowConnectionMode(HWND window) {
   const ConfiguratorModel& model = Configurator();
   if (CurrentPage)
     for (int i = 0; i < model.measuredValueButtonCount; ++i)
-      EnableWindow(GetDlgItem(CurrentPage, model.measuredValueButtons[i]), showConnected);
+      EnableWindow(GetDlgItem(CurrentPage, model.measuredValueButtons[i]),
+                   showConnected && model.measuredValueButtonUsable(model.measuredValueButtons[i]));
   SetMenuCommandEnabled(CMD_CONNECT, !showConnected);
   SetMenuCommandEnabled(CMD_DISCONNECT, showConnected);
   if (Run.ParentLinkMode == kNoPortOptionLink) {

@@ -303,7 +303,8 @@ void EnableMeasuredValueReads(bool enable) {
   if (enable && !DeviceConnected()) return;
   const ConfiguratorModel& model = Configurator();
   for (int i = 0; i < model.measuredValueButtonCount; ++i)
-    EnableWindow(GetDlgItem(page, model.measuredValueButtons[i]), enable);
+    EnableWindow(GetDlgItem(page, model.measuredValueButtons[i]),
+                 enable && model.measuredValueButtonUsable(model.measuredValueButtons[i]));
 }
 
 void EnableGroupWrite(bool enable) {

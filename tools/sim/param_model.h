@@ -67,5 +67,7 @@ extern const ModelDef kVkd752Model;
 extern const ModelDef kIdentityModels[];
 extern const std::size_t kIdentityModelCount;
 extern const ModelDef kVkd742Model;
+extern const ModelDef kVkd640Model;  // and the VKD750, its twin under another name
+extern const ModelDef kVkd750Model;
 
 }  // namespace vkdsim

@@ -1,0 +1,54 @@
+#include <iterator>
+
+#include "page_ids.h"
+#include "shell/empty_page.h"
+#include "shell/group_codes.h"
+#include "shell/main_window_state.h"
+#include "vkd640_pages.h"
+#include "vkd640_records.h"
+
+namespace vkd640 {
+
+// Tab captions keep their inner and trailing blanks: they space the tabs. SELF counts as read
+// only with both of its flags, which its read thread and read all set together.
+const PageTableEntry PageTable[kPageCount] = {
+    {L"Группа LvoP  ", IDD_LVOP_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x01},
+    {L"Init    I  ", IDD_INIT1_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x02},
+    {L"Init    II  ", IDD_INIT2_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x04},
+    {L"Adv    I  ", IDD_ADV1_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x08},
+    {L"Adv    II  ", IDD_ADV2_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x10},
+    {L"Comm  ", IDD_COMM_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x20},
+    {L"Калибровка  ", IDD_CALIBRATION_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x40},
+    {L"Параметры секретности  ", IDD_SECR_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x80},
+    {L"SELF  ", IDD_SELF_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 1, 0x02 | 0x08},
+};
+
+namespace {
+
+// The calibration, secrecy and SELF tabs open only with their group code.
+constexpr CodeGroup kCalibrationGroup{
+    L"CalibrationGroupCode", L"Для доступа к группе технологических параметров калибровки необходимо ввести пароль."};
+constexpr CodeGroup kSecrGroup{L"SecrGroupCode", L"Для доступа к группе параметров секретности необходимо ввести пароль."};
+constexpr CodeGroup kSelfGroup{L"SelfGroupCode", L"Для доступа к группе параметров SELF необходимо ввести пароль."};
+
+bool AskCodeOfGroupPage(int pageType) {
+  switch (pageType) {
+    case kCalibrationPageType: return AskGroupCode(MainWindow, kCalibrationGroup);
+    case kSecrPageType: return AskGroupCode(MainWindow, kSecrGroup);
+    case kSelfPageType: return AskGroupCode(MainWindow, kSelfGroup);
+    default: return true;
+  }
+}
+
+}  // namespace
+
+// The instrument's name is the silent read that brings the link back in step.
+const PageSet Pages{PageTable,
+                    kPageCount,
+                    kDeviceName,
+                    {AskCodeOfGroupPage, NoPageHostAction, NoPageHostAction},
+                    nullptr,
+                    0,
+                    kProtection};
+
+}  // namespace vkd640
