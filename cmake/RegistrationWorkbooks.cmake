@@ -14,13 +14,17 @@ add_custom_command(OUTPUT ${host_xlstemplate}
   COMMENT "Building the workbook writer for the build machine")
 
 set(workbooks)
-set(VKD_REGISTRATION_MODELS VKD752 VKD742)
-list(APPEND VKD_REGISTRATION_MODELS VKD741 VKD740)
-foreach(model ${VKD_REGISTRATION_MODELS})
+# The VKD640 and VKD750 tables have no channel column.
+foreach(model VKD752 VKD742 VKD741 VKD740 VKD640 VKD750)
   string(TOLOWER ${model} lower)
   set(out ${VKD_WORKBOOK_DIR}/${lower}_registration.xls)
+  if(model MATCHES "^VKD(640|750)$")
+    set(columns Дата Время Параметр Значение)
+  else()
+    set(columns Дата Время Параметр Канал Значение)
+  endif()
   add_custom_command(OUTPUT ${out}
-    COMMAND ${host_xlstemplate} ${out} "${model}_оперативные_параметры" Дата Время Параметр Канал Значение
+    COMMAND ${host_xlstemplate} ${out} "${model}_оперативные_параметры" ${columns}
     DEPENDS ${host_xlstemplate}
     COMMENT "Writing the empty registration workbook of the ${model}")
   list(APPEND workbooks ${out})

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "link/attribute_transfers.h"
 #include "link/frame_codec.h"
@@ -76,9 +77,28 @@ PageProtocol DialogProtocol{DialogParams, 0};
 const AutotuneModel& Tuning() { return Configurator().autotune; }
 
 int FieldOf(int row, bool after) {
-  const int before = row < 4 ? IDC_AT_BEFORE_FIRST + 2 * row : IDC_AT_SWITCH_BEFORE + 2 * (row - 4);
+  const int own = Tuning().settings[row].beforeField;
+  const int before = own != 0  ? own
+                     : row < 4 ? IDC_AT_BEFORE_FIRST + 2 * row
+                               : IDC_AT_SWITCH_BEFORE + 2 * (row - 4);
   return before + (after ? 1 : 0);
 }
+
+bool Shown(int row) { return !Tuning().settings[row].hidden; }
+
+bool FieldUsed(int before) {
+  for (int row = 0; row < Tuning().settingCount; ++row)
+    if (Shown(row) && FieldOf(row, false) == before) return true;
+  return false;
+}
+
+// CP and ramP share the fifth row's place: the model shows one of them at most.
+void HideUnusedFifthRow(HWND dialog) {
+  for (const auto& row : {std::pair{IDC_AT_CP_BEFORE, IDC_AT_CP_LABEL}, std::pair{IDC_AT_SWITCH_BEFORE, IDC_AT_SWITCH_LABEL}})
+    if (!FieldUsed(row.first))
+      for (int id : {row.first, row.first + 1, row.second}) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+}
+bool HasHeldValue() { return Tuning().heldValueRecord != 0; }
 
 HWND PageControl(int id) { return Run.CurrentPage ? GetDlgItem(Run.CurrentPage, id) : nullptr; }
 
@@ -139,9 +159,9 @@ void AfterParamTransfer(HWND dialog, const PageParam*, int record, int) {
 bool RefuseSetpointWrite(HWND dialog, const PageParam& param) {
   if (param.record != Tuning().setpointRecord || Request.ValueControl != GetDlgItem(dialog, IDC_AT_SP_FIELD))
     return false;
-  // Tags 0 and '!' (no index) are input 1, tag 1 input 2.
+  // Tag 0 and the model's tag without index are input 1, tag 1 input 2.
   const uint16_t tag = Request.ChannelTag;
-  const int input = tag == 1 ? 1 : tag == 0 || tag == '!' ? 0 : -1;
+  const int input = tag == 1 ? 1 : tag == 0 || tag == Tuning().plainTag ? 0 : -1;
   if (input < 0 || std::atoi(WorkTable[Model().decimalPointRecord[input]].value) != 0) return false;
   return RejectNonIntegerValue() != 0;
 }
@@ -150,10 +170,14 @@ void BuildDialogProtocol() {
   const AutotuneModel& m = Tuning();
   int count = 0;
   DialogParams[count++] = PageParam{IDC_AT_SP, IDC_AT_SP_FIELD, m.setpointRecord, m.plainTag, ParamShape::Field, 0, 0, true};
-  DialogParams[count++] = PageParam{IDC_AT_PV0, IDC_AT_PV0_FIELD, m.heldValueRecord, m.plainTag, ParamShape::Field, 0, 0, true};
+  if (HasHeldValue())
+    DialogParams[count++] =
+        PageParam{IDC_AT_PV0, IDC_AT_PV0_FIELD, m.heldValueRecord, m.plainTag, ParamShape::Field, 0, 0, true};
   for (int row = 0; row < m.settingCount; ++row)
     for (bool after : {false, true})
-      DialogParams[count++] = PageParam{0, FieldOf(row, after), m.settings[row].record, m.settings[row].channelTag, ParamShape::Field};
+      if (Shown(row))
+        DialogParams[count++] =
+            PageParam{0, FieldOf(row, after), m.settings[row].record, m.settings[row].channelTag, ParamShape::Field};
   DialogProtocol = PageProtocol{DialogParams, count, AfterParamTransfer};
   DialogProtocol.refuseWrite = RefuseSetpointWrite;
 }
@@ -175,13 +199,18 @@ void ReadSettings(bool afterColumn) {
   const AutotuneModel& m = Tuning();
   for (int row = 0; row < m.settingCount && !WorkerStopRequested(); ++row) {
     const AutotuneSetting& s = m.settings[row];
+    if (s.hidden) {
+      Transfer(s.record, s.channelTag, ReadOperation);
+      Sleep(kStepPauseMs);
+      continue;
+    }
     ReadInto(FieldOf(row, afterColumn), s.record, s.channelTag, s.shownAsSwitch ? kSwitchText : 0);
   }
 }
 
 void ReadStartValues() {
   ReadInto(IDC_AT_SP_FIELD, Tuning().setpointRecord, Tuning().plainTag);
-  ReadInto(IDC_AT_PV0_FIELD, Tuning().heldValueRecord, Tuning().plainTag);
+  if (HasHeldValue()) ReadInto(IDC_AT_PV0_FIELD, Tuning().heldValueRecord, Tuning().plainTag);
 }
 
 // Every worker's end: the bus back, the dialog told, the slot left and, in an option run that
@@ -211,7 +240,7 @@ DWORD WINAPI AutotuneStartThread(LPVOID) {
     const int record = m.settings[row].record;
     std::memcpy(SavedValues[row], WorkTable[record].value, sizeof(SavedValues[row]));
     ParamInfoTable[record].valueColour = PlainColour;
-    SendMessageW(Dialog, AtShow, static_cast<WPARAM>(FieldOf(row, true)), -1);
+    if (Shown(row)) SendMessageW(Dialog, AtShow, static_cast<WPARAM>(FieldOf(row, true)), -1);
   }
   std::strcpy(WorkTable[m.autotuneRecord].value, "1");
   const ValueTransfer start = Transfer(m.autotuneRecord, m.plainTag, WriteOperation);
@@ -242,6 +271,7 @@ DWORD WINAPI AutotuneRestoreThread(LPVOID) {
   const bool localControl = KeyParamCache[m.controlModeRecord] == 0;
   for (int row = 0; row < m.settingCount && !WorkerStopRequested(); ++row) {
     const AutotuneSetting& s = m.settings[row];
+    if (s.hidden) continue;
     if (s.shownAsSwitch) {
       // The switch is not written back; what the instrument holds is shown.
       Transfer(s.record, s.channelTag, ReadOperation);
@@ -383,6 +413,11 @@ bool MayTune() {
   Transfer(m.runStopRecord, m.plainTag, ReadOperation);
   Sleep(kStepPauseMs);
   KeyParamCache[m.runStopRecord] = ValueOf(m.runStopRecord);
+  if (m.readsControlModeAtOpen) {
+    Transfer(m.controlModeRecord, m.plainTag, ReadOperation);
+    Sleep(kStepPauseMs);
+    KeyParamCache[m.controlModeRecord] = ValueOf(m.controlModeRecord);
+  }
   GiveBackBus();
   if (KeyParamCache[m.runStopRecord] != 1 || KeyParamCache[m.controlModeRecord] != 0) {
     ParamInfoTable[m.autotuneRecord].valueColour = ErrorColour;
@@ -436,8 +471,12 @@ void InitDialog(HWND dialog) {
     return;
   }
   for (int row = 0; row < Tuning().settingCount; ++row)
-    for (bool after : {false, true}) SendMessageW(dialog, AtShow, static_cast<WPARAM>(FieldOf(row, after)), -1);
+    for (bool after : {false, true})
+      if (Shown(row)) SendMessageW(dialog, AtShow, static_cast<WPARAM>(FieldOf(row, after)), -1);
   for (int field : {IDC_AT_SP_FIELD, IDC_AT_PV0_FIELD}) SendMessageW(dialog, AtShow, static_cast<WPARAM>(field), -1);
+  if (!HasHeldValue())
+    for (int id : {IDC_AT_PV0, IDC_AT_PV0_FIELD}) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+  HideUnusedFifthRow(dialog);
 
   if (DeviceConnected() && (Run.AutotuneStartedFromPage == 1 || AutoWriteMode)) {
     StartThread(AutotuneStartThread);

@@ -115,6 +115,16 @@ constexpr BulkRules RulesOf(const BulkRule (&rules)[N]) {
 }
 constexpr BulkRules kNoBulkRules{nullptr, 0};
 
+// The records the regulator rows of the writes use (shell/bulk_regulator_rows.h): the run
+// state r-S, the autotuning switch At, the manual output o-Ed and the control mode CntL, whose
+// KeyParamCache entries decide them. Zero for a model without a regulator.
+struct RegulatorRecords {
+  int runState;
+  int autotune;
+  int manualOutput;
+  int controlMode;
+};
+
 struct BulkModel {
   const BulkSequenceRow* rows;
   int rowCount;
@@ -147,6 +157,7 @@ struct BulkModel {
   // A request whose frame cannot be built: logged, then sent as the buffer stands (the
   // transaction fails) or not sent at all (the step goes on with its caption and bar step).
   UnbuiltFrame unbuiltFrames = UnbuiltFrame::SentAnyway;
+  RegulatorRecords regulator{0, 0, 0, 0};
 };
 
 // True when the record's value text differs from what the instrument last confirmed.

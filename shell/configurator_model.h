@@ -28,12 +28,16 @@ struct RegistrationChannel {
   const char* channelText;    // the row's "Канал" (UTF-8)
   const char* frameErrorNumber;  // after the mnemonic in the unbuilt-frame box: "1", "2" or ""
   bool hiddenWithKeyOutputs;  // no such value while the output kind is 0 (key outputs)
+  bool hidden = false;         // never shown, so never checked: the model reads no such value
+  bool checkedAtOpen = false;  // checked when the dialog opens (the first channel always is)
 };
 struct RegistrationModel {
   const RegistrationChannel* channels;
   int channelCount;
   const wchar_t* groupText;   // the dialog's group box
   DWORD sampleMsPerChannel;   // taken off the interval per channel read
+  // The table, its workbook and the history list have the "Канал" column.
+  bool channelColumn = true;
 };
 
 // Automatic tuning of the regulator (dialog 294; "/at" runs it, "/at.off:" stops it). The
@@ -43,6 +47,8 @@ struct AutotuneSetting {
   uint16_t channelTag;
   bool shownAsSwitch;      // 1 shown as "on - вкл.", anything else as "oFF - выкл."
   bool needsLocalControl;  // written back only while the regulator is controlled locally
+  bool hidden = false;     // read with the others, never shown nor written back
+  int beforeField = 0;     // its "before" field (the "after" one is next); 0: by its row
 };
 struct AutotuneModel {
   int runStopRecord;       // 0: the model has no autotuning
@@ -53,11 +59,13 @@ struct AutotuneModel {
   const AutotuneSetting* settings;  // in the order of the dialog's rows
   int settingCount;
   int setpointRecord;
-  int heldValueRecord;
+  int heldValueRecord;     // 0: none (its button and field are hidden)
   // Controls of the first page that follow the tuning (looked for on the page on show).
   int pageMeasuredField;
   int pageAutotuneList;
   int pageSetpointField;
+  // The control mode is read from the instrument with the run state when the dialog opens.
+  bool readsControlModeAtOpen = false;
 };
 
 // Every measured-value button may be used while connected.

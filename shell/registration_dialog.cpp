@@ -51,9 +51,9 @@ void ShowChannels(HWND dialog) {
     const RegistrationChannel* channel = nullptr;
     for (int i = 0; i < model.channelCount; ++i)
       if (model.channels[i].checkBox == box) channel = &model.channels[i];
-    const bool shown = channel && !(channel->hiddenWithKeyOutputs && keyOutputs);
+    const bool shown = channel && !channel->hidden && !(channel->hiddenWithKeyOutputs && keyOutputs);
     if (channel) SetDlgItemTextW(dialog, box, channel->boxText);
-    CheckDlgButton(dialog, box, BST_UNCHECKED);
+    CheckDlgButton(dialog, box, shown && channel->checkedAtOpen ? BST_CHECKED : BST_UNCHECKED);
     ShowWindow(GetDlgItem(dialog, box), shown ? SW_SHOW : SW_HIDE);
     ShowWindow(GetDlgItem(dialog, box + (IDC_REG_VALUE_FIRST - IDC_REG_CHANNEL_FIRST)), shown ? SW_SHOW : SW_HIDE);
   }

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "link/text_codepage.h"
+#include "shell/configurator_model.h"
 #include "shell/main_window_state.h"
 #include "shell/registration_ids.h"
 #include "shell/registration_odbc.h"
@@ -15,18 +16,24 @@ constexpr COLORREF kTextBackground = 0xC0FFC0;  // the password field's colour
 HWND History = nullptr;
 HWND ButtonOwner = nullptr;
 
+// The model's table has the "Канал" column, and so has the list.
+bool ChannelColumn() { return Configurator().registration.channelColumn; }
+
 void AddColumns(HWND list) {
   const struct {
     const wchar_t* title;
     int width;
   } columns[] = {{L"Дата", 80}, {L"Время", 80}, {L"Параметр", 80}, {L"Канал", 70}, {L"Значение", 90}};
-  for (int i = 0; i < 5; ++i) {
+  int position = 0;
+  for (const auto& shown : columns) {
+    if (!ChannelColumn() && &shown == &columns[3]) continue;
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-    column.pszText = const_cast<wchar_t*>(columns[i].title);
-    column.cx = columns[i].width;
-    column.iSubItem = i;
-    SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+    column.pszText = const_cast<wchar_t*>(shown.title);
+    column.cx = shown.width;
+    column.iSubItem = position;
+    SendMessageW(list, LVM_INSERTCOLUMNW, position, reinterpret_cast<LPARAM>(&column));
+    ++position;
   }
   SendMessageW(list, LVM_SETBKCOLOR, 0, RGB(255, 255, 255));
   SendMessageW(list, LVM_SETTEXTBKCOLOR, 0, kTextBackground);
@@ -50,7 +57,8 @@ INT_PTR CALLBACK HistoryDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDC_REG_ADD_HISTORY_ROW && lParam) {
-        AppendHistoryRow(GetDlgItem(dialog, IDC_REG_HISTORY_LIST), *reinterpret_cast<const RegistrationSample*>(lParam));
+        AppendHistoryRow(GetDlgItem(dialog, IDC_REG_HISTORY_LIST), *reinterpret_cast<const RegistrationSample*>(lParam),
+                         kHistoryRowLimit, ChannelColumn());
         return TRUE;
       }
       if (LOWORD(wParam) == IDCANCEL) {
@@ -74,13 +82,15 @@ HWND RegistrationHistoryWindow(HWND mainWindow) {
 
 void SetHistoryButtonOwner(HWND registrationDialog) { ButtonOwner = registrationDialog; }
 
-void AppendHistoryRow(HWND list, const RegistrationSample& sample, int limit) {
+void AppendHistoryRow(HWND list, const RegistrationSample& sample, int limit, bool channelColumn) {
   const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-  const char* texts[] = {sample.date, sample.time, sample.parameter, sample.channel, sample.value};
+  const char* withChannel[] = {sample.date, sample.time, sample.parameter, sample.channel, sample.value};
+  const char* withoutChannel[] = {sample.date, sample.time, sample.parameter, sample.value};
+  const char* const* texts = channelColumn ? withChannel : withoutChannel;
   LVITEMW item{};
   item.mask = LVIF_TEXT;
   item.iItem = count;
-  for (int column = 0; column < 5; ++column) {
+  for (int column = 0; column < (channelColumn ? 5 : 4); ++column) {
     std::wstring text = Cp1251ToWide(texts[column]);
     item.iSubItem = column;
     item.pszText = text.data();

@@ -10,8 +10,10 @@ constexpr int kHistoryRowLimit = 128000;
 
 // The history dialog, created hidden on first use.
 HWND RegistrationHistoryWindow(HWND mainWindow);
-// Appends a row to a history list of at most `limit` rows: once full, the oldest row goes.
-void AppendHistoryRow(HWND list, const RegistrationSample& sample, int limit = kHistoryRowLimit);
+// Appends a row to a history list of at most `limit` rows: once full, the oldest row goes. The
+// list has the "Канал" column, or not (`channelColumn`), as the model's table.
+void AppendHistoryRow(HWND list, const RegistrationSample& sample, int limit = kHistoryRowLimit,
+                      bool channelColumn = true);
 // Sent to the history dialog (from any thread): WM_COMMAND 1176 with the sample as lParam.
 void SendHistoryRow(HWND history, const RegistrationSample& sample);
 // The registration dialog's "История" button, enabled again when the history is hidden.

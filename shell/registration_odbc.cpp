@@ -72,8 +72,10 @@ int RegistrationConnection::ShowError(const wchar_t* caption, HWND owner) {
   return MessageBoxW(owner, text, caption ? caption : path.c_str(), MB_OK | MB_ICONWARNING);
 }
 
-short RegistrationConnection::Connect(HWND dialog, const std::wstring& path, const std::wstring& table) {
+short RegistrationConnection::Connect(HWND dialog, const std::wstring& path, const std::wstring& table,
+                                      bool channelColumn) {
   table_ = table;
+  channelColumn_ = channelColumn;
   SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment_);
   if (rc != SQL_SUCCESS) {
     environment_ = nullptr;
@@ -116,8 +118,8 @@ short RegistrationConnection::Connect(HWND dialog, const std::wstring& path, con
     ShowFailure(L"Statement handle allocation failed");
     return rc;
   }
-  std::wstring create = L"CREATE TABLE [" + table_ +
-                        L"] ( Дата char(16), Время char(16), Параметр char(16), Канал char(16), Значение float )";
+  std::wstring create = L"CREATE TABLE [" + table_ + L"] ( Дата char(16), Время char(16), Параметр char(16), " +
+                        (channelColumn_ ? L"Канал char(16), " : L"") + L"Значение float )";
   rc = SQLPrepareW(statement_, reinterpret_cast<SQLWCHAR*>(create.data()), SQL_NTS);
   if (rc != SQL_SUCCESS) {
     ShowError(L"SQLPrepare Create", dialog);
@@ -145,8 +147,8 @@ short RegistrationConnection::Insert(HWND owner, const RegistrationSample& sampl
     statement_ = nullptr;
     return SQL_ERROR;
   }
-  std::wstring insert = L"INSERT INTO [" + table_ +
-                        L"] ( Дата, Время, Параметр, Канал, Значение ) VALUES (?,?,?,?,?)";
+  std::wstring insert = L"INSERT INTO [" + table_ + L"] ( Дата, Время, Параметр, " +
+                        (channelColumn_ ? L"Канал, Значение ) VALUES (?,?,?,?,?)" : L"Значение ) VALUES (?,?,?,?)");
   SQLRETURN rc = SQLPrepareW(statement_, reinterpret_cast<SQLWCHAR*>(insert.data()), SQL_NTS);
   if (rc != SQL_SUCCESS) {
     SQLFreeHandle(SQL_HANDLE_STMT, statement_);
@@ -159,11 +161,12 @@ short RegistrationConnection::Insert(HWND owner, const RegistrationSample& sampl
   SQLLEN textLength = SQL_NTS;
   SQLLEN valueLength = row.hasValue ? 0 : SQL_NULL_DATA;
   char* texts[] = {row.date, row.time, row.parameter, row.channel};
-  for (SQLUSMALLINT i = 0; i < 4 && rc == SQL_SUCCESS; ++i)
+  const SQLUSMALLINT textCount = channelColumn_ ? 4 : 3;
+  for (SQLUSMALLINT i = 0; i < textCount && rc == SQL_SUCCESS; ++i)
     rc = SQLBindParameter(statement_, i + 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_CHAR, kTextColumnSize, 0, texts[i], 0,
                           &textLength);
   if (rc == SQL_SUCCESS)
-    rc = SQLBindParameter(statement_, 5, SQL_PARAM_INPUT, SQL_C_FLOAT, SQL_REAL, kRealColumnSize, 0, &row.number, 0,
+    rc = SQLBindParameter(statement_, textCount + 1, SQL_PARAM_INPUT, SQL_C_FLOAT, SQL_REAL, kRealColumnSize, 0, &row.number, 0,
                           &valueLength);
   if (rc != SQL_SUCCESS) {
     ShowError(L"SQLBindParameter", owner);

@@ -31,9 +31,10 @@ class RegistrationConnection {
   RegistrationConnection(const RegistrationConnection&) = delete;
   RegistrationConnection& operator=(const RegistrationConnection&) = delete;
 
-  // Allocates, connects (`path` made absolute) and creates `table` unless it exists. The ODBC
-  // result of the last step; a failure is shown to the user, but for an existing table.
-  short Connect(HWND dialog, const std::wstring& path, const std::wstring& table);
+  // Allocates, connects (`path` made absolute) and creates `table` unless it exists, with or
+  // without the "Канал" column. The ODBC result of the last step; a failure is shown to the
+  // user, but for an existing table.
+  short Connect(HWND dialog, const std::wstring& path, const std::wstring& table, bool channelColumn = true);
   // The data rows present (the column names excluded); stops counting at the first failure.
   int CountRows();
   // Appends one row; the ODBC result (0: written).
@@ -48,4 +49,5 @@ class RegistrationConnection {
   void* connection_ = nullptr;
   void* statement_ = nullptr;
   std::wstring table_;
+  bool channelColumn_ = true;
 };

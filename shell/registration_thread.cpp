@@ -117,7 +117,7 @@ bool RecordChannel(const RegistrationChannel& channel, bool keepHistory) {
 
 void ConnectFile(const std::wstring& file, int* rowsPresent) {
   EnterCriticalSection(&Reg.lock);
-  Reg.odbc.Connect(Reg.dialog, file, RegistrationTableName());
+  Reg.odbc.Connect(Reg.dialog, file, RegistrationTableName(), Configurator().registration.channelColumn);
   Sleep(kStepPauseMs);
   *rowsPresent = Reg.odbc.CountRows();
   LeaveCriticalSection(&Reg.lock);

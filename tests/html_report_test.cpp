@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include "shell/main_window_state.h"
 #include "shell/report_commands.h"
 #include "utf8.h"
+#include "vkd640_report.h"
 #include "vkd742_report.h"
 #include "vkd752_report.h"
 
@@ -98,6 +100,7 @@ SYSTEMTIME Date(int day, int month, int year) {
 }
 
 Document Build752() { return Parse(BuildHtmlReport(vkd752::Report, L"VKD752", Date(17, 12, 2026))); }
+Document Build640() { return Parse(BuildHtmlReport(vkd640::Report, L"VKD750", Date(1, 2, 2027))); }
 Document Build742() { return Parse(BuildHtmlReport(vkd742::Report, L"VKD742", Date(5, 3, 2009))); }
 
 std::vector<std::wstring> Names(std::initializer_list<const wchar_t*> names) { return {names.begin(), names.end()}; }
@@ -245,6 +248,123 @@ TEST(Vkd752Report, TextsFromTheConfigurationAreEscapedAndUncoveredValuesShownAsS
   EXPECT_EQ(document.Find(L"dPt"), nullptr);
   EXPECT_EQ(document.Find(L"dP"), nullptr);
   KeepForBrowser(vkd752::Report, L"VKD752", "vkd752_markup.html");
+}
+
+// --- VKD640 / VKD750 ------------------------------------------------------------------------
+
+// Keys as the parameter rules leave them: run state, autotuning, control mode, input type,
+// comparator logic and the two output kinds.
+void Vkd640Keys(int runState, int autotune, int controlMode, int inputType, int alarmType, int output1,
+                int output2) {
+  ClearTables();
+  SetKey(4, runState);
+  SetKey(5, autotune);
+  SetKey(27, controlMode);
+  SetKey(7, inputType);
+  SetKey(21, alarmType);
+  SetKey(69, output1);
+  SetKey(70, output2);
+  Set(41, "5");  // LBA
+}
+
+TEST(Vkd640Report, RunningPidRegulatorGivesTheManualGroupAndEveryPidRow) {
+  Vkd640Keys(1, 0, 0, 23, 7, 1, 1);
+  const Document document = Build640();
+  EXPECT_EQ(document.Names(),
+            Names({L"SP", L"r-S", L"At", L"o-Ed", L"in-t", L"dP", L"in-L", L"in-H", L"SL-L", L"SL-H", L"SH", L"KU",
+                   L"inF", L"Fb", L"An-L", L"An-H", L"Ev-1", L"ALt", L"AL-d", L"AL-H", L"orEU", L"CP", L"vSP",
+                   L"P", L"i", L"d", L"db", L"oL-L", L"oL-H", L"orL", L"mvEr", L"mdSt", L"mvSt", L"LBA",
+                   L"LbAb", L"ramP", L"Addr", L"A.LEn", L"bPS", L"rSdL", L"wxC", L"i1-0", L"i1-1", L"i2-0",
+                   L"i2-1", L"EdPt"}));
+  EXPECT_EQ(document.groups,
+            Names({L"Группа <span lang='en-us'>LvoP </span>Рабочие параметры прибора",
+                   L"Группа <span lang='en-us'>LmAn </span>Режим ручного управления",
+                   L"Группа <span lang='en-us'>Init </span>Основные параметры прибора",
+                   L"Группа <span lang='en-us'>Adv </span>Параметры регулирования и LBA",
+                   L"Группа <span lang='en-us'>Comm </span>Параметры обмена по RS-485",
+                   L"Группа <span lang='en-us'> </span>технологических параметров для калибровки",
+                   L"Параметры <span lang='en-us'> </span>секретности"}));
+  // The manual group comes between LvoP's rows and Init's.
+  EXPECT_LT(document.text.find(L"At</font>"), document.text.find(L"LmAn "));
+  EXPECT_LT(document.text.find(L"o-Ed</font>"), document.text.find(L"Init "));
+  EXPECT_NE(document.text.find(L"value='                    Конфигурация прибора VKD750                    1.2.2027'"),
+            std::wstring::npos);
+  EXPECT_EQ(document.Find(L"in-t")->cells, Names({L"4 ... 20 мА"}));
+  EXPECT_EQ(document.Find(L"ALt")->cells, Names({L"07"}));
+  EXPECT_EQ(document.Find(L"At")->cells, Names({L"StoP"}));
+  KeepForBrowser(vkd640::Report, L"VKD640", "vkd640_running.html");
+}
+
+TEST(Vkd640Report, RowsFollowTheKeys) {
+  struct Case {
+    const char* what;
+    int runState, autotune, controlMode, inputType, alarmType, output1, output2;
+    const char* loopBreakTime;
+    std::vector<const wchar_t*> present, absent;
+  };
+  const Case cases[] = {
+      {"stopped", 0, 0, 0, 3, 1, 0, 0, "5", {L"CntL", L"vSP", L"dPt", L"P", L"LbAb"},
+       {L"At", L"o-Ed", L"dP", L"in-L", L"in-H", L"HYSt", L"An-L", L"i1-0", L"i2-1"}},
+      {"autotuning", 1, 1, 0, 3, 1, 1, 0, "5", {L"At", L"i1-0", L"i1-1"}, {L"o-Ed", L"CntL", L"i2-0", L"An-H"}},
+      {"on/off", 1, 0, 1, 3, 1, 1, 1, "5", {L"HYSt", L"onSt", L"onEr"},
+       {L"o-Ed", L"P", L"mdSt", L"LBA", L"LbAb", L"ramP"}},
+      {"unknown mode", 0, 0, 2, 3, 1, 1, 1, "5", {L"CntL", L"vSP"}, {L"HYSt", L"onSt", L"P", L"ramP", L"o-Ed"}},
+      {"no loop break", 0, 0, 0, 3, 1, 1, 1, "0", {L"LBA", L"ramP"}, {L"LbAb"}},
+      {"fractional loop break", 0, 0, 0, 3, 1, 1, 1, "0.9", {L"LBA"}, {L"LbAb"}},
+      {"loop break 1", 0, 0, 0, 3, 1, 1, 1, "1", {L"LbAb"}, {}},
+      {"no comparator", 0, 0, 0, 3, 0, 1, 1, "5", {L"ALt"}, {L"AL-d", L"AL-H"}},
+      {"input off", 0, 0, 0, -1, 1, 1, 1, "5", {L"in-t", L"SL-L"}, {L"dPt", L"dP", L"in-L", L"in-H"}},
+      {"signal 25", 0, 0, 0, 25, 1, 1, 1, "5", {L"dP", L"in-L", L"in-H"}, {L"dPt"}},
+      {"sensor 20", 0, 0, 0, 20, 1, 1, 1, "5", {L"dPt"}, {L"dP"}},
+      {"beyond the list", 0, 0, 0, 26, 1, 1, 1, "5", {L"in-t"}, {L"dPt", L"dP"}},
+  };
+  for (const Case& c : cases) {
+    Vkd640Keys(c.runState, c.autotune, c.controlMode, c.inputType, c.alarmType, c.output1, c.output2);
+    Set(41, c.loopBreakTime);
+    const Document document = Build640();
+    for (const wchar_t* name : c.present) EXPECT_NE(document.Find(name), nullptr) << c.what << ": " << name;
+    for (const wchar_t* name : c.absent) EXPECT_EQ(document.Find(name), nullptr) << c.what << ": " << name;
+    const bool manual = document.text.find(L"LmAn ") != std::wstring::npos;
+    EXPECT_EQ(manual, document.Find(L"o-Ed") != nullptr) << c.what;
+  }
+  // Stopped: the Adv group begins with vSP and CntL.
+  Vkd640Keys(0, 0, 0, 3, 1, 1, 1);
+  const std::vector<std::wstring> names = Build640().Names();
+  const auto vsp = std::find(names.begin(), names.end(), L"vSP");
+  ASSERT_NE(vsp, names.end());
+  EXPECT_EQ(*(vsp - 1), L"CP");
+  EXPECT_EQ(*(vsp + 1), L"CntL");
+}
+
+TEST(Vkd640Report, ListValuesShowTheirLabelsAndTextsAsStored) {
+  struct Case {
+    int controlMode;  // 0 PID, 1 on/off, 2 neither: CntL is then shown without its dependants
+    int record;
+    const char* stored;
+    const wchar_t* name;
+    const wchar_t* shown;
+  };
+  const Case cases[] = {
+      {2, 4, "1", L"r-S", L"rUn"},         {2, 20, "2", L"Ev-1", L"n-C"},
+      {2, 21, "11", L"ALt", L"11"},        {2, 21, "12", L"ALt", L"12"},
+      {2, 24, "1", L"orEU", L"or-d"},      {2, 27, "1", L"CntL", L"onoF"},
+      {2, 27, "0", L"CntL", L"Pid"},       {1, 29, "1", L"onSt", L"on"},
+      {1, 30, "0", L"onEr", L"oFF"},       {0, 40, "0", L"mdSt", L"mvSt"},
+      {0, 40, "1", L"mdSt", L"o"},         {0, 88, "1", L"ramP", L"on"},
+      {2, 44, "1", L"A.LEn", L"11b"},      {2, 45, "3", L"bPS", L"14.4 - выкл."},
+      {2, 45, "8", L"bPS", L"115.2"},      {2, 74, "0", L"wxC", L"oFF"},
+      {2, 59, "1", L"EdPt", L"on"},        {2, 7, "-1", L"in-t", L"  датчик откл."},
+      {2, 7, "12", L"in-t", L"ТВР  ( А-3 )"}, {2, 3, "-12.50", L"SP", L"-12.50"},
+      {2, 26, "ош. 8", L"vSP", L"ош. 8"},
+  };
+  for (const Case& c : cases) {
+    Vkd640Keys(0, 0, c.controlMode, 3, 1, 1, 1);
+    Set(c.record, c.stored);
+    const Document document = Build640();
+    const Row* row = document.Find(c.name);
+    ASSERT_NE(row, nullptr) << c.stored;
+    EXPECT_EQ(row->cells, Names({c.shown})) << c.stored;
+  }
 }
 
 // --- VKD742 ---------------------------------------------------------------------------------

@@ -7,6 +7,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include <sql.h>
+#include <sqlext.h>
 
 #include "link/text_codepage.h"
 #include "shell/registration_history.h"
@@ -61,6 +65,26 @@ TEST(RegistrationHistory, AFullListDropsItsOldestRowsAndKeepsTheFailureText) {
   DestroyWindow(list);
 }
 
+// The VKD640's table has no channel column: the list shows the value in the fourth.
+TEST(RegistrationHistory, AListWithoutTheChannelColumnShowsTheValueFourth) {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&controls);
+  HWND list = CreateWindowW(WC_LISTVIEWW, L"", LVS_REPORT, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(list, nullptr);
+  for (int c = 0; c < 4; ++c) {
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = 50;
+    SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
+  }
+  AppendHistoryRow(list, SampleWithDate("7.2.2027", "12.5"), kHistoryRowLimit, false);
+  ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 1);
+  EXPECT_EQ(Cell(list, 0, 0), L"7.2.2027");
+  EXPECT_EQ(Cell(list, 0, 2), L"PV1");
+  EXPECT_EQ(Cell(list, 0, 3), L"12.5");
+  DestroyWindow(list);
+}
+
 TEST(RegistrationFiles, ASplitRecordingNumbersItsFilesAfterTheFirst) {
   EXPECT_EQ(SplitRegistrationFile(L"VKD752.xls", 1), L"VKD752_1.xls");
   EXPECT_EQ(SplitRegistrationFile(L"VKD752.xls", 2), L"VKD752_2.xls");
@@ -105,6 +129,78 @@ TEST(RegistrationSampleText, DateAndTimeComeWithoutLeadingZeros) {
   FormatSampleTime(now, date, time);
   EXPECT_STREQ(date, "5.1.2026");
   EXPECT_STREQ(time, "0:7:9");
+}
+
+// A table with and without the channel column, created and written through the driver: the
+// row lands in the columns the table has, a failed value as an empty cell.
+TEST(RegistrationConnection, TablesWithAndWithoutTheChannelColumnTakeTheirRows) {
+  struct Case {
+    const wchar_t* table;
+    bool channelColumn;
+    std::vector<std::wstring> columns;
+  };
+  const Case cases[] = {
+      {L"VKD640_оперативные_параметры", false, {L"Дата", L"Время", L"Параметр", L"Значение"}},
+      {L"VKD740_оперативные_параметры", true, {L"Дата", L"Время", L"Параметр", L"Канал", L"Значение"}},
+  };
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  for (const Case& c : cases) {
+    const std::wstring path = std::wstring(temp) + c.table + std::to_wstring(GetCurrentProcessId()) + L".xls";
+    DeleteFileW(path.c_str());
+    {
+      RegistrationConnection odbc;
+      ASSERT_EQ(odbc.Connect(nullptr, path, c.table, c.channelColumn), SQL_SUCCESS);
+      RegistrationSample sample = SampleWithDate("7.2.2027", "12.5");
+      sample.hasValue = true;
+      sample.number = 12.5f;
+      EXPECT_EQ(odbc.Insert(nullptr, sample), SQL_SUCCESS);
+      RegistrationSample failed = SampleWithDate("7.2.2027", "x");
+      failed.hasValue = false;
+      EXPECT_EQ(odbc.Insert(nullptr, failed), SQL_SUCCESS);
+      EXPECT_EQ(odbc.CountRows(), 2);
+      odbc.Disconnect(nullptr);
+    }
+    SQLHENV env = nullptr;
+    SQLHDBC dbc = nullptr;
+    SQLHSTMT stmt = nullptr;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    std::wstring connection = RegistrationConnectionString(kSpreadsheetDriver, path);
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLDriverConnectW(dbc, nullptr, reinterpret_cast<SQLWCHAR*>(connection.data()), SQL_NTS,
+                                                nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)));
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    std::wstring select = std::wstring(L"SELECT * FROM [") + c.table + L"]";
+    ASSERT_EQ(SQLExecDirectW(stmt, reinterpret_cast<SQLWCHAR*>(select.data()), SQL_NTS), SQL_SUCCESS);
+    SQLSMALLINT count = 0;
+    SQLNumResultCols(stmt, &count);
+    std::vector<std::wstring> names;
+    for (SQLUSMALLINT i = 1; i <= count; ++i) {
+      SQLWCHAR name[64] = {};
+      SQLSMALLINT length = 0, type = 0, digits = 0, nullable = 0;
+      SQLULEN size = 0;
+      SQLDescribeColW(stmt, i, name, 64, &length, &type, &size, &digits, &nullable);
+      names.push_back(reinterpret_cast<wchar_t*>(name));
+    }
+    EXPECT_EQ(names, c.columns);
+    SQLWCHAR parameter[32] = {};
+    double value = 0;
+    SQLLEN valueLength = 0;
+    ASSERT_EQ(SQLFetch(stmt), SQL_SUCCESS);
+    SQLGetData(stmt, 3, SQL_C_WCHAR, parameter, sizeof(parameter), nullptr);
+    SQLGetData(stmt, count, SQL_C_DOUBLE, &value, 0, &valueLength);
+    EXPECT_STREQ(reinterpret_cast<wchar_t*>(parameter), L"PV1");
+    EXPECT_DOUBLE_EQ(value, 12.5);
+    ASSERT_EQ(SQLFetch(stmt), SQL_SUCCESS);
+    SQLGetData(stmt, count, SQL_C_DOUBLE, &value, 0, &valueLength);
+    EXPECT_EQ(valueLength, SQL_NULL_DATA);
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    SQLDisconnect(dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    DeleteFileW(path.c_str());
+  }
 }
 
 TEST(RegistrationConnection, ThePathIsQuotedByTheConnectionStringRules) {

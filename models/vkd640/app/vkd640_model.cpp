@@ -3,12 +3,15 @@
 
 #include <iterator>
 
-#include "shell/bulk_model.h"
+#include "vkd640_autotune.h"
+#include "vkd640_bulk.h"
 #include "vkd640_config_file.h"
 #include "vkd640_identification.h"
 #include "vkd640_link_model.h"
 #include "vkd640_pages.h"
 #include "vkd640_records.h"
+#include "vkd640_registration.h"
+#include "vkd640_report.h"
 
 namespace vkd640 {
 namespace {
@@ -34,10 +37,10 @@ const ConfiguratorModel Configurator{
     .measuredValueButtons = kMeasuredValueButtons,
     .measuredValueButtonCount = static_cast<int>(std::size(kMeasuredValueButtons)),
     .measuredValueButtonUsable = MeasuredValueButtonUsable,
-    .bulk = kNoBulkTransfers,
-    .registration = kNoRegistration,
-    .report = kNoReport,
-    .autotune = kNoAutotuning,
+    .bulk = BulkTransfers,
+    .registration = Registration,
+    .report = Report,
+    .autotune = Autotune,
 };
 
 const ConfiguratorModel Vkd750Configurator{
@@ -50,10 +53,10 @@ const ConfiguratorModel Vkd750Configurator{
     .measuredValueButtons = kMeasuredValueButtons,
     .measuredValueButtonCount = static_cast<int>(std::size(kMeasuredValueButtons)),
     .measuredValueButtonUsable = MeasuredValueButtonUsable,
-    .bulk = kNoBulkTransfers,
-    .registration = kNoRegistration,
-    .report = kNoReport,
-    .autotune = kNoAutotuning,
+    .bulk = BulkTransfers,
+    .registration = Registration,
+    .report = Report,
+    .autotune = Autotune,
 };
 
 }  // namespace vkd640

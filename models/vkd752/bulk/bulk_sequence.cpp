@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "link/link_state.h"
+#include "shell/bulk_regulator_rows.h"
 #include "shell/bulk_run.h"
 #include "shell/worker_slot.h"
 #include "vkd752_records.h"
@@ -32,8 +33,8 @@ constexpr uint16_t kInput2 = 1;
 
 constexpr const BulkRowHandlers* HandlersOf(R role) {
   switch (role) {
-    case R::RunState: return &RunStateRow;
-    case R::Autotune: return &AutotuneRow;
+    case R::RunState: return &RegulatorRunStateRow;
+    case R::Autotune: return &RegulatorAutotuneRow;
     case R::RemoteOutput: return &RemoteOutputRow;
     default: return &PlainBulkRow;
   }

@@ -61,9 +61,8 @@ enum class KeyRefresh : uint8_t {
   Always,   // after the row, whether or not it ran (LBA)
 };
 
-// Rows the writes treat in their own way (bulk_special_rows.cpp).
-extern const BulkRowHandlers RunStateRow;     // r-S: read back after it is written
-extern const BulkRowHandlers AutotuneRow;     // At: its value is never written
+// Rows the writes treat in their own way (bulk_special_rows.cpp; r-S and At: the shell's
+// regulator rows).
 extern const BulkRowHandlers RemoteOutputRow; // r.oUt: written only under remote control while connected
 
 extern const BulkSequenceRow BulkSequence[];

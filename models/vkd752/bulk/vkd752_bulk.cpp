@@ -2,12 +2,14 @@
 
 #include "bulk_sequence.h"
 #include "shell/page_host.h"
+#include "vkd752_records.h"
 #include "vkd752_pages.h"
 
 namespace vkd752 {
 namespace {
 
 constexpr int kAddress = 43, kAddressLength = 44, kBaudRate = 45;
+constexpr int kPowerEdit = 57;  // o-Ed: its edit attribute follows At in the writes
 
 // The SELF results are written only while that page is on show.
 bool SelfPageOnShow() { return CurrentPageType == kSelfPageType; }
@@ -48,6 +50,8 @@ const BulkModel BulkTransfers{
     kWriteRules,
     kWriteRules,
     BulkNothing,  // the page threads leave no flags behind a stop
+    UnbuiltFrame::SentAnyway,
+    {kRunStop, kAutotune, kPowerEdit, kControlMode},
 };
 
 }  // namespace vkd752

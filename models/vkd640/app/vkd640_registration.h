@@ -1,0 +1,10 @@
+// What the VKD640 (and the VKD750) records: PV and o; the table has no channel column.
+#pragma once
+
+#include "shell/configurator_model.h"
+
+namespace vkd640 {
+
+extern const RegistrationModel Registration;
+
+}  // namespace vkd640

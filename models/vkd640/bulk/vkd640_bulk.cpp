@@ -1,0 +1,44 @@
+#include "vkd640_bulk.h"
+
+#include "bulk_sequence.h"
+#include "shell/page_host.h"
+#include "vkd640_pages.h"
+#include "vkd640_records.h"
+
+namespace vkd640 {
+namespace {
+
+// The SELF results are written only while that page is on show.
+bool SelfPageOnShow() { return CurrentPageType == kSelfPageType; }
+
+// Write changed counts the values of records 3..46 at any level and their edit attributes at
+// the user and factory levels; ramP's value and edit attribute at any level.
+constexpr RecordSpan kCountedValues[] = {{kSP, kAnswerDelay}};
+constexpr RecordSpan kCountedEdits[] = {{kSP, kAnswerDelay}};
+constexpr RecordSpan kCountedAtAnyLevel[] = {{kRamp, kRamp}};
+
+}  // namespace
+
+const BulkModel BulkTransfers{
+    .rows = BulkSequence,
+    .rowCount = BulkSequenceLength,
+    .seedKeys = SeedKeys,
+    .evaluate = Evaluate,
+    .refreshKeys = RefreshKeysAfterRow,
+    .readAllRange = 60,  // also the range write changed opens with
+    .writeAllRange = 45,
+    .writeAllWithPageRange = 54,
+    .pageBoundRowsOnShow = SelfPageOnShow,
+    .network = {kAddress, kAddressLength, kBaudRate},
+    // The Comm group write has ended before a bulk run takes the worker slot.
+    .commGroupWriteActive = BulkNever,
+    .changes = {SpansOf(kCountedValues), SpansOf(kCountedEdits), kNoRecords, SpansOf(kCountedAtAnyLevel)},
+    .readAllRules = kNoBulkRules,
+    .writeAllRules = kNoBulkRules,
+    .writeChangedRules = kNoBulkRules,
+    .resetPageWorkerFlags = BulkNothing,
+    .unbuiltFrames = UnbuiltFrame::SentAnyway,
+    .regulator = {kRunStop, kAutotune, kEditedOutput, kControlMode},
+};
+
+}  // namespace vkd640

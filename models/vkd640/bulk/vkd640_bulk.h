@@ -1,0 +1,13 @@
+// The VKD640 bulk transfers as the shell runs them (read all, write all, write changed; the
+// VKD750 runs them unchanged): the sequence of bulk_sequence.h, what write changed counts, the
+// network records and the rules of a run's end.
+#pragma once
+
+#include "shell/bulk_model.h"
+
+namespace vkd640 {
+
+// Give it to SetBulkModel at start-up (the model descriptor's bulk part).
+extern const BulkModel BulkTransfers;
+
+}  // namespace vkd640

@@ -1,0 +1,484 @@
+// Read all, write all and write changed of the VKD640 under the progress dialog, against a
+// simulated VKD640 (address 7, 8-bit) on COM24: the requests the instrument saw, in order, for
+// several settings of its regulator, input and outputs; the bar's range and steps, the keys the
+// runs leave, APLY.
+//
+// The expected requests come from the instrument's sequences written out below as its
+// documentation lists them, not from the program's own table.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bulk_dialog_watch.h"
+#include "link/link_host.h"
+#include "link/link_model.h"
+#include "link/link_state.h"
+#include "link/serial_port.h"
+#include "link/transaction.h"
+#include "link/transaction_state.h"
+#include "shell/bulk_model.h"
+#include "shell/bulk_run.h"
+#include "shell/config_file.h"
+#include "shell/config_names.h"
+#include "shell/page_host.h"
+#include "shell/shell_link_host.h"
+#include "shell/transfer_error_log.h"
+#include "shell/worker_slot.h"
+#include "sim_control.h"
+#include "sim_requests.h"
+#include "utf8.h"
+#include "vkd640_bulk.h"
+#include "vkd640_config_file.h"
+#include "vkd640_link_model.h"
+#include "vkd640_records.h"
+
+using namespace bulktest;
+using vkdtest::SimControl;
+
+namespace {
+
+constexpr int kSimAddress = 7;
+
+// --- the instrument's settings and its documented sequences ---------------------------------
+
+struct Settings {
+  int runState;     // r-S
+  int autotune;     // At
+  int controlMode;  // CntL: 0 PID, 1 on/off
+  int inputType;    // in-t: 0..20 sensors, 21..25 signals
+  int alarmType;    // ALt
+  int loopBreak;    // LBA
+  int output1;      // toU1
+  int output2;      // toU2
+};
+
+enum class When { Always, Running, Manual, Sensor, Signal, Output1, Output2, Alarm, Stopped, OnOff, Pid, Band };
+
+struct DocRow {
+  const char* name;
+  When when = When::Always;
+};
+
+// What happens to a row under the settings: sent, one bar step without a request, or nothing.
+enum class Fate { Sent, Skipped, Nothing };
+
+Fate FateOf(When when, const Settings& s) {
+  const auto by = [](bool sent, bool skipped) { return sent ? Fate::Sent : skipped ? Fate::Skipped : Fate::Nothing; };
+  const bool sensor = s.inputType >= 0 && s.inputType <= 20;
+  const bool signal = s.inputType >= 21 && s.inputType <= 25;
+  switch (when) {
+    case When::Always: return Fate::Sent;
+    case When::Running: return by(s.runState == 1, true);
+    case When::Manual: return by(s.controlMode == 0 && s.runState == 1 && s.autotune == 0, true);
+    case When::Sensor: return by(sensor, signal);
+    case When::Signal: return by(signal, sensor);
+    case When::Output1: return by(s.output1 == 1, s.output1 == 0);
+    case When::Output2: return by(s.output2 == 1, s.output2 == 0);
+    case When::Alarm: return by(s.alarmType != 0, true);
+    case When::Stopped: return by(s.runState == 0, s.runState == 1);
+    case When::OnOff: return by(s.controlMode == 1, s.controlMode == 0);
+    case When::Pid: return by(s.controlMode == 0, s.controlMode == 1);
+    case When::Band:
+      if (s.controlMode != 0) return by(false, s.controlMode == 1);
+      return by(s.loopBreak >= 1, s.loopBreak == 0);
+  }
+  return Fate::Nothing;
+}
+
+// The 60 steps of read all.
+const DocRow kReadAll[] = {
+    {"SP"}, {"r-S"}, {"At", When::Running}, {"o-Ed", When::Manual}, {"in-t"}, {"dPt", When::Sensor},
+    {"dP", When::Signal}, {"in-L", When::Signal}, {"in-H", When::Signal}, {"SL-L"}, {"SL-H"}, {"SH"}, {"KU"},
+    {"inF"}, {"Fb"}, {"An-L", When::Output2}, {"An-H", When::Output2}, {"Ev-1"}, {"ALt"},
+    {"AL-d", When::Alarm}, {"AL-H", When::Alarm}, {"orEU"}, {"CP"}, {"vSP"}, {"CntL", When::Stopped},
+    {"HYSt", When::OnOff}, {"onSt", When::OnOff}, {"onEr", When::OnOff}, {"P", When::Pid}, {"i", When::Pid},
+    {"d", When::Pid}, {"db", When::Pid}, {"oL-L", When::Pid}, {"oL-H", When::Pid}, {"orL", When::Pid},
+    {"mvEr", When::Pid}, {"mdSt", When::Pid}, {"mvSt", When::Pid}, {"LBA", When::Pid}, {"LbAb", When::Band},
+    {"ramP", When::Pid}, {"Addr"}, {"A.LEn"}, {"bPS"}, {"rSdL"}, {"wXC"}, {"i1-0", When::Output1},
+    {"i1-1", When::Output1}, {"i2-0", When::Output2}, {"i2-1", When::Output2}, {"EdPt"}, {"Pv_1"}, {"Pv_2"},
+    {"tA_1"}, {"tA_2"}, {"mv_1"}, {"mv_2"}, {"vSP_"}, {"kPv0"}, {"koF"},
+};
+
+// Write all: the rows after At, up to ramP; the SELF rows; the network rows.
+const DocRow kWriteMiddle[] = {
+    {"in-t"}, {"dPt", When::Sensor}, {"dP", When::Signal}, {"in-L", When::Signal}, {"in-H", When::Signal},
+    {"SL-L"}, {"SL-H"}, {"SH"}, {"KU"}, {"inF"}, {"Fb"}, {"An-L", When::Output2}, {"An-H", When::Output2},
+    {"ALt"}, {"AL-d", When::Alarm}, {"AL-H", When::Alarm}, {"orEU"}, {"CP"}, {"vSP"}, {"CntL", When::Stopped},
+    {"HYSt", When::OnOff}, {"onSt", When::OnOff}, {"onEr", When::OnOff}, {"P", When::Pid}, {"i", When::Pid},
+    {"d", When::Pid}, {"db", When::Pid}, {"oL-L", When::Pid}, {"oL-H", When::Pid}, {"orL", When::Pid},
+    {"mvEr", When::Pid}, {"mdSt", When::Pid}, {"mvSt", When::Pid}, {"LBA", When::Pid}, {"LbAb", When::Band},
+    {"ramP", When::Pid},
+};
+const char* const kSelf[] = {"Pv_1", "Pv_2", "tA_1", "tA_2", "mv_1", "mv_2", "vSP_", "kPv0", "koF"};
+const char* const kNetwork[] = {"Addr", "A.LEn", "bPS", "rSdL"};
+
+struct Expected {
+  std::vector<std::string> tokens;
+  int steps = 0;
+};
+
+// Requests as tokens: "SP" a value read, "=SP" its write, "@SP" / "=@SP" its edit attribute.
+void Add(Expected& e, const std::string& name, bool write, bool stepped = true) {
+  const std::string prefix = write ? "=" : "";
+  e.tokens.push_back(prefix + name);
+  e.tokens.push_back(prefix + "@" + name);
+  e.steps += stepped;
+}
+
+void AddByFate(Expected& e, const DocRow& row, const Settings& s, bool write) {
+  switch (FateOf(row.when, s)) {
+    case Fate::Sent: Add(e, row.name, write); break;
+    case Fate::Skipped: ++e.steps; break;
+    case Fate::Nothing: break;
+  }
+}
+
+Expected ExpectedReadAll(const Settings& s) {
+  Expected e;
+  for (const DocRow& row : kReadAll) AddByFate(e, row, s, false);
+  return e;
+}
+
+// Write all: r-S read back; At never written, only its attribute while the regulator runs, read
+// back, then o-Ed's attribute under PID regulation without tuning; the SELF rows only from the
+// SELF page; APLY at the end.
+Expected ExpectedWriteAll(const Settings& s, bool selfOnShow) {
+  Expected e;
+  Add(e, "SP", true);
+  Add(e, "Ev-1", true);
+  Add(e, "r-S", true);
+  e.tokens.push_back("r-S");
+  ++e.steps;  // At
+  if (s.runState == 1) e.tokens.push_back("=@At");
+  e.tokens.push_back("At");
+  if (s.controlMode == 0 && s.runState == 1 && s.autotune == 0) e.tokens.push_back("=@o-Ed");
+  for (const DocRow& row : kWriteMiddle) AddByFate(e, row, s, true);
+  if (selfOnShow)
+    for (const char* name : kSelf) Add(e, name, true);
+  for (const char* name : kNetwork) Add(e, name, true);
+  e.tokens.push_back("=APLY");
+  return e;
+}
+
+// --- what the simulator saw -------------------------------------------------------------------
+
+std::string NameOfHash(uint16_t hash) {
+  for (int r = 1; r <= vkd640::kLastParameter; ++r)
+    if (HashParamName(ParamMnemonic(r)) == hash) {
+      std::string name = ParamMnemonic(r);
+      name.erase(name.find_last_not_of(' ') + 1);
+      return name;
+    }
+  return "?" + std::to_string(hash);
+}
+
+struct Seen {
+  std::vector<std::string> tokens;
+  std::vector<double> times;  // when each request arrived, ms
+};
+
+Seen SeenRequests(SimControl& sim) {
+  Seen seen;
+  std::vector<double> times;
+  for (const auto& entry : sim.Frames())
+    if (entry.dir == "rx") times.push_back(entry.t);
+  const std::vector<SimRequest> requests = ReceivedRequests(sim);
+  for (size_t i = 0; i < requests.size(); ++i) {
+    const SimRequest& r = requests[i];
+    std::string token = r.name;
+    if (r.decoded) {
+      std::string name = r.name;
+      const bool attribute = name == "Attr";
+      if (attribute) {
+        const uint8_t* data = r.bytes.data() + 4;
+        name = NameOfHash(static_cast<uint16_t>(data[r.dataLength - 2] << 8 | data[r.dataLength - 1]));
+      }
+      token = std::string(r.read ? "" : "=") + (attribute ? "@" : "") + name;
+    }
+    seen.tokens.push_back(token);
+    seen.times.push_back(i < times.size() ? times[i] : 0);
+  }
+  return seen;
+}
+
+double GapAfter(const Seen& seen, const std::string& token) {
+  const auto at = std::find(seen.tokens.begin(), seen.tokens.end(), token);
+  if (at == seen.tokens.end() || at + 1 == seen.tokens.end()) return -1;
+  const size_t i = static_cast<size_t>(at - seen.tokens.begin());
+  return seen.times[i + 1] - seen.times[i];
+}
+
+bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+const std::wstring kReadAllDone = L"ЧТЕНИЕ ВСЕХ ПАРАМЕТРОВ ЗАВЕРШЕНО";
+const std::wstring kWriteAllDone = L"ЗАПИСЬ ВСЕХ ПАРАМЕТРОВ ЗАВЕРШЕНА";
+const std::wstring kWriteChangedDone = L"ЗАПИСЬ ИЗМЕНЕННЫХ ПАРАМЕТРОВ ЗАВЕРШЕНА";
+
+class Vkd640BulkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vkd640::UseLinkModel();
+    ResetLinkState();
+    ResetTransactionState();
+    BindLinkHost(host_);
+    ComPortHandle = nullptr;
+    PortClosed = 1;
+    PortConverterMode = 1;
+    Win9xPlatform = 0;
+    SetActiveConfigModel(vkd640::ConfigFileData);
+    BindLiveConfigHeader();
+    UseBulkRunLink(24, kSimAddress);
+    PageReadMask[0] = 0;
+    SetBulkModel(vkd640::BulkTransfers);
+    CopyRecordText(WorkTable[vkd640::kDecimalPoint].value, "1");
+
+    wchar_t folder[MAX_PATH] = L"";
+    GetTempPathW(MAX_PATH, folder);
+    configPath_ = std::wstring(folder) + L"vkd640_bulk_test.cfg";
+    DeleteFileW(configPath_.c_str());
+    ConfigNames.DefaultConfigName = configPath_;
+    ConfigNames.CurrentConfigPath.clear();
+
+    sim_ = std::make_unique<SimControl>(vkdtest::SimControlPort(24));
+    sim_->Fault("clear");
+    ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
+    ASSERT_TRUE(StartWatching());
+  }
+
+  void TearDown() override {
+    StopWorker();
+    StopWatching();
+    DeleteFileW(configPath_.c_str());
+    if (sim_) sim_->Fault("clear");
+    if (ComPortHandle) CloseComPort(ComPortHandle);
+    ComPortHandle = nullptr;
+    BindLinkHost(plainHost_);
+  }
+
+  // The settings in the instrument. The output kinds, the control mode and At in the cache as
+  // the connected start and the rules left them; the keys read all refreshes itself cached
+  // wrong, so that only what the run reads can decide.
+  void SetSettings(const Settings& s) {
+    sim_->Set("r-S", std::to_string(s.runState));
+    sim_->Set("At", std::to_string(s.autotune));
+    sim_->Set("CntL", std::to_string(s.controlMode));
+    sim_->Set("in-t", std::to_string(s.inputType));
+    sim_->Set("ALt", std::to_string(s.alarmType));
+    sim_->Set("LBA", std::to_string(s.loopBreak));
+    sim_->Set("toU1", std::to_string(s.output1));
+    sim_->Set("toU2", std::to_string(s.output2));
+    sim_->Set("dP", "1");
+    sim_->Set("Addr", std::to_string(kSimAddress));
+    sim_->Set("bPS", "8");
+    for (const char* param : kNetwork) sim_->SetAttr(param, true, true);
+    KeyParamCache[vkd640::kOutput1Kind] = s.output1;
+    KeyParamCache[vkd640::kOutput2Kind] = s.output2;
+    KeyParamCache[vkd640::kControlMode] = s.controlMode;
+    KeyParamCache[vkd640::kAutotune] = s.autotune;
+    KeyParamCache[vkd640::kRunStop] = 1 - s.runState;
+    KeyParamCache[vkd640::kInputType] = s.inputType <= 20 ? 22 : 3;
+    KeyParamCache[vkd640::kAlarmType] = s.alarmType == 0 ? 4 : 0;
+    KeyParamCache[vkd640::kLoopBreakTime] = s.loopBreak == 0 ? 5 : 0;
+  }
+
+  Seen RunDialog(int operation) {
+    sim_->Clear();
+    RunWatchedDialog(operation);
+    return SeenRequests(*sim_);
+  }
+
+  static void ConfirmWholeConfiguration() {
+    for (int r = 1; r < kRecordCount; ++r) {
+      SetReferenceValue(r, WorkTable[r].value);
+      SetReferenceEdit(r, WorkTable[r].edit);
+      SetReferenceOwner(r, WorkTable[r].owner);
+    }
+  }
+
+  bool ConfigSaved() const { return GetFileAttributesW(configPath_.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+  std::unique_ptr<SimControl> sim_;
+  std::wstring configPath_;
+  ShellLinkHost host_;
+  LinkHost plainHost_;
+};
+
+const Settings kStoppedPidSensor{0, 0, 0, 3, 2, 10, 1, 1};
+const Settings kRunningPidSignal{1, 0, 0, 22, 0, 0, 0, 1};
+const Settings kOnOffSensor{0, 0, 1, 15, 5, 10, 0, 0};
+const Settings kTuning{1, 1, 0, 25, 3, 4, 1, 0};
+
+TEST_F(Vkd640BulkTest, ReadAllFollowsTheSettingsItReads) {
+  struct Case {
+    const char* what;
+    Settings s;
+  };
+  const Case cases[] = {
+      {"regulator stopped, PID, sensor, comparator and loop break on, analog outputs", kStoppedPidSensor},
+      {"regulator running, PID, signal, no comparator, no loop break, key output 1", kRunningPidSignal},
+      {"on/off regulation, key outputs", kOnOffSensor},
+      {"autotuning", kTuning},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetSettings(c.s);
+    DeleteFileW(configPath_.c_str());
+    PageReadMask[0] = 0;
+
+    const Expected expected = ExpectedReadAll(c.s);
+    EXPECT_EQ(RunDialog(ReadAllOperation).tokens, expected.tokens);
+    EXPECT_TRUE(Watch.ended);
+    EXPECT_EQ(Watch.rangesSet, std::vector<int>{60});
+    EXPECT_EQ(Watch.steps, 60);
+    EXPECT_EQ(expected.steps, 60);
+    EXPECT_EQ(KeyParamCache[vkd640::kRunStop], c.s.runState);
+    EXPECT_EQ(KeyParamCache[vkd640::kInputType], c.s.inputType);
+    EXPECT_EQ(KeyParamCache[vkd640::kAlarmType], c.s.alarmType);
+    if (c.s.controlMode == 0) EXPECT_EQ(KeyParamCache[vkd640::kLoopBreakTime], c.s.loopBreak);
+    EXPECT_TRUE(ConfigSaved());
+    EXPECT_EQ(PageReadMask[0], 0xFF);
+    EXPECT_NE(TransferErrorLog.Wide().find(kReadAllDone), std::wstring::npos) << TransferErrorLog.Text();
+  }
+  for (const wchar_t* caption : {L"Чтение параметра SP", L"Чтение параметра bPS", L"Чтение параметра koF",
+                                 L"Чтение завершено"})
+    EXPECT_TRUE(Contains(Watch.captions, caption)) << vkdtest::WideToUtf8(caption);
+}
+
+// The control mode read at step 25 decides the rows after it, whatever the cache held.
+TEST_F(Vkd640BulkTest, ReadAllFollowsTheControlModeItJustRead) {
+  Settings s = kOnOffSensor;
+  SetSettings(s);
+  KeyParamCache[vkd640::kControlMode] = 0;
+  const Seen seen = RunDialog(ReadAllOperation);
+  EXPECT_EQ(seen.tokens, ExpectedReadAll(s).tokens);
+  EXPECT_EQ(Watch.steps, 60);
+  EXPECT_EQ(KeyParamCache[vkd640::kControlMode], 1);
+}
+
+// A key outside the values the instrument can have: the rows it decides neither read nor step.
+TEST_F(Vkd640BulkTest, ReadAllStepsShortWhenAKeyHoldsAnImpossibleValue) {
+  Settings s = kStoppedPidSensor;
+  SetSettings(s);
+  s.output2 = 2;
+  KeyParamCache[vkd640::kOutput2Kind] = 2;
+  const Expected expected = ExpectedReadAll(s);
+  EXPECT_EQ(RunDialog(ReadAllOperation).tokens, expected.tokens);
+  EXPECT_EQ(Watch.steps, 56);
+  EXPECT_EQ(expected.steps, 56);
+}
+
+TEST_F(Vkd640BulkTest, ReadAllLogsEachFailedRowAndGoesOn) {
+  SetSettings(kStoppedPidSensor);
+  sim_->Fault("silent-param SP");
+  sim_->Fault("silent-param bPS");
+  sim_->Fault("silent-param koF");
+  RunDialog(ReadAllOperation);
+  EXPECT_TRUE(Watch.ended);
+  EXPECT_EQ(Watch.steps, 60);
+  EXPECT_EQ(TransferErrorLog.Wide(), L"ошибка при чтении параметра SP \nошибка при чтении параметра bPS\n"
+                                     L"ошибка при чтении параметра koF \n" + kReadAllDone);
+}
+
+TEST_F(Vkd640BulkTest, WriteAllWritesWhatExistsWithTheRegulatorRowsAndApply) {
+  struct Case {
+    const char* what;
+    Settings s;
+    bool selfOnShow;
+  };
+  const Case cases[] = {
+      {"regulator stopped: CntL written", kStoppedPidSensor, false},
+      {"regulator running under PID: At's and o-Ed's attributes", kRunningPidSignal, false},
+      {"on/off from the SELF page", kOnOffSensor, true},
+      {"tuning: no o-Ed", kTuning, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetSettings(c.s);
+    RunDialog(ReadAllOperation);  // the configuration to write: what the instrument holds
+    ASSERT_TRUE(Watch.ended);
+
+    CurrentPageType = c.selfOnShow ? 8 : 0;
+    const Expected expected = ExpectedWriteAll(c.s, c.selfOnShow);
+    const Seen seen = RunDialog(WriteAllOperation);
+    CurrentPageType = 0;
+    EXPECT_EQ(seen.tokens, expected.tokens);
+    EXPECT_TRUE(Watch.ended);
+    EXPECT_EQ(Watch.rangesSet, std::vector<int>{c.selfOnShow ? 54 : 45});
+    EXPECT_EQ(Watch.steps, c.selfOnShow ? 53 : 44);
+    EXPECT_EQ(expected.steps, c.selfOnShow ? 53 : 44);
+    for (const char* network : {"=Addr", "=A.LEn", "=bPS", "=rSdL", "=@rSdL"})
+      EXPECT_GE(GapAfter(seen, network), 55) << network;
+    EXPECT_EQ(KeyParamCache[vkd640::kRunStop], c.s.runState);
+    EXPECT_EQ(KeyParamCache[vkd640::kAutotune], c.s.autotune);
+    EXPECT_EQ(Network().address, kSimAddress);
+    EXPECT_NE(TransferErrorLog.Wide().find(kWriteAllDone), std::wstring::npos) << TransferErrorLog.Text();
+  }
+  EXPECT_TRUE(Contains(Watch.captions, L"Запись параметра rSdL"));
+  EXPECT_TRUE(Contains(Watch.captions, L"Запись завершена"));
+}
+
+TEST_F(Vkd640BulkTest, WriteChangedSendsOnlyTheDifferences) {
+  SetSettings(kRunningPidSignal);
+  RunDialog(ReadAllOperation);
+  ASSERT_TRUE(Watch.ended);
+  ConfirmWholeConfiguration();
+
+  {
+    SCOPED_TRACE("nothing changed");
+    EXPECT_EQ(RunDialog(WriteChangedOperation).tokens, std::vector<std::string>{});
+    EXPECT_TRUE(Watch.ended);
+    EXPECT_EQ(Watch.rangesSet, (std::vector<int>{60, 0}));
+    EXPECT_EQ(Watch.steps, 0);
+    EXPECT_EQ(TransferErrorLog.Wide(), kWriteChangedDone);
+  }
+  {
+    SCOPED_TRACE("SP, in-t and rSdL changed");
+    CopyRecordText(WorkTable[vkd640::kSP].value, "41.5");
+    CopyRecordText(WorkTable[vkd640::kInputType].value, "23");
+    CopyRecordText(WorkTable[vkd640::kAnswerDelay].value, "25");
+    const Seen seen = RunDialog(WriteChangedOperation);
+    EXPECT_EQ(seen.tokens, (std::vector<std::string>{"=SP", "=in-t", "=rSdL", "=APLY"})) << TransferErrorLog.Text();
+    EXPECT_EQ(Watch.rangesSet, (std::vector<int>{60, 3}));
+    EXPECT_EQ(Watch.steps, 3);
+    EXPECT_GE(GapAfter(seen, "=in-t"), 950);
+    EXPECT_EQ(sim_->Get("rSdL"), "25");
+  }
+  {
+    // Edit attributes changed at the factory level are counted and written, dPt's though the
+    // input is a signal; the autotuning switch changed under a running regulator gives its
+    // bar step alone.
+    SCOPED_TRACE("attributes and At");
+    CopyRecordText(WorkTable[vkd640::kSP].edit, WorkTable[vkd640::kSP].edit[0] == '1' ? "0" : "1");
+    CopyRecordText(WorkTable[vkd640::kDisplayPrecision].edit,
+                   WorkTable[vkd640::kDisplayPrecision].edit[0] == '1' ? "0" : "1");
+    CopyRecordText(WorkTable[vkd640::kAutotune].value, "1");
+    const Seen seen = RunDialog(WriteChangedOperation);
+    EXPECT_EQ(seen.tokens, (std::vector<std::string>{"=@SP", "=@dPt"})) << TransferErrorLog.Text();
+    EXPECT_EQ(Watch.rangesSet, (std::vector<int>{60, 3}));
+    EXPECT_EQ(Watch.steps, 3);
+    EXPECT_EQ(sim_->Get("At"), "0");
+  }
+}
+
+// The attribute of An-H goes only with its value; An-L's is offered in any case.
+TEST_F(Vkd640BulkTest, WriteChangedOffersAnLsAttributeButNotAnHsWithoutOutput2) {
+  Settings s = kStoppedPidSensor;
+  s.output2 = 0;
+  SetSettings(s);
+  RunDialog(ReadAllOperation);
+  ConfirmWholeConfiguration();
+  for (int record : {vkd640::kRegistrationLow, vkd640::kRegistrationHigh})
+    CopyRecordText(WorkTable[record].edit, WorkTable[record].edit[0] == '1' ? "0" : "1");
+  const Seen seen = RunDialog(WriteChangedOperation);
+  EXPECT_EQ(seen.tokens, (std::vector<std::string>{"=@An-L"}));
+  // Both are counted; the one never written is made up by the closing steps.
+  EXPECT_EQ(Watch.rangesSet, (std::vector<int>{60, 2, 1}));
+}
+
+}  // namespace
