@@ -130,7 +130,7 @@ void CreateForm(HWND page, const PageForm& form) {
   FillValueLists(page, form);
   CreateAttributeLists(page, form.protocol, form.attributeHeadingId);
   SubclassFields(page, form.protocol);
-  if (!DeviceConnected()) EnableMeasuredValueButtons(page, form.protocol, false);
+  if (!DeviceConnected() && form.measuredValuesNeedInstrument) EnableMeasuredValueButtons(page, form.protocol, false);
   BindPageProtocol(page, &form.protocol);
   SendMessageW(page, LoadPageMsg, 0, 0);
   if (IsRegistrationRunning()) EnableMeasuredValueButtons(page, form.protocol, false);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "shell/page_form.h"
+#include "shell/page_steps.h"
 #include "vkd742_pages.h"
 
 namespace vkd742 {
@@ -36,6 +37,27 @@ DWORD WINAPI Input2TypeRereadThread(LPVOID workerOperation);
 DWORD WINAPI Input1DecimalPointRereadThread(LPVOID workerOperation);
 DWORD WINAPI Input2DecimalPointRereadThread(LPVOID workerOperation);
 DWORD WINAPI SetpointLimitsRereadThread(LPVOID workerOperation);
+// The end of a type re-read of input 1 (2): in.t painted written when it went to the instrument.
+void CloseInput1TypeReread();
+void CloseInput2TypeReread();
+
+// The re-reads the input pages and their group writes start. A program whose instrument
+// changes other values by itself binds its own before the input pages run; the VKD742's are
+// in force until then.
+struct InputRereadThreads {
+  LPTHREAD_START_ROUTINE type[2];
+  LPTHREAD_START_ROUTINE decimalPoint[2];
+  LPTHREAD_START_ROUTINE setpointLimits;
+};
+extern const InputRereadThreads Vkd742InputRereads;
+const InputRereadThreads& InputRereads();
+void BindInputRereads(const InputRereadThreads& threads);
+
+// The body of an input page's read (the steps, then the page marked read, the access level,
+// the file saved) and of its group write (in.t written with its rules but not its defaults,
+// re-reads held back until the end, then the setpoint limits re-read).
+DWORD RunInputPageRead(const PageRun& steps, LPVOID workerOperation);
+DWORD RunInputGroupWrite(const PageRun& steps, LPVOID workerOperation);
 
 // Flags the input pages share with their group writes and re-reads.
 // 1 after in.t of either input was written and came back written, until a type re-read

@@ -17,8 +17,7 @@ constexpr DWORD kSettlePause = 750;
 constexpr int kIn2 = kSecondBlockOffset;
 
 // in.t painted written when it went to the instrument (or would have, under auto-write).
-template <int typeRecord>
-void CloseTypeReread() {
+void CloseTypeReread(int typeRecord) {
   const bool editable = std::atoi(WorkTable[typeRecord].edit) == 1;
   if (InputTypeWritten == 1 || (DeviceConnected() && AutoWriteMode && editable))
     ParamInfoTable[typeRecord].valueColour = WrittenColour;
@@ -36,7 +35,7 @@ void CloseTypeReread() {
         SilentReadStep(kProportionalBand + (o), tag, regulator),                                      \
         SilentReadStep(kRegistrationLow + (o), tag, registration),                                    \
         SilentReadStep(kRegistrationHigh + (o), tag, registration),                                   \
-        CallStep(CloseTypeReread<kInputType + (o)>), CallStep(SaveCurrentConfig), LoadPageStep(),     \
+        CallStep(CloseInput##n##TypeReread), CallStep(SaveCurrentConfig), LoadPageStep(),     \
         SwitchParamStep(IDC_LVIN##n##_TYPE, true)                                                     \
   }
 const PageStep kInput1TypeSteps[] =
@@ -77,6 +76,9 @@ const PageStep kSetpointLimitsSteps[] = {
 };
 
 }  // namespace
+
+void CloseInput1TypeReread() { CloseTypeReread(kInputType); }
+void CloseInput2TypeReread() { CloseTypeReread(kInputType + kIn2); }
 
 DWORD WINAPI Input1TypeRereadThread(LPVOID op) { return RunPageSteps(RunOf(kInput1TypeSteps), op); }
 DWORD WINAPI Input2TypeRereadThread(LPVOID op) { return RunPageSteps(RunOf(kInput2TypeSteps), op); }
