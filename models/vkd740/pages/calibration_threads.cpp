@@ -1,23 +1,15 @@
-// The calibration page's read and write-group runs: the meter has no analog output, only the
-// compensation switch.
-#include "resources/vkd742/page_ids.h"
-#include "shell/page_steps.h"
+// The calibration page's runs: the meter has no analog output, only the compensation switch.
+#include "io_pages.h"
 #include "vkd740_page_procs.h"
 
 namespace vkd740 {
 namespace {
 
-const PageStep kSteps[] = {CommandStep(IDC_CAL_WXC), MarkReadStep(kPageOnShow), CallStep(ApplyPageAccessLevel)};
-constexpr int kClosingSteps = 2;
+constexpr PageRun kNoPoints{nullptr, 0};
 
 }  // namespace
 
-DWORD WINAPI CalibrationPageReadThread(LPVOID workerOperation) {
-  return RunPageSteps(RunOf(kSteps), workerOperation);
-}
-
-DWORD WINAPI CalibrationWriteGroupThread(LPVOID workerOperation) {
-  return RunPageSteps(ParamStepsOf(kSteps, kClosingSteps), workerOperation);
-}
+DWORD WINAPI CalibrationPageReadThread(LPVOID op) { return vkd742::RunCalibrationPageRead(kNoPoints, op); }
+DWORD WINAPI CalibrationWriteGroupThread(LPVOID op) { return vkd742::RunCalibrationGroupWrite(kNoPoints, op); }
 
 }  // namespace vkd740

@@ -1,10 +1,7 @@
 // The re-reads after an input's type, decimal point or logic-unit input changed on Lvin 1 or
 // Lvin 2: the VKD742's input pages start them, with the meter's own sets of dependent values
-// (no regulator or recorder ranges; the setpoint limits of logic unit 1 only). Read into the
-// tables only, 750 ms after the change and 14 ms apart; the page on show is loaded at the end
-// and the trigger's controls stay disabled meanwhile.
+// (no regulator or recorder ranges; the setpoint limits of logic unit 1 only).
 #include "io_pages.h"
-#include "resources/vkd742/page_ids.h"
 #include "shell/page_steps.h"
 #include "vkd740_page_procs.h"
 #include "vkd742_records.h"
@@ -14,47 +11,32 @@ namespace {
 
 using namespace vkd742;
 
-constexpr DWORD kSettlePause = 750;
 constexpr int kIn2 = kSecondBlockOffset;
 
-#define TYPE_STEPS(n, o, tag, sensor, signal)                                                               \
-  {                                                                                                         \
-    SwitchParamStep(IDC_LVIN##n##_TYPE, false), PauseStep(kSettlePause), SilentReadStep(kSP + (o), tag),    \
-        SilentReadStep(kDisplayPrecision + (o), tag, sensor), SilentReadStep(kDecimalPoint + (o), tag, signal), \
-        SilentReadStep(kLowLimit + (o), tag, signal), SilentReadStep(kHighLimit + (o), tag, signal),         \
-        SilentReadStep(kSquareRoot + (o), tag, signal), SilentReadStep(kShift + (o), tag),                   \
-        SilentReadStep(kFilterBand + (o), tag), CallStep(CloseInput##n##TypeReread),                         \
-        CallStep(SaveCurrentConfig), LoadPageStep(), SwitchParamStep(IDC_LVIN##n##_TYPE, true)               \
+#define TYPE_READS(o, tag, sensor, signal)                                                                       \
+  {                                                                                                              \
+    SilentReadStep(kSP + (o), tag), SilentReadStep(kDisplayPrecision + (o), tag, sensor),                        \
+        SilentReadStep(kDecimalPoint + (o), tag, signal), SilentReadStep(kLowLimit + (o), tag, signal),          \
+        SilentReadStep(kHighLimit + (o), tag, signal), SilentReadStep(kSquareRoot + (o), tag, signal),           \
+        SilentReadStep(kShift + (o), tag), SilentReadStep(kFilterBand + (o), tag)                                \
   }
-const PageStep kInput1TypeSteps[] = TYPE_STEPS(1, 0, kChannel1, Input1Sensor, Input1Signal);
-const PageStep kInput2TypeSteps[] = TYPE_STEPS(2, kIn2, kChannel2, Input2Sensor, Input2Signal);
-#undef TYPE_STEPS
+const PageStep kInput1TypeReads[] = TYPE_READS(0, kChannel1, Input1Sensor, Input1Signal);
+const PageStep kInput2TypeReads[] = TYPE_READS(kIn2, kChannel2, Input2Sensor, Input2Signal);
+#undef TYPE_READS
 
-#define DECIMAL_POINT_STEPS(n, o, tag)                                                                      \
-  {                                                                                                         \
-    SwitchParamStep(IDC_LVIN##n##_DP, false), StorePageStep(), PauseStep(kSettlePause),                     \
-        SilentValueReadStep(kSP + (o), tag), SilentValueReadStep(kLowLimit + (o), tag),                     \
-        SilentValueReadStep(kHighLimit + (o), tag), SilentValueReadStep(kShift + (o), tag),                 \
-        SilentValueReadStep(kFilterBand + (o), tag), CallStep(SaveCurrentConfig), LoadPageStep(),           \
-        SwitchParamStep(IDC_LVIN##n##_DP, true)                                                             \
+#define DECIMAL_POINT_READS(o, tag)                                                                              \
+  {                                                                                                              \
+    SilentValueReadStep(kSP + (o), tag), SilentValueReadStep(kLowLimit + (o), tag),                              \
+        SilentValueReadStep(kHighLimit + (o), tag), SilentValueReadStep(kShift + (o), tag),                      \
+        SilentValueReadStep(kFilterBand + (o), tag)                                                              \
   }
-const PageStep kInput1DecimalPointSteps[] = DECIMAL_POINT_STEPS(1, 0, kChannel1);
-const PageStep kInput2DecimalPointSteps[] = DECIMAL_POINT_STEPS(2, kIn2, kChannel2);
-#undef DECIMAL_POINT_STEPS
+const PageStep kInput1DecimalPointReads[] = DECIMAL_POINT_READS(0, kChannel1);
+const PageStep kInput2DecimalPointReads[] = DECIMAL_POINT_READS(kIn2, kChannel2);
+#undef DECIMAL_POINT_READS
 
 // iLU of either input: the instrument moves the setpoint limits of logic unit 1.
-const PageStep kSetpointLimitsSteps[] = {
-    SwitchParamStep(IDC_LVIN1_ILU, false),
-    SwitchParamStep(IDC_LVIN2_ILU, false),
-    StorePageStep(),
-    PauseStep(kSettlePause),
-    SilentValueReadStep(kSetpointLow, kChannel1),
-    SilentValueReadStep(kSetpointHigh, kChannel1),
-    CallStep(SaveCurrentConfig),
-    LoadPageStep(),
-    SwitchParamStep(IDC_LVIN1_ILU, true),
-    SwitchParamStep(IDC_LVIN2_ILU, true),
-};
+const PageStep kSetpointLimitsReads[] = {SilentValueReadStep(kSetpointLow, kChannel1),
+                                         SilentValueReadStep(kSetpointHigh, kChannel1)};
 
 const InputRereadThreads kRereads{{Input1TypeRereadThread, Input2TypeRereadThread},
                                   {Input1DecimalPointRereadThread, Input2DecimalPointRereadThread},
@@ -68,11 +50,21 @@ void BindOwnRereads(UINT message) {
 
 }  // namespace
 
-DWORD WINAPI Input1TypeRereadThread(LPVOID op) { return RunPageSteps(RunOf(kInput1TypeSteps), op); }
-DWORD WINAPI Input2TypeRereadThread(LPVOID op) { return RunPageSteps(RunOf(kInput2TypeSteps), op); }
-DWORD WINAPI Input1DecimalPointRereadThread(LPVOID op) { return RunPageSteps(RunOf(kInput1DecimalPointSteps), op); }
-DWORD WINAPI Input2DecimalPointRereadThread(LPVOID op) { return RunPageSteps(RunOf(kInput2DecimalPointSteps), op); }
-DWORD WINAPI SetpointLimitsRereadThread(LPVOID op) { return RunPageSteps(RunOf(kSetpointLimitsSteps), op); }
+DWORD WINAPI Input1TypeRereadThread(LPVOID op) {
+  return RunReread({kInputTypeButtons[0], false, RunOf(kInput1TypeReads), CloseInput1TypeReread}, op);
+}
+DWORD WINAPI Input2TypeRereadThread(LPVOID op) {
+  return RunReread({kInputTypeButtons[1], false, RunOf(kInput2TypeReads), CloseInput2TypeReread}, op);
+}
+DWORD WINAPI Input1DecimalPointRereadThread(LPVOID op) {
+  return RunReread({kDecimalPointButtons[0], true, RunOf(kInput1DecimalPointReads)}, op);
+}
+DWORD WINAPI Input2DecimalPointRereadThread(LPVOID op) {
+  return RunReread({kDecimalPointButtons[1], true, RunOf(kInput2DecimalPointReads)}, op);
+}
+DWORD WINAPI SetpointLimitsRereadThread(LPVOID op) {
+  return RunReread({kLogicInputButtons, true, RunOf(kSetpointLimitsReads)}, op);
+}
 
 INT_PTR CALLBACK Init1PageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   BindOwnRereads(message);

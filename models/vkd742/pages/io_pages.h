@@ -59,6 +59,26 @@ void BindInputRereads(const InputRereadThreads& threads);
 DWORD RunInputPageRead(const PageRun& steps, LPVOID workerOperation);
 DWORD RunInputGroupWrite(const PageRun& steps, LPVOID workerOperation);
 
+// The calibration page's runs: wxC, then the points of the program's analog outputs (their
+// steps carry their conditions); the read ends with the page marked read and the access level.
+DWORD RunCalibrationPageRead(const PageRun& points, LPVOID workerOperation);
+DWORD RunCalibrationGroupWrite(const PageRun& points, LPVOID workerOperation);
+
+// A re-read run: the buttons of the parameters whose change started it disabled with their
+// controls, the page stored first where asked, 750 ms for the instrument to settle, the reads
+// into the tables, `beforeSave`, the file saved, the page loaded, the controls enabled again.
+struct RereadRun {
+  TableRef<int> triggerButtons;
+  bool storePageFirst;
+  PageRun reads;
+  StepAction beforeSave = NoStepAction;
+};
+DWORD RunReread(const RereadRun& run, LPVOID workerOperation);
+// The trigger buttons of the input pages' re-reads: in.t, dP of each input, iLU of both.
+extern const int kInputTypeButtons[2][1];
+extern const int kDecimalPointButtons[2][1];
+extern const int kLogicInputButtons[2];
+
 // Flags the input pages share with their group writes and re-reads.
 // 1 after in.t of either input was written and came back written, until a type re-read
 // painted it.
