@@ -117,8 +117,11 @@ void StoreForm(HWND page, const PageForm& form) {
   const PageProtocol& protocol = form.protocol;
   for (int i = 0; i < protocol.count; ++i) {
     const PageParam& param = protocol.params[i];
-    if (param.shape == ParamShape::Field) StoreFieldText(param, GetDlgItem(page, param.controlId));
-    else if (param.shape == ParamShape::List) StoreListIndex(param, GetDlgItem(page, param.controlId));
+    // A parameter the program's template leaves out keeps its value.
+    HWND control = GetDlgItem(page, param.controlId);
+    if (!control) continue;
+    if (param.shape == ParamShape::Field) StoreFieldText(param, control);
+    else if (param.shape == ParamShape::List) StoreListIndex(param, control);
   }
   StoreAttributeLists(page, protocol);
   Request.CurrentParamIndex = 1;
