@@ -27,6 +27,7 @@ bool ListsFollowTables(const PageParam& param) { return param.shape != ParamShap
 // the file and the instrument as an attribute that does not exist.
 template <size_t N>
 void StoreSelectedItemData(HWND list, char (&attribute)[N]) {
+  if (!list) return;  // a list the program's template leaves out
   const LRESULT selection = SendMessageW(list, CB_GETCURSEL, 0, 0);
   if (selection == CB_ERR) return;
   const long data = static_cast<long>(SendMessageW(list, CB_GETITEMDATA, selection, 0));

@@ -117,8 +117,11 @@ void StoreForm(HWND page, const PageForm& form) {
   const PageProtocol& protocol = form.protocol;
   for (int i = 0; i < protocol.count; ++i) {
     const PageParam& param = protocol.params[i];
-    if (param.shape == ParamShape::Field) StoreFieldText(param, GetDlgItem(page, param.controlId));
-    else if (param.shape == ParamShape::List) StoreListIndex(param, GetDlgItem(page, param.controlId));
+    // A parameter the program's template leaves out keeps its value.
+    HWND control = GetDlgItem(page, param.controlId);
+    if (!control) continue;
+    if (param.shape == ParamShape::Field) StoreFieldText(param, control);
+    else if (param.shape == ParamShape::List) StoreListIndex(param, control);
   }
   StoreAttributeLists(page, protocol);
   Request.CurrentParamIndex = 1;
@@ -130,7 +133,7 @@ void CreateForm(HWND page, const PageForm& form) {
   FillValueLists(page, form);
   CreateAttributeLists(page, form.protocol, form.attributeHeadingId);
   SubclassFields(page, form.protocol);
-  if (!DeviceConnected()) EnableMeasuredValueButtons(page, form.protocol, false);
+  if (!DeviceConnected() && form.measuredValuesNeedInstrument) EnableMeasuredValueButtons(page, form.protocol, false);
   BindPageProtocol(page, &form.protocol);
   SendMessageW(page, LoadPageMsg, 0, 0);
   if (IsRegistrationRunning()) EnableMeasuredValueButtons(page, form.protocol, false);

@@ -55,6 +55,9 @@ struct PageForm {
   void (*afterLoad)(HWND page) = NoPageRule;
   // A key released in a value field of the page (value checks while typing).
   void (*fieldKeyUp)(HWND field, const PageParam& param) = NoFieldCheck;
+  // The read buttons of measured values disabled on a page made without an instrument (the
+  // connection mode display decides about them afterwards).
+  bool measuredValuesNeedInstrument = true;
 };
 
 // The dialog procedure of a page described by `form`: WM_INITDIALOG, LoadPageMsg,

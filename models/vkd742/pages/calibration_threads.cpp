@@ -1,5 +1,7 @@
-// The calibration page's read and write-group runs: an output's points only while its channel
-// has the analog output.
+// The calibration page's read and write-group runs: the compensation switch, then the points
+// of each analog output. A program gives the points of its outputs; the VKD742's are both
+// channels', each only while its channel has the analog output.
+#include "io_pages.h"
 #include "page_ids.h"
 #include "shell/page_steps.h"
 #include "vkd742_pages.h"
@@ -7,26 +9,33 @@
 namespace vkd742 {
 namespace {
 
-const PageStep kSteps[] = {
-    CommandStep(IDC_CAL_WXC),
+const PageStep kCompensation[] = {CommandStep(IDC_CAL_WXC)};
+const PageStep kReadClosing[] = {MarkReadStep(kPageOnShow), CallStep(ApplyPageAccessLevel),
+                                 CallStep(ApplyCalibrationOutputRules)};
+
+const PageStep kPoints[] = {
     CommandStep(IDC_CAL_I10, AnalogOutput1),
     CommandStep(IDC_CAL_I11, AnalogOutput1),
     CommandStep(IDC_CAL_I20, AnalogOutput2),
     CommandStep(IDC_CAL_I21, AnalogOutput2),
-    MarkReadStep(kCalibrationPageType),
-    CallStep(ApplyPageAccessLevel),
-    CallStep(ApplyCalibrationOutputRules),
 };
-constexpr int kClosingSteps = 3;
 
 }  // namespace
 
+DWORD RunCalibrationPageRead(const PageRun& points, LPVOID workerOperation) {
+  return RunPageSteps({RunOf(kCompensation), points, RunOf(kReadClosing)}, workerOperation);
+}
+
+DWORD RunCalibrationGroupWrite(const PageRun& points, LPVOID workerOperation) {
+  return RunPageSteps({RunOf(kCompensation), points}, workerOperation);
+}
+
 DWORD WINAPI CalibrationPageReadThread(LPVOID workerOperation) {
-  return RunPageSteps(RunOf(kSteps), workerOperation);
+  return RunCalibrationPageRead(RunOf(kPoints), workerOperation);
 }
 
 DWORD WINAPI CalibrationWriteGroupThread(LPVOID workerOperation) {
-  return RunPageSteps(ParamStepsOf(kSteps, kClosingSteps), workerOperation);
+  return RunCalibrationGroupWrite(RunOf(kPoints), workerOperation);
 }
 
 }  // namespace vkd742

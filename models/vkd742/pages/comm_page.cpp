@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "shell/comm_page.h"
+#include "shell/page_steps.h"
 #include "vkd742_pages.h"
 #include "vkd742_records.h"
 
@@ -22,7 +23,7 @@ INT_PTR CALLBACK CommPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM 
   return CommPageMessage(page, kCommPage, message, wParam, lParam);
 }
 
-DWORD WINAPI CommPageReadThread(LPVOID workerOperation) { return RunCommPageRead(kCommPageType, workerOperation); }
+DWORD WINAPI CommPageReadThread(LPVOID workerOperation) { return RunCommPageRead(kPageOnShow, workerOperation); }
 
 DWORD WINAPI CommWriteGroupThread(LPVOID workerOperation) { return RunCommGroupWrite(workerOperation); }
 

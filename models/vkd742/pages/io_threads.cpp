@@ -58,14 +58,26 @@ void EndInputGroupWrite() {
 const PageStep kInputGroupOpening[] = {CallStep(BeginInputGroupWrite)};
 const PageStep kInputGroupClosing[] = {CallStep(EndInputGroupWrite), CallStep(SaveCurrentConfig)};
 
+const InputRereadThreads* BoundInputRereads = &Vkd742InputRereads;
+
+}  // namespace
+
+const InputRereadThreads Vkd742InputRereads{{Input1TypeRereadThread, Input2TypeRereadThread},
+                                            {Input1DecimalPointRereadThread, Input2DecimalPointRereadThread},
+                                            SetpointLimitsRereadThread};
+const InputRereadThreads& InputRereads() { return *BoundInputRereads; }
+void BindInputRereads(const InputRereadThreads& threads) { BoundInputRereads = &threads; }
+
+DWORD RunInputPageRead(const PageRun& steps, LPVOID workerOperation) {
+  return RunPageSteps({steps, RunOf(kReadClosing)}, workerOperation);
+}
+
 DWORD RunInputGroupWrite(const PageRun& steps, LPVOID workerOperation) {
   RunPageSteps({RunOf(kInputGroupOpening), steps, RunOf(kInputGroupClosing)}, workerOperation);
   if (!WorkerStopRequested() && AutoReadMode == 1 && DeviceConnected())
-    StartWorker(SetpointLimitsRereadThread, ReadAllOperation);
+    StartWorker(InputRereads().setpointLimits, ReadAllOperation);
   return 0;
 }
-
-}  // namespace
 
 // What a group write stopped half-way leaves behind (the page host gives auto-read back).
 void ResetInputGroupWriteFlags() {
@@ -74,8 +86,8 @@ void ResetInputGroupWriteFlags() {
   InputTypeWritten = 0;
 }
 
-DWORD WINAPI Lvin1PageReadThread(LPVOID op) { return RunPageSteps({RunOf(kInput1Steps), RunOf(kReadClosing)}, op); }
-DWORD WINAPI Lvin2PageReadThread(LPVOID op) { return RunPageSteps({RunOf(kInput2Steps), RunOf(kReadClosing)}, op); }
+DWORD WINAPI Lvin1PageReadThread(LPVOID op) { return RunInputPageRead(RunOf(kInput1Steps), op); }
+DWORD WINAPI Lvin2PageReadThread(LPVOID op) { return RunInputPageRead(RunOf(kInput2Steps), op); }
 DWORD WINAPI Lvou1PageReadThread(LPVOID op) { return RunPageSteps({RunOf(kOutput1Steps), RunOf(kReadClosing)}, op); }
 DWORD WINAPI Lvou2PageReadThread(LPVOID op) { return RunPageSteps({RunOf(kOutput2Steps), RunOf(kReadClosing)}, op); }
 DWORD WINAPI Lvin1WriteGroupThread(LPVOID op) { return RunInputGroupWrite(RunOf(kInput1Steps), op); }

@@ -68,7 +68,6 @@ struct InputPage {
   int channel;
   const PageForm& form;
   int typeList;
-  LPTHREAD_START_ROUTINE decimalPointReread;
 };
 
 int Rec(const InputPage& input, int channel1Record) { return ChannelRecord(input.channel, channel1Record); }
@@ -98,9 +97,9 @@ void AfterTransfer(const InputPage& input, const PageParam* param, int command) 
     if (InputTypeGroupWrite == 0) LoadInputTypeDefaults(input.channel);
   }
   // Both inputs' logic units take their setpoint limits from the values iLU chooses.
-  if (param->record == Rec(input, kLogicInput) && written) StartRereadWhenOnline(SetpointLimitsRereadThread);
+  if (param->record == Rec(input, kLogicInput) && written) StartRereadWhenOnline(InputRereads().setpointLimits);
   // The instrument may have moved what it measures in the units of dP, whatever it said.
-  if (param->record == Rec(input, kDecimalPoint)) StartRereadWhenOnline(input.decimalPointReread);
+  if (param->record == Rec(input, kDecimalPoint)) StartRereadWhenOnline(InputRereads().decimalPoint[input.channel]);
   InputTypeGroupWrite = 0;
 }
 
@@ -141,8 +140,8 @@ const PageProtocol kLvin2Protocol{kLvin2Params, static_cast<int>(std::size(kLvin
 const PageForm kLvin1Form{kLvin1Protocol, kLvin1Lists, IDC_LVIN1_ATTR_HEADING, {}, {}, AfterLoad1};
 const PageForm kLvin2Form{kLvin2Protocol, kLvin2Lists, IDC_LVIN2_ATTR_HEADING, {}, {}, AfterLoad2};
 
-const InputPage kInput1{0, kLvin1Form, IDC_LVIN1_TYPE_LIST, Input1DecimalPointRereadThread};
-const InputPage kInput2{1, kLvin2Form, IDC_LVIN2_TYPE_LIST, Input2DecimalPointRereadThread};
+const InputPage kInput1{0, kLvin1Form, IDC_LVIN1_TYPE_LIST};
+const InputPage kInput2{1, kLvin2Form, IDC_LVIN2_TYPE_LIST};
 
 const InputPage& InputOf(int channel) { return channel == 0 ? kInput1 : kInput2; }
 

@@ -5,6 +5,8 @@
 
 #include "shell/page_host.h"
 
+struct PageForm;
+
 namespace vkd742 {
 
 // The eight pages in PageType order (the tab index).
@@ -29,6 +31,9 @@ bool AskGroupCodeOfPage(int pageType, int calibrationPageType, int secrecyPageTy
 INT_PTR CALLBACK LvopPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 DWORD WINAPI LvopPageReadThread(LPVOID workerOperation);
 DWORD WINAPI LvopWriteGroupThread(LPVOID workerOperation);
+// The dialog procedure of an LvoP page of the family described by `form` (the VKD741's and
+// VKD740's pages are other tables on the same template).
+INT_PTR LvopFormMessage(HWND page, const PageForm& form, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Page Comm: the instrument's RS-485 parameters.
 INT_PTR CALLBACK CommPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
