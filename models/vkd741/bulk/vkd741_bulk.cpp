@@ -1,0 +1,77 @@
+#include "vkd741_bulk.h"
+
+#include <array>
+
+#include "family_rows.h"
+#include "io_pages.h"
+#include "vkd742_records.h"
+
+namespace vkd741 {
+namespace {
+
+using namespace vkd742;
+using S = BulkSection;
+
+constexpr int kRowCount = 38;
+
+// One channel: its parameters go without index or with index 0 and are named without a digit.
+constexpr std::array<BulkSequenceRow, kRowCount> BuildSequence() {
+  constexpr RowLabel kPlain = RowLabel::Unnumbered;
+  SequenceBuilder<kRowCount> sequence;
+  sequence.Add(Channel(kSP, 0, RowKind::Always, RowRole::Plain, RowFeeds::Nothing, kPlain));
+  sequence.Add(Remote(kRemoteControl, 0, RowRole::RemoteControl, kPlain));
+  sequence.Add(Remote(kRemoteOutput, 0, RowRole::RemoteOutput, kPlain));
+  sequence.Add(Common(kReturnTime));
+  sequence.AddBlock(kInputBlock, 0, kPlain, kLogicInput);  // the VKD741 has no logic input
+  sequence.AddBlock(kOutputBlock, 0, kPlain);
+  const BulkSequenceRow tail[] = {
+      Common(kAddress, S::Network),
+      Common(kAddressLength, S::Network),
+      Common(kBaudRate, S::Network),
+      Common(kAnswerDelay, S::Network),
+      Common(kCompensation, S::ReadOnly),
+      Common(kCurrent1Low, S::ReadOnly, RowKind::AnalogOutput),
+      Common(kCurrent1High, S::ReadOnly, RowKind::AnalogOutput),
+      Common(kProtection, S::ReadOnly),
+      Common(kViewProtection, S::ReadOnly),
+      Common(kWriteProtection, S::ReadOnly),
+  };
+  for (const BulkSequenceRow& row : tail) sequence.Add(row);
+  return sequence.rows;
+}
+
+constexpr std::array<BulkSequenceRow, kRowCount> kSequence = BuildSequence();
+
+// The records write changed compares.
+constexpr RecordSpan kCountedValues[] = {{3, 32}, {51, 52}, {55, 56}};
+constexpr RecordSpan kCountedAttributes[] = {{2, 33}, {51, 52}, {55, 56}};
+
+void ApplyInputTypeRules() { vkd742::ApplyInputTypeRules(0); }
+void ApplyDacMode() { vkd742::ApplyDacMode(0); }
+constexpr BulkRule kReadAllRuleList[] = {ApplyInputTypeRules, ApplyDacMode};
+constexpr BulkRule kWriteAllRuleList[] = {ApplyDacMode};
+
+}  // namespace
+
+const BulkModel BulkTransfers{
+    .rows = kSequence.data(),
+    .rowCount = kRowCount,
+    .seedKeys = SeedKeys,
+    .evaluate = Evaluate,
+    .refreshKeys = RefreshKeysAfterRow,
+    .readAllRange = 38,  // also the range write changed opens with
+    .writeAllRange = 32,
+    .writeAllWithPageRange = 32,
+    .pageBoundRowsOnShow = BulkNever,
+    .network = {kAddress, kAddressLength, kBaudRate},
+    .commGroupWriteActive = BulkNever,  // the Comm group write has ended before a bulk run starts
+    .changes = {SpansOf(kCountedValues), SpansOf(kCountedAttributes), SpansOf(kCountedAttributes), kNoRecords},
+    .readAllRules = RulesOf(kReadAllRuleList),
+    .writeAllRules = RulesOf(kWriteAllRuleList),
+    .writeChangedRules = kNoBulkRules,
+    .resetPageWorkerFlags = BulkNothing,
+    // An unbuilt frame is logged and nothing is sent: the buffer holds another request.
+    .unbuiltFrames = UnbuiltFrame::NotSent,
+};
+
+}  // namespace vkd741
