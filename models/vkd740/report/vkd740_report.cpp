@@ -2,6 +2,7 @@
 // that only one input's type has shows a blank in the other's cell.
 #include "vkd740_report.h"
 
+#include "family_report_rows.h"
 #include "shell/report_labels.h"
 #include "vkd742_records.h"
 #include "vkd742_report.h"
@@ -15,7 +16,7 @@ constexpr ReportRowKind G = ReportRowKind::Group;
 constexpr ReportRowKind S = ReportRowKind::Single;
 constexpr ReportRowKind C = ReportRowKind::Channels;
 
-const ReportRow kRows[] = {
+constexpr ReportRow kOwnRows[] = {
     {G, L"", L"Группа <span lang='en-us'>Adu </span>Параметры индикации"},
     {S, L"rESt", L"Время возврата из режима программирования", kReturnTime},
     {G, L"", L"Группа <span lang='en-us'>Lvin </span>Параметры входов прибора"},
@@ -30,21 +31,11 @@ const ReportRow kRows[] = {
     {C, L"KU", L"Наклон характеристики", kSlope},
     {C, L"Fb", L"Полоса фильтрации", kFilterBand},
     {C, L"inF", L"Постоянная времени цифрового фильтра", kFilter},
-    {G, L"", L"Группа <span lang='en-us'>Comm </span>Параметры обмена по RS-485"},
-    {S, L"Addr", L"Базовый адрес прибора", kAddress},
-    {S, L"A.LEn", L"Длина сетевого адреса", kAddressLength, &AddressLengthLabels},
-    {S, L"bPS", L"Скорость обмена данными", kBaudRate, &BaudRateLabels},
-    {S, L"rSdL", L"Задержка при ответе по RS-485", kAnswerDelay},
-    {G, L"", L"Группа <span lang='en-us'> </span>технологических параметров для калибровки"},
-    {S, L"wxC", L"Включение схемы компенсации", kCompensation, &OffOnLabels},
-    {G, L"", L"Параметры <span lang='en-us'> </span>секретности"},
-    {S, L"EdPt", L"Защита параметров от просмотра и изменений (Вкл/откл атрибутов)", kProtection, &OffOnLabels},
-    {S, L"oAPt", L"Защита параметров от просмотра", kViewProtection},
-    {S, L"wtPt", L"Защита параметров от изменения", kWriteProtection},
 };
+constexpr auto kRows = JoinReportRows(kOwnRows, kCommReportRows, kCompensationReportRows, kProtectionReportRows);
 
 }  // namespace
 
-const ReportModel Report{kRows, kSecondBlockOffset, L"Значение<br> кан. 1&nbsp;&nbsp; кан. 2"};
+const ReportModel Report{RowsOf(kRows), kSecondBlockOffset, L"Значение<br> кан. 1&nbsp;&nbsp; кан. 2"};
 
 }  // namespace vkd740

@@ -24,19 +24,11 @@ constexpr std::array<BulkSequenceRow, kRowCount> BuildSequence() {
   sequence.Add(Common(kReturnTime));
   sequence.AddBlock(kInputBlock, 0, kPlain, kLogicInput);  // the VKD741 has no logic input
   sequence.AddBlock(kOutputBlock, 0, kPlain);
-  const BulkSequenceRow tail[] = {
-      Common(kAddress, S::Network),
-      Common(kAddressLength, S::Network),
-      Common(kBaudRate, S::Network),
-      Common(kAnswerDelay, S::Network),
-      Common(kCompensation, S::ReadOnly),
-      Common(kCurrent1Low, S::ReadOnly, RowKind::AnalogOutput),
-      Common(kCurrent1High, S::ReadOnly, RowKind::AnalogOutput),
-      Common(kProtection, S::ReadOnly),
-      Common(kViewProtection, S::ReadOnly),
-      Common(kWriteProtection, S::ReadOnly),
-  };
-  for (const BulkSequenceRow& row : tail) sequence.Add(row);
+  sequence.AddNetworkRows();
+  sequence.Add(Common(kCompensation, S::ReadOnly));
+  sequence.Add(Common(kCurrent1Low, S::ReadOnly, RowKind::AnalogOutput));
+  sequence.Add(Common(kCurrent1High, S::ReadOnly, RowKind::AnalogOutput));
+  sequence.AddProtectionRows();
   return sequence.rows;
 }
 
@@ -53,25 +45,8 @@ constexpr BulkRule kWriteAllRuleList[] = {ApplyDacMode};
 
 }  // namespace
 
-const BulkModel BulkTransfers{
-    .rows = kSequence.data(),
-    .rowCount = kRowCount,
-    .seedKeys = SeedKeys,
-    .evaluate = Evaluate,
-    .refreshKeys = RefreshKeysAfterRow,
-    .readAllRange = 38,  // also the range write changed opens with
-    .writeAllRange = 32,
-    .writeAllWithPageRange = 32,
-    .pageBoundRowsOnShow = BulkNever,
-    .network = {kAddress, kAddressLength, kBaudRate},
-    .commGroupWriteActive = BulkNever,  // the Comm group write has ended before a bulk run starts
-    .changes = {SpansOf(kCountedValues), SpansOf(kCountedAttributes), SpansOf(kCountedAttributes), kNoRecords},
-    .readAllRules = RulesOf(kReadAllRuleList),
-    .writeAllRules = RulesOf(kWriteAllRuleList),
-    .writeChangedRules = kNoBulkRules,
-    .resetPageWorkerFlags = BulkNothing,
-    // An unbuilt frame is logged and nothing is sent: the buffer holds another request.
-    .unbuiltFrames = UnbuiltFrame::NotSent,
-};
+const BulkModel BulkTransfers = FamilyBulkModel(kSequence.data(), kRowCount, 32, SpansOf(kCountedValues),
+                                                SpansOf(kCountedAttributes), RulesOf(kReadAllRuleList),
+                                                RulesOf(kWriteAllRuleList));
 
 }  // namespace vkd741

@@ -4,6 +4,7 @@
 #include "vkd741_report.h"
 
 #include "link/link_state.h"
+#include "family_report_rows.h"
 #include "shell/report_labels.h"
 #include "vkd742_records.h"
 #include "vkd742_report.h"
@@ -23,7 +24,7 @@ bool DacRetransmission() { return DacOutput() && KeyParamCache[kDacMode] == 0; }
 constexpr ReportRowKind G = ReportRowKind::Group;
 constexpr ReportRowKind S = ReportRowKind::Single;
 
-const ReportRow kRows[] = {
+constexpr ReportRow kOwnRows[] = {
     {G, L"", L"Группа <span lang='en-us'>LvoP </span>Рабочие параметры прибора"},
     {S, L"SP", L"Уставка регулятора", kSP},
     {G, L"", L"Параметры дистанционного управления регулятором"},
@@ -57,23 +58,16 @@ const ReportRow kRows[] = {
     {S, L"XP", L"Полоса пропорциональности для ЦАП", kProportionalBand, nullptr, DacRegulator},
     {S, L"An.L", L"Нижняя граница диапазона регистрации ЦАП", kRegistrationLow, nullptr, DacRetransmission},
     {S, L"An.H", L"Верхняя граница диапазона регистрации ЦАП", kRegistrationHigh, nullptr, DacRetransmission},
-    {G, L"", L"Группа <span lang='en-us'>Comm </span>Параметры обмена по RS-485"},
-    {S, L"Addr", L"Базовый адрес прибора", kAddress},
-    {S, L"A.LEn", L"Длина сетевого адреса", kAddressLength, &AddressLengthLabels},
-    {S, L"bPS", L"Скорость обмена данными", kBaudRate, &BaudRateLabels},
-    {S, L"rSdL", L"Задержка при ответе по RS-485", kAnswerDelay},
-    {G, L"", L"Группа <span lang='en-us'> </span>технологических параметров для калибровки"},
-    {S, L"wxC", L"Включение схемы компенсации", kCompensation, &OffOnLabels},
+};
+constexpr ReportRow kDacCalibrationRows[] = {
     {S, L"i1-0", L"Калибровка мин. выходного тока ЦАП", kCurrent1Low, nullptr, DacOutput},
     {S, L"i1-1", L"Калибровка макс. выходного тока ЦАП", kCurrent1High, nullptr, DacOutput},
-    {G, L"", L"Параметры <span lang='en-us'> </span>секретности"},
-    {S, L"EdPt", L"Защита параметров от просмотра и изменений (Вкл/откл атрибутов)", kProtection, &OffOnLabels},
-    {S, L"oAPt", L"Защита параметров от просмотра", kViewProtection},
-    {S, L"wtPt", L"Защита параметров от изменения", kWriteProtection},
 };
+constexpr auto kRows =
+    JoinReportRows(kOwnRows, kCommReportRows, kCompensationReportRows, kDacCalibrationRows, kProtectionReportRows);
 
 }  // namespace
 
-const ReportModel Report{kRows, 0, L"Значение<br>"};
+const ReportModel Report{RowsOf(kRows), 0, L"Значение<br>"};
 
 }  // namespace vkd741

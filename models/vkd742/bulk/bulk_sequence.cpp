@@ -31,24 +31,19 @@ constexpr std::array<BulkSequenceRow, kRowCount> BuildSequence() {
       Common(kDisplayMode),
       Common(kReturnTime),
   };
-  const BulkSequenceRow tail[] = {
-      Common(kAddress, S::Network),
-      Common(kAddressLength, S::Network),
-      Common(kBaudRate, S::Network),
-      Common(kAnswerDelay, S::Network),
+  const BulkSequenceRow calibration[] = {
       Common(kCompensation, S::ReadOnly),
       Common(kCurrent1Low, S::ReadOnly, Kind::AnalogOutput, 0),
-      Common(kCurrent1Low + 1, S::ReadOnly, Kind::AnalogOutput, 0),  // i1-1
-      Common(kCurrent2High - 1, S::ReadOnly, Kind::AnalogOutput, 1),  // i2-0
+      Common(kCurrent1High, S::ReadOnly, Kind::AnalogOutput, 0),
+      Common(kCurrent2Low, S::ReadOnly, Kind::AnalogOutput, 1),
       Common(kCurrent2High, S::ReadOnly, Kind::AnalogOutput, 1),
-      Common(kProtection, S::ReadOnly),
-      Common(kViewProtection, S::ReadOnly),
-      Common(kWriteProtection, S::ReadOnly),
   };
   for (const BulkSequenceRow& row : head) sequence.Add(row);
   for (int channel = 0; channel < 2; ++channel) sequence.AddBlock(kInputBlock, channel);
   for (int channel = 0; channel < 2; ++channel) sequence.AddBlock(kOutputBlock, channel);
-  for (const BulkSequenceRow& row : tail) sequence.Add(row);
+  sequence.AddNetworkRows();
+  for (const BulkSequenceRow& row : calibration) sequence.Add(row);
+  sequence.AddProtectionRows();
   return sequence.rows;
 }
 

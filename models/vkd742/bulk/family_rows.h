@@ -132,6 +132,14 @@ struct SequenceBuilder {
     for (const ChannelParam& p : block)
       if (p.record != leftOut) Add(Channel(p.record, channel, p.kind, p.role, p.feeds, label));
   }
+  // Addr, A.LEn, bPS, rSdL: written with their longer pause, then adopted.
+  constexpr void AddNetworkRows() {
+    for (int record : {kAddress, kAddressLength, kBaudRate, kAnswerDelay}) Add(Common(record, BulkSection::Network));
+  }
+  // EdPt, oAPt, wtPt: read by read all only.
+  constexpr void AddProtectionRows() {
+    for (int record : {kProtection, kViewProtection, kWriteProtection}) Add(Common(record, BulkSection::ReadOnly));
+  }
 };
 
 // The values the conditions read, per channel (0, 1). Seeded from KeyParamCache when a run
@@ -153,5 +161,40 @@ void KeepDacMode(int channel, int mode);
 void SeedKeys(int operation);
 RowVerdict Evaluate(const BulkSequenceRow& row);
 void RefreshKeysAfterRow(const BulkSequenceRow& row, bool ran, int operation);
+
+// The page rules at the ends of read all and write all of a member with two inputs: the input
+// types of both (read all only), then the DAC modes of both.
+extern const BulkRules TwoInputReadAllRules;
+extern const BulkRules TwoInputWriteAllRules;
+
+// The bulk model of a member of the family: its rows (read all runs them all, and write changed
+// opens with the same range), the range of write all, the records whose values and attributes
+// write changed compares, and the page rules of the ends of read all and write all. The rest is
+// the family's: its walk, its network records, no rows bound to a page, no rules after write
+// changed, and no request sent for a frame that cannot be built (the buffer holds another).
+constexpr BulkModel FamilyBulkModel(const BulkSequenceRow* rows, int rowCount, int writeAllRange,
+                                    RecordSpans comparedValues, RecordSpans comparedAttributes,
+                                    BulkRules readAllRules, BulkRules writeAllRules) {
+  return BulkModel{
+      .rows = rows,
+      .rowCount = rowCount,
+      .seedKeys = SeedKeys,
+      .evaluate = Evaluate,
+      .refreshKeys = RefreshKeysAfterRow,
+      .readAllRange = rowCount,
+      .writeAllRange = writeAllRange,
+      .writeAllWithPageRange = writeAllRange,
+      .pageBoundRowsOnShow = BulkNever,
+      .network = {kAddress, kAddressLength, kBaudRate},
+      // The Comm page's group write has ended before a bulk run takes the worker slot.
+      .commGroupWriteActive = BulkNever,
+      .changes = {comparedValues, comparedAttributes, comparedAttributes, kNoRecords},
+      .readAllRules = readAllRules,
+      .writeAllRules = writeAllRules,
+      .writeChangedRules = kNoBulkRules,
+      .resetPageWorkerFlags = BulkNothing,
+      .unbuiltFrames = UnbuiltFrame::NotSent,
+  };
+}
 
 }  // namespace vkd742

@@ -4,6 +4,8 @@
 // and the page never name one value differently.
 #include "vkd742_report.h"
 
+#include "family_report_rows.h"
+
 #include "link/link_state.h"
 #include "shell/report_labels.h"
 #include "vkd742_records.h"
@@ -67,7 +69,7 @@ constexpr ReportRowKind G = ReportRowKind::Group;
 constexpr ReportRowKind S = ReportRowKind::Single;
 constexpr ReportRowKind C = ReportRowKind::Channels;
 
-const ReportRow kRows[] = {
+constexpr ReportRow kOwnRows[] = {
     {G, L"", L"Группа <span lang='en-us'>LvoP </span>Рабочие параметры прибора"},
     {C, L"SP", L"Уставка регулятора", kSP},
     {G, L"", L"Параметры дистанционного управления регулятором"},
@@ -105,25 +107,18 @@ const ReportRow kRows[] = {
      BlankUnlessRegistration},
     {C, L"An.H", L"Верхняя граница диапазона регистрации ЦАП", 29, nullptr, RegistrationRowsPresent,
      BlankUnlessRegistration},
-    {G, L"", L"Группа <span lang='en-us'>Comm </span>Параметры обмена по RS-485"},
-    {S, L"Addr", L"Базовый адрес прибора", kAddress},
-    {S, L"A.LEn", L"Длина сетевого адреса", kAddressLength, &AddressLengthLabels},
-    {S, L"bPS", L"Скорость обмена данными", kBaudRate, &BaudRateLabels},
-    {S, L"rSdL", L"Задержка при ответе по RS-485", kAnswerDelay},
-    {G, L"", L"Группа <span lang='en-us'> </span>технологических параметров для калибровки"},
-    {S, L"wxC", L"Включение схемы компенсации", kCompensation, &OffOnLabels},
-    {S, L"i1-0", L"Калибровка мин. выходного тока ЦАП 1", kCurrent1Low, nullptr, FirstDacOutput},
-    {S, L"i1-1", L"Калибровка макс. выходного тока ЦАП 1", 38, nullptr, FirstDacOutput},
-    {S, L"i2-0", L"Калибровка мин. выходного тока ЦАП 2", 39, nullptr, SecondDacOutput},
-    {S, L"i2-1", L"Калибровка макс. выходного тока ЦАП 2", kCurrent2High, nullptr, SecondDacOutput},
-    {G, L"", L"Параметры <span lang='en-us'> </span>секретности"},
-    {S, L"EdPt", L"Защита параметров от просмотра и изменений (Вкл/откл атрибутов)", kProtection, &OffOnLabels},
-    {S, L"oAPt", L"Защита параметров от просмотра", kViewProtection},
-    {S, L"wtPt", L"Защита параметров от изменения", kWriteProtection},
 };
+constexpr ReportRow kDacCalibrationRows[] = {
+    {S, L"i1-0", L"Калибровка мин. выходного тока ЦАП 1", kCurrent1Low, nullptr, FirstDacOutput},
+    {S, L"i1-1", L"Калибровка макс. выходного тока ЦАП 1", kCurrent1High, nullptr, FirstDacOutput},
+    {S, L"i2-0", L"Калибровка мин. выходного тока ЦАП 2", kCurrent2Low, nullptr, SecondDacOutput},
+    {S, L"i2-1", L"Калибровка макс. выходного тока ЦАП 2", kCurrent2High, nullptr, SecondDacOutput},
+};
+constexpr auto kRows =
+    JoinReportRows(kOwnRows, kCommReportRows, kCompensationReportRows, kDacCalibrationRows, kProtectionReportRows);
 
 }  // namespace
 
-const ReportModel Report{kRows, kSecondBlockOffset, L"Значение<br> кан. 1&nbsp;&nbsp; кан. 2"};
+const ReportModel Report{RowsOf(kRows), kSecondBlockOffset, L"Значение<br> кан. 1&nbsp;&nbsp; кан. 2"};
 
 }  // namespace vkd742
