@@ -21,6 +21,8 @@
 #include "shell/report_commands.h"
 #include "utf8.h"
 #include "vkd640_report.h"
+#include "vkd740_report.h"
+#include "vkd741_report.h"
 #include "vkd742_report.h"
 #include "vkd752_report.h"
 
@@ -507,6 +509,172 @@ TEST(Vkd742Report, ListValuesShowTheirLabels) {
   Set(3, "<i>1</i>");
   Set(18, "1");
   KeepForBrowser(vkd742::Report, L"VKD742", "vkd742_mixed.html");
+}
+
+// --- VKD741 and VKD740 ---------------------------------------------------------------------
+
+Document Build741() { return Parse(BuildHtmlReport(vkd741::Report, L"VKD741", Date(1, 10, 2026))); }
+Document Build740() { return Parse(BuildHtmlReport(vkd740::Report, L"VKD740", Date(1, 10, 2026))); }
+
+// The VKD741's one channel: input type, output kind (1 key, 0 analog), DAC mode (1 "o", 0 "Pv").
+void Vkd741Channel(int type, int output, int dac) {
+  ClearTables();
+  SetKey(4, type);
+  SetKey(50, output);
+  SetKey(25, dac);
+}
+
+TEST(Vkd741Report, TitleHeadingAndOneValuePerRow) {
+  Vkd741Channel(3, 1, 1);
+  const Document document = Build741();
+  EXPECT_NE(document.text.find(L"value='                    Конфигурация прибора VKD741                    "
+                               L"1.10.2026'"),
+            std::wstring::npos);
+  EXPECT_NE(document.text.find(L"<td width='150'><p align='center'><font color='#000080'><strong>Значение<br>"
+                               L"</strong></font></td>  </tr></table>\r\n"),
+            std::wstring::npos);
+  const std::wstring sp =
+      L"<table border='1' cellpadding='0' cellspacing='0' style='border-collapse: collapse' bordercolor='#C0C0C0' "
+      L"width='650' id='AutoNumber3' bgcolor='#FFFFFF'>  <tr><td width='116'><strong><font "
+      L"color='#000080'>&nbsp;SP</font></strong></td>    <td width='376'><font color='#000080'><span "
+      L"lang='ru'>&nbsp;Уставка регулятора</span></font></td>    <td width='150'><p align='center'><strong><font "
+      L"color='#006000'>&nbsp;v3</font></strong></td></tr></table>\r\n";
+  EXPECT_NE(document.text.find(sp), std::wstring::npos);
+  EXPECT_EQ(document.groups,
+            Names({L"Группа <span lang='en-us'>LvoP </span>Рабочие параметры прибора",
+                   L"Параметры дистанционного управления регулятором",
+                   L"Группа <span lang='en-us'>Adu </span>Параметры индикации",
+                   L"Группа <span lang='en-us'>Lvin </span>Параметры входов прибора",
+                   L"Группа <span lang='en-us'>LvoU </span>Настройки регулирования и регистрации",
+                   L"Группа <span lang='en-us'>Comm </span>Параметры обмена по RS-485",
+                   L"Группа <span lang='en-us'> </span>технологических параметров для калибровки",
+                   L"Параметры <span lang='en-us'> </span>секретности"}));
+}
+
+TEST(Vkd741Report, RowsFollowTheInputTypeOutputKindAndDacMode) {
+  struct Case {
+    const char* what;
+    int type, output, dac;
+    std::vector<std::wstring> names;
+  } const cases[] = {
+      {"sensor, key output", 3, 1, 1,
+       Names({L"SP", L"r-L", L"r.oUt", L"rESt", L"in.t", L"dPt", L"SH", L"KU", L"Fb", L"inF", L"SL.L", L"SL.H",
+              L"CmP", L"HYS", L"don", L"doF", L"ton", L"toF", L"oEr", L"Addr", L"A.LEn", L"bPS", L"rSdL", L"wxC",
+              L"EdPt", L"oAPt", L"wtPt"})},
+      {"signal, analog output regulating", 23, 0, 1,
+       Names({L"SP", L"r-L", L"r.oUt", L"rESt", L"in.t", L"dP", L"in.L", L"in.H", L"Sqr", L"SH", L"KU", L"Fb",
+              L"inF", L"SL.L", L"SL.H", L"oEr", L"dAC", L"CtL", L"XP", L"Addr", L"A.LEn", L"bPS", L"rSdL", L"wxC",
+              L"i1-0", L"i1-1", L"EdPt", L"oAPt", L"wtPt"})},
+      {"sensor, analog output retransmitting", 0, 0, 0,
+       Names({L"SP", L"r-L", L"r.oUt", L"rESt", L"in.t", L"dPt", L"SH", L"KU", L"Fb", L"inF", L"SL.L", L"SL.H",
+              L"oEr", L"dAC", L"An.L", L"An.H", L"Addr", L"A.LEn", L"bPS", L"rSdL", L"wxC", L"i1-0", L"i1-1",
+              L"EdPt", L"oAPt", L"wtPt"})},
+      {"sensor switched off", -1, 1, 1,
+       Names({L"SP", L"r-L", L"r.oUt", L"rESt", L"in.t", L"SH", L"KU", L"Fb", L"inF", L"SL.L", L"SL.H", L"CmP",
+              L"HYS", L"don", L"doF", L"ton", L"toF", L"oEr", L"Addr", L"A.LEn", L"bPS", L"rSdL", L"wxC", L"EdPt",
+              L"oAPt", L"wtPt"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vkd741Channel(c.type, c.output, c.dac);
+    const Document document = Build741();
+    EXPECT_EQ(document.Names(), c.names);
+    EXPECT_EQ(document.groups.size(), 8u);
+    for (const Row& row : document.rows) EXPECT_EQ(row.cells.size(), 1u) << vkdtest::WideToUtf8(row.name);
+  }
+  Vkd741Channel(23, 0, 1);
+  KeepForBrowser(vkd741::Report, L"VKD741", "vkd741_regulator.html");
+}
+
+TEST(Vkd741Report, ListValuesShowTheirLabels) {
+  struct Case {
+    const wchar_t* name;
+    int record;
+    const char* value;
+    const char* label;
+  } const cases[] = {
+      {L"r-L", 55, "0", "Упр. от прибора"}, {L"r-L", 55, "1", "Упр. от ПК, RS-485"},
+      {L"in.t", 4, "22", "0 ... 20 мА"},   {L"CmP", 18, "3", "П-образн. сраб."},
+      {L"CmP", 18, "0", "Комп-тор выкл."}, {L"oEr", 24, "1", "on"},
+      {L"bPS", 32, "3", "14.4 - выкл."},   {L"A.LEn", 31, "0", "8b"},
+      {L"EdPt", 41, "0", "oFF"},
+  };
+  for (const Case& c : cases) {
+    Vkd741Channel(3, 1, 1);
+    Set(c.record, c.value);
+    const Document document = Build741();
+    const Row* row = document.Find(c.name);
+    ASSERT_NE(row, nullptr) << c.value;
+    EXPECT_EQ(row->cells, Names({Utf8ToWide(c.label).c_str()})) << c.value;
+  }
+  Vkd741Channel(23, 0, 1);
+  Set(25, "1");
+  Set(26, "0");
+  EXPECT_EQ(Build741().Find(L"dAC")->cells, Names({L"o"}));
+  EXPECT_EQ(Build741().Find(L"CtL")->cells, Names({L"HEAt"}));
+}
+
+// Input 1 and input 2 (records + 101) of the VKD740.
+void Vkd740Inputs(int type1, int type2) {
+  ClearTables();
+  SetKey(4, type1);
+  SetKey(105, type2);
+}
+
+TEST(Vkd740Report, InputRowsCarryACellPerInputWithBlanksWhereTheTypeHasNone) {
+  Vkd740Inputs(3, 23);
+  Document document = Build740();
+  EXPECT_NE(document.text.find(L"<strong>Значение<br> кан. 1&nbsp;&nbsp; кан. 2</strong>"), std::wstring::npos);
+  EXPECT_EQ(document.groups,
+            Names({L"Группа <span lang='en-us'>Adu </span>Параметры индикации",
+                   L"Группа <span lang='en-us'>Lvin </span>Параметры входов прибора",
+                   L"Группа <span lang='en-us'>Comm </span>Параметры обмена по RS-485",
+                   L"Группа <span lang='en-us'> </span>технологических параметров для калибровки",
+                   L"Параметры <span lang='en-us'> </span>секретности"}));
+  EXPECT_EQ(document.Names(),
+            Names({L"rESt", L"in.t", L"dPt", L"iLU", L"dP", L"in.L", L"in.H", L"Sqr", L"SH", L"KU", L"Fb", L"inF",
+                   L"Addr", L"A.LEn", L"bPS", L"rSdL", L"wxC", L"EdPt", L"oAPt", L"wtPt"}));
+  EXPECT_EQ(document.Find(L"rESt")->cells, Names({L"v15"}));
+  EXPECT_EQ(document.Find(L"in.t")->cells, Names({L"100П 1.391", L"4 ... 20 мА"}));
+  EXPECT_EQ(document.Find(L"dPt")->cells, Names({L"v51", L" "}));
+  for (const wchar_t* name : {L"dP", L"in.L", L"in.H"})
+    EXPECT_EQ(document.Find(name)->cells[0], L" ") << vkdtest::WideToUtf8(name);
+  EXPECT_EQ(document.Find(L"in.H")->cells[1], L"v109");
+  EXPECT_EQ(document.Find(L"KU")->cells, Names({L"v11", L"v112"}));
+  const std::wstring dpt =
+      L"<td width='115'><strong><font color='#000080'>&nbsp;dPt</font></strong></td>    <td width='376'><font "
+      L"color='#000080'><span lang='ru'>&nbsp;Точность вывода температуры на входе</span></font></td>    <td "
+      L"width='75'><strong><font color='#006000'>&nbsp;v51</font></strong></td><td width='75'><strong><font "
+      L"color='#006000'>&nbsp; </font></strong></td></tr></table>\r\n";
+  EXPECT_NE(document.text.find(dpt), std::wstring::npos);
+  KeepForBrowser(vkd740::Report, L"VKD740", "vkd740_mixed.html");
+
+  struct Case {
+    const char* what;
+    int type1, type2;
+    std::vector<std::wstring> absent;
+    std::vector<std::wstring> present;
+  } const cases[] = {
+      {"both sensors", 0, 20, Names({L"dP", L"in.L", L"in.H", L"Sqr"}), Names({L"dPt"})},
+      {"both signals", 21, 25, Names({L"dPt"}), Names({L"dP", L"in.L", L"in.H", L"Sqr"})},
+      {"both switched off", -1, -1, Names({L"dPt", L"dP", L"Sqr"}), Names({L"iLU", L"SH"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vkd740Inputs(c.type1, c.type2);
+    document = Build740();
+    for (const std::wstring& name : c.absent) EXPECT_EQ(document.Find(name.c_str()), nullptr);
+    for (const std::wstring& name : c.present) EXPECT_EQ(document.Find(name.c_str())->cells.size(), 2u);
+  }
+
+  // A switched-off input is neither: its cell shows its value beside a sensor's.
+  Vkd740Inputs(-1, 5);
+  document = Build740();
+  EXPECT_EQ(document.Find(L"dPt")->cells, Names({L"v51", L"v152"}));
+  EXPECT_EQ(document.Find(L"in.t")->cells, Names({L"  датчик откл.", L"50М 1.426"}));
+  Set(5, "1");
+  Set(106, "2");
+  EXPECT_EQ(Build740().Find(L"iLU")->cells, Names({L"Pv2", L"dPv"}));
 }
 
 TEST(HtmlReportFile, ReplacesALongerFileWithoutAStaleTail) {

@@ -18,6 +18,7 @@
 #include "bench_env.h"
 #include "bulk_bench.h"
 #include "bulk_dialog_watch.h"
+#include "family_bulk_fixture.h"
 #include "link/frame_codec.h"
 #include "link/link_host.h"
 #include "link/link_model.h"
@@ -42,6 +43,7 @@
 #include "vkd742_records.h"
 
 using namespace bulktest;
+using namespace familybulk;
 using vkdtest::SimControl;
 
 namespace {
@@ -162,105 +164,12 @@ std::vector<std::string> ExpectedWriteAll(const Structure& s) {
   return tokens;
 }
 
-// --- what the simulator saw -------------------------------------------------
+const familybulk::Bench kBench{vkd742::UseLinkModel, vkd742::ConfigFileData, vkd742::BulkTransfers, 17,
+                               kSimAddress, L"vkd742_bulk_test.cfg"};
 
-const std::set<std::string> kIndexed = {"SP",  "in.t", "dPt", "iLU", "dP",  "in.L", "in.H", "Sqr",
-                                        "SH",  "KU",   "Fb",  "inF", "SL.L", "SL.H", "CmP", "HYS",
-                                        "don", "doF",  "ton", "toF", "oEr", "dAC",  "CtL", "XP",
-                                        "An.L", "An.H", "toU"};
-
-std::string NameOfHash(uint16_t hash) {
-  for (int r = 1; r <= 56; ++r)
-    if (HashParamName(ParamMnemonic(r)) == hash) return ParamMnemonic(r);
-  return "?" + std::to_string(hash);
-}
-
-struct Seen {
-  std::vector<std::string> tokens;
-  std::vector<double> times;  // when each request arrived, ms
-};
-
-Seen SeenRequests(SimControl& sim) {
-  Seen seen;
-  std::vector<double> times;
-  for (const auto& entry : sim.Frames())
-    if (entry.dir == "rx") times.push_back(entry.t);
-  const std::vector<SimRequest> requests = ReceivedRequests(sim);
-  for (size_t i = 0; i < requests.size(); ++i) {
-    const SimRequest& r = requests[i];
-    std::string token = r.name;
-    if (r.decoded) {
-      const uint8_t* data = r.bytes.data() + 4;
-      const int n = r.dataLength;
-      std::string name = r.name;
-      const bool attribute = name == "Attr";
-      if (attribute) name = NameOfHash(static_cast<uint16_t>(data[n - 2] << 8 | data[n - 1]));
-      token = std::string(r.read ? "" : "=") + (attribute ? "@" : "") + name;
-      if (kIndexed.count(name)) {
-        const int at = attribute ? (r.read ? 0 : 1) : n - 2;
-        token += ":" + std::to_string(data[at] << 8 | data[at + 1]);
-      }
-      if (r.address == kSimAddress + 1) token += "+1";
-    }
-    seen.tokens.push_back(token);
-    seen.times.push_back(i < times.size() ? times[i] : 0);
-  }
-  return seen;
-}
-
-// Time from the request `token` to the request after it.
-double GapAfter(const Seen& seen, const std::string& token) {
-  const auto at = std::find(seen.tokens.begin(), seen.tokens.end(), token);
-  if (at == seen.tokens.end() || at + 1 == seen.tokens.end()) return -1;
-  const size_t i = static_cast<size_t>(at - seen.tokens.begin());
-  return seen.times[i + 1] - seen.times[i];
-}
-
-bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text) {
-  return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
-
-class Vkd742BulkTest : public ::testing::Test {
+class Vkd742BulkTest : public familybulk::FamilyBulkTest {
  protected:
-  void SetUp() override {
-    vkd742::UseLinkModel();
-    ResetLinkState();
-    ResetTransactionState();
-    BindLinkHost(host_);
-    ComPortHandle = nullptr;
-    PortClosed = 1;
-    PortConverterMode = 1;
-    Win9xPlatform = 0;
-    SetActiveConfigModel(vkd742::ConfigFileData);
-    BindLiveConfigHeader();
-    UseBulkRunLink(17, kSimAddress);
-    PageReadMask[0] = 0;
-    SetBulkModel(vkd742::BulkTransfers);
-    CopyRecordText(WorkTable[vkd742::kDecimalPoint].value, "1");
-    CopyRecordText(WorkTable[vkd742::kDecimalPoint2].value, "1");
-
-    wchar_t folder[MAX_PATH] = L"";
-    GetTempPathW(MAX_PATH, folder);
-    configPath_ = std::wstring(folder) + L"vkd742_bulk_test.cfg";
-    DeleteFileW(configPath_.c_str());
-    ConfigNames.DefaultConfigName = configPath_;
-    ConfigNames.CurrentConfigPath.clear();
-
-    sim_ = std::make_unique<SimControl>(vkdtest::BenchPortFromEnv("VKD_BENCH_CONTROL", vkdtest::SimControlPort(17)));
-    sim_->Fault("clear");
-    ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
-    ASSERT_TRUE(StartWatching());
-  }
-
-  void TearDown() override {
-    StopWorker();
-    StopWatching();
-    DeleteFileW(configPath_.c_str());
-    if (sim_) sim_->Fault("clear");
-    if (ComPortHandle) CloseComPort(ComPortHandle);
-    ComPortHandle = nullptr;
-    BindLinkHost(plainHost_);
-  }
+  Vkd742BulkTest() : FamilyBulkTest(kBench) {}
 
   // The structure in the instrument; toU as the connected start left it in the cache, in.t and
   // dAC cached the other way round, so that only what the run reads can decide.
@@ -280,28 +189,6 @@ class Vkd742BulkTest : public ::testing::Test {
     sim_->Set("bPS", "8");
     sim_->Set("Addr", std::to_string(kSimAddress));
   }
-
-  Seen RunDialog(int operation) {
-    sim_->Clear();
-    RunWatchedDialog(operation);
-    return SeenRequests(*sim_);
-  }
-
-  // What the instrument last confirmed is what the configuration holds.
-  static void ConfirmWholeConfiguration() {
-    for (int r = 1; r < kRecordCount; ++r) {
-      SetReferenceValue(r, WorkTable[r].value);
-      SetReferenceEdit(r, WorkTable[r].edit);
-      SetReferenceOwner(r, WorkTable[r].owner);
-    }
-  }
-
-  bool ConfigSaved() const { return GetFileAttributesW(configPath_.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-  std::unique_ptr<SimControl> sim_;
-  std::wstring configPath_;
-  ShellLinkHost host_;
-  LinkHost plainHost_;
 };
 
 const std::wstring kReadAllDone = L"ЧТЕНИЕ ВСЕХ ПАРАМЕТРОВ ЗАВЕРШЕНО";
@@ -477,7 +364,7 @@ TEST_F(Vkd742BulkTest, ReadAllAtTheLastAddressSendsNothingForRowsItCannotForm) {
   expected.erase(std::remove_if(expected.begin(), expected.end(),
                                 [](const std::string& token) { return token.find("+1") != std::string::npos; }),
                  expected.end());
-  EXPECT_EQ(SeenRequests(last).tokens, expected);
+  EXPECT_EQ(SeenRequests(last, kSimAddress).tokens, expected);
   EXPECT_TRUE(Watch.ended);
   EXPECT_EQ(Watch.steps, 70);
   EXPECT_EQ(TransferErrorLog.Wide(), L"ошибка при формировании параметра r-L 2\n"

@@ -6,7 +6,7 @@
 // Read all reads these rows as every other row.
 #include <cstdlib>
 
-#include "bulk_sequence.h"
+#include "family_rows.h"
 #include "link/link_state.h"
 #include "shell/bulk_run.h"
 #include "vkd742_records.h"
@@ -23,14 +23,14 @@ bool UnderRemoteControl(int channel) {
 }
 
 // The DAC mode in the instrument is read, but the configuration's own stays: it becomes what
-// the instrument last confirmed, and the run's key.
-void TakeDacMode(int channel) {
+// the instrument last confirmed, and the run's key. The read is named as the remote control.
+void TakeDacMode(int channel, const BulkRow& remoteControl) {
   const int record = RecordOf(kDacMode, channel);
   if (RunKeys.outputKind[channel] == 0) {
     char kept[sizeof WorkTable[record].value];
     CopyRecordText(kept, WorkTable[record].value);
-    const BulkRow read{record, static_cast<uint16_t>(channel ? kChannel2 : kChannel1), RowLabel::Numbered,
-                       static_cast<uint8_t>(channel + 1)};
+    const BulkRow read{record, static_cast<uint16_t>(channel ? kChannel2 : kChannel1), remoteControl.label,
+                       remoteControl.number};
     if (SilentReadLogged(read) == kStepStopped) return;  // the read keeps the field's colour
     CopyRecordText(WorkTable[record].value, kept);
     SetReferenceValue(record, kept);
@@ -40,7 +40,7 @@ void TakeDacMode(int channel) {
 
 bool WriteRemoteControl(const BulkSequenceRow& row, BulkWalk&) {
   const int channel = ChannelOf(row.transfer);
-  TakeDacMode(channel);
+  TakeDacMode(channel, row.transfer);
   if (BulkRunStopped()) return true;
   const bool retransmitting = RunKeys.outputKind[channel] == 0 && RunKeys.dacMode[channel] == 0;
   WriteStepWhen(!(retransmitting && DeviceConnected()), row.transfer);

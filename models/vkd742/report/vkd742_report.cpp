@@ -4,35 +4,43 @@
 // and the page never name one value differently.
 #include "vkd742_report.h"
 
+#include "family_report_rows.h"
+
 #include "link/link_state.h"
 #include "shell/report_labels.h"
 #include "vkd742_records.h"
 
 namespace vkd742 {
-namespace {
 
 const wchar_t* const kRemoteControlLabels[] = {L"Упр. от прибора", L"Упр. от ПК, RS-485"};
-const wchar_t* const kDisplayModes[] = {L"StAt", L"CYCL", L"botH"};
 const wchar_t* const kLogicInputs[] = {L"Pv1", L"Pv2", L"dPv"};
 const wchar_t* const kComparatorLogics[] = {L"Комп-тор выкл.", L"Обр. упр. нагрев.", L"Пр. упр. холод.",
                                             L"П-образн. сраб.", L"U-образн. сраб."};
 const wchar_t* const kDacModes[] = {L"Pv", L"o"};
 const wchar_t* const kControlWays[] = {L"HEAt", L"CooL"};
 
-const ReportLabels RemoteControl{kRemoteControlLabels};
+const ReportLabels RemoteControlLabels{kRemoteControlLabels};
+const ReportLabels LogicInputLabels{kLogicInputs};
+const ReportLabels ComparatorLogicLabels{kComparatorLogics};
+const ReportLabels DacModeLabels{kDacModes};
+const ReportLabels ControlWayLabels{kControlWays};
+
+namespace {
+
+const wchar_t* const kDisplayModes[] = {L"StAt", L"CYCL", L"botH"};
 const ReportLabels DisplayModes{kDisplayModes};
-const ReportLabels LogicInputs{kLogicInputs};
-const ReportLabels ComparatorLogics{kComparatorLogics};
-const ReportLabels DacModes{kDacModes};
-const ReportLabels ControlWays{kControlWays};
 
 int32_t Key(int record, int channel) { return KeyParamCache[record + channel * kSecondBlockOffset]; }
 
+}  // namespace
+
 // An input's type: 0...20 sensors (the index taken unsigned), 21...25 signals.
-bool Sensor(int channel) { return static_cast<uint32_t>(Key(kInputType, channel)) <= 20; }
-bool Signal(int channel) { return Key(kInputType, channel) >= 21 && Key(kInputType, channel) <= 25; }
-bool AnySensor() { return Sensor(0) || Sensor(1); }
-bool AnySignal() { return Signal(0) || Signal(1); }
+bool InputSensor(int channel) { return static_cast<uint32_t>(Key(kInputType, channel)) <= 20; }
+bool InputSignal(int channel) { return Key(kInputType, channel) >= 21 && Key(kInputType, channel) <= 25; }
+bool AnyInputSensor() { return InputSensor(0) || InputSensor(1); }
+bool AnyInputSignal() { return InputSignal(0) || InputSignal(1); }
+
+namespace {
 
 // Output kinds (toU): 0 analog (DAC) output, 1 key output; DAC modes (dAC): 0 registration, 1 regulator.
 bool KeyOutput(int channel) { return Key(kOutputKind, channel) == 1; }
@@ -61,23 +69,23 @@ constexpr ReportRowKind G = ReportRowKind::Group;
 constexpr ReportRowKind S = ReportRowKind::Single;
 constexpr ReportRowKind C = ReportRowKind::Channels;
 
-const ReportRow kRows[] = {
+constexpr ReportRow kOwnRows[] = {
     {G, L"", L"Группа <span lang='en-us'>LvoP </span>Рабочие параметры прибора"},
     {C, L"SP", L"Уставка регулятора", kSP},
     {G, L"", L"Параметры дистанционного управления регулятором"},
-    {C, L"r-L", L"Управление каналом", kRemoteControl, &RemoteControl},
+    {C, L"r-L", L"Управление каналом", kRemoteControl, &RemoteControlLabels},
     {C, L"r.oUt", L"Значение выходного сигнала", kRemoteOutput},
     {G, L"", L"Группа <span lang='en-us'>Adu </span>Параметры индикации"},
     {S, L"diSP", L"Режим индикации", kDisplayMode, &DisplayModes},
     {S, L"rESt", L"Время возврата из режима программирования", kReturnTime},
     {G, L"", L"Группа <span lang='en-us'>Lvin </span>Параметры входов прибора"},
     {C, L"in.t", L"Тип входного датчика или сигнала", kInputType, &InputTypeLabels},
-    {C, L"dPt", L"Точность вывода температуры на входе", 51, nullptr, AnySensor, Signal},
-    {C, L"iLU", L"Входная величина для ЛУ", 5, &LogicInputs},
-    {C, L"dP", L"Положение десятичной точки", kDecimalPoint, nullptr, AnySignal, Sensor},
-    {C, L"in.L", L"Нижняя граница диапазона измерения", 7, nullptr, AnySignal, Sensor},
-    {C, L"in.H", L"Верхняя граница диапазона измерения", 8, nullptr, AnySignal, Sensor},
-    {C, L"Sqr", L"Вычислитель квадратного корня", 9, &OffOnLabels, AnySignal, Sensor},
+    {C, L"dPt", L"Точность вывода температуры на входе", 51, nullptr, AnyInputSensor, InputSignal},
+    {C, L"iLU", L"Входная величина для ЛУ", 5, &LogicInputLabels},
+    {C, L"dP", L"Положение десятичной точки", kDecimalPoint, nullptr, AnyInputSignal, InputSensor},
+    {C, L"in.L", L"Нижняя граница диапазона измерения", 7, nullptr, AnyInputSignal, InputSensor},
+    {C, L"in.H", L"Верхняя граница диапазона измерения", 8, nullptr, AnyInputSignal, InputSensor},
+    {C, L"Sqr", L"Вычислитель квадратного корня", 9, &OffOnLabels, AnyInputSignal, InputSensor},
     {C, L"SH", L"Сдвиг характеристики", 10},
     {C, L"KU", L"Наклон характеристики", kSlope},
     {C, L"Fb", L"Полоса фильтрации", 12},
@@ -85,39 +93,32 @@ const ReportRow kRows[] = {
     {G, L"", L"Группа <span lang='en-us'>LvoU </span>Настройки регулирования и регистрации"},
     {C, L"SL.L", L"Нижняя граница задания уставки SP", 16},
     {C, L"SL.H", L"Верхняя граница задания уставки SP", 17},
-    {C, L"CmP", L"Тип логики компаратора", 18, &ComparatorLogics, AnyKeyOutput, BlankForDac},
+    {C, L"CmP", L"Тип логики компаратора", 18, &ComparatorLogicLabels, AnyKeyOutput, BlankForDac},
     {C, L"HYS", L"Гистерезис для компаратора", 19, nullptr, AnyKeyOutput, BlankForDac},
     {C, L"don", L"Задержка включения компаратора", 20, nullptr, AnyKeyOutput, BlankForDac},
     {C, L"doF", L"Задержка выключения компаратора", 21, nullptr, AnyKeyOutput, BlankForDac},
     {C, L"ton", L"Мин. время удержания выхода во вкл. состоянии", 22, nullptr, AnyKeyOutput, BlankForDac},
     {C, L"toF", L"Мин. время удержания выхода в выкл. состоянии", 23, nullptr, AnyKeyOutput, BlankForDac},
     {C, L"oEr", L"Состояние выхода в режиме 'ошибка'", 24, &OffOnLabels},
-    {C, L"dAC", L"Режим работы ЦАП", kDacMode, &DacModes, AnyDacOutput, BlankForKey},
-    {C, L"CtL", L"Способ управления для выхода", 26, &ControlWays, RegulatorRowsPresent, BlankUnlessRegulator},
+    {C, L"dAC", L"Режим работы ЦАП", kDacMode, &DacModeLabels, AnyDacOutput, BlankForKey},
+    {C, L"CtL", L"Способ управления для выхода", 26, &ControlWayLabels, RegulatorRowsPresent, BlankUnlessRegulator},
     {C, L"XP", L"Полоса пропорциональности для ЦАП", 27, nullptr, RegulatorRowsPresent, BlankUnlessRegulator},
     {C, L"An.L", L"Нижняя граница диапазона регистрации ЦАП", 28, nullptr, RegistrationRowsPresent,
      BlankUnlessRegistration},
     {C, L"An.H", L"Верхняя граница диапазона регистрации ЦАП", 29, nullptr, RegistrationRowsPresent,
      BlankUnlessRegistration},
-    {G, L"", L"Группа <span lang='en-us'>Comm </span>Параметры обмена по RS-485"},
-    {S, L"Addr", L"Базовый адрес прибора", kAddress},
-    {S, L"A.LEn", L"Длина сетевого адреса", kAddressLength, &AddressLengthLabels},
-    {S, L"bPS", L"Скорость обмена данными", kBaudRate, &BaudRateLabels},
-    {S, L"rSdL", L"Задержка при ответе по RS-485", kAnswerDelay},
-    {G, L"", L"Группа <span lang='en-us'> </span>технологических параметров для калибровки"},
-    {S, L"wxC", L"Включение схемы компенсации", kCompensation, &OffOnLabels},
-    {S, L"i1-0", L"Калибровка мин. выходного тока ЦАП 1", kCurrent1Low, nullptr, FirstDacOutput},
-    {S, L"i1-1", L"Калибровка макс. выходного тока ЦАП 1", 38, nullptr, FirstDacOutput},
-    {S, L"i2-0", L"Калибровка мин. выходного тока ЦАП 2", 39, nullptr, SecondDacOutput},
-    {S, L"i2-1", L"Калибровка макс. выходного тока ЦАП 2", kCurrent2High, nullptr, SecondDacOutput},
-    {G, L"", L"Параметры <span lang='en-us'> </span>секретности"},
-    {S, L"EdPt", L"Защита параметров от просмотра и изменений (Вкл/откл атрибутов)", kProtection, &OffOnLabels},
-    {S, L"oAPt", L"Защита параметров от просмотра", kViewProtection},
-    {S, L"wtPt", L"Защита параметров от изменения", kWriteProtection},
 };
+constexpr ReportRow kDacCalibrationRows[] = {
+    {S, L"i1-0", L"Калибровка мин. выходного тока ЦАП 1", kCurrent1Low, nullptr, FirstDacOutput},
+    {S, L"i1-1", L"Калибровка макс. выходного тока ЦАП 1", kCurrent1High, nullptr, FirstDacOutput},
+    {S, L"i2-0", L"Калибровка мин. выходного тока ЦАП 2", kCurrent2Low, nullptr, SecondDacOutput},
+    {S, L"i2-1", L"Калибровка макс. выходного тока ЦАП 2", kCurrent2High, nullptr, SecondDacOutput},
+};
+constexpr auto kRows =
+    JoinReportRows(kOwnRows, kCommReportRows, kCompensationReportRows, kDacCalibrationRows, kProtectionReportRows);
 
 }  // namespace
 
-const ReportModel Report{kRows, kSecondBlockOffset, L"Значение<br> кан. 1&nbsp;&nbsp; кан. 2"};
+const ReportModel Report{RowsOf(kRows), kSecondBlockOffset, L"Значение<br> кан. 1&nbsp;&nbsp; кан. 2"};
 
 }  // namespace vkd742

@@ -1,0 +1,13 @@
+// The VKD740 bulk transfers as the shell runs them (read all, write all, write changed): the
+// input parameters of both inputs in the VKD742 family's order, what write changed counts,
+// the network records and the rules of a run's end.
+#pragma once
+
+#include "shell/bulk_model.h"
+
+namespace vkd740 {
+
+// Give it to SetBulkModel at start-up (the model descriptor's bulk part).
+extern const BulkModel BulkTransfers;
+
+}  // namespace vkd740

@@ -1,0 +1,174 @@
+// Bulk runs of the VKD742 family's configurators (VKD742, VKD741, VKD740) under the progress
+// dialog against a simulated instrument: the link and the tables a run starts from, the run
+// watched (bulk_dialog_watch.h), and the requests the instrument saw written as tokens.
+//
+// Tokens: "SP:0" a read at index 0, "=SP:0" its write, "@SP:0" / "=@SP:0" its edit attribute,
+// "r-L+1" at the base address + 1 without index, "rESt" without index.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench_env.h"
+#include "bulk_dialog_watch.h"
+#include "link/frame_codec.h"
+#include "link/link_host.h"
+#include "link/link_model.h"
+#include "link/link_state.h"
+#include "link/serial_port.h"
+#include "link/transaction.h"
+#include "link/transaction_state.h"
+#include "shell/bulk_model.h"
+#include "shell/config_file.h"
+#include "shell/config_names.h"
+#include "shell/page_host.h"
+#include "shell/shell_link_host.h"
+#include "shell/worker_slot.h"
+#include "sim_control.h"
+#include "sim_requests.h"
+
+namespace familybulk {
+
+// The parameters the family addresses by index (input or channel).
+inline const std::set<std::string> kIndexed = {"SP",  "in.t", "dPt", "iLU", "dP",  "in.L", "in.H", "Sqr",
+                                               "SH",  "KU",   "Fb",  "inF", "SL.L", "SL.H", "CmP", "HYS",
+                                               "don", "doF",  "ton", "toF", "oEr", "dAC",  "CtL", "XP",
+                                               "An.L", "An.H", "toU"};
+
+inline std::string NameOfHash(uint16_t hash) {
+  for (int r = 1; r <= 56; ++r)
+    if (HashParamName(ParamMnemonic(r)) == hash) return ParamMnemonic(r);
+  return "?" + std::to_string(hash);
+}
+
+struct Seen {
+  std::vector<std::string> tokens;
+  std::vector<double> times;  // when each request arrived, ms
+};
+
+inline Seen SeenRequests(vkdtest::SimControl& sim, int simAddress) {
+  Seen seen;
+  std::vector<double> times;
+  for (const auto& entry : sim.Frames())
+    if (entry.dir == "rx") times.push_back(entry.t);
+  const std::vector<SimRequest> requests = ReceivedRequests(sim);
+  for (size_t i = 0; i < requests.size(); ++i) {
+    const SimRequest& r = requests[i];
+    std::string token = r.name;
+    if (r.decoded) {
+      const uint8_t* data = r.bytes.data() + 4;
+      const int n = r.dataLength;
+      std::string name = r.name;
+      const bool attribute = name == "Attr";
+      if (attribute) name = NameOfHash(static_cast<uint16_t>(data[n - 2] << 8 | data[n - 1]));
+      token = std::string(r.read ? "" : "=") + (attribute ? "@" : "") + name;
+      if (kIndexed.count(name)) {
+        const int at = attribute ? (r.read ? 0 : 1) : n - 2;
+        token += ":" + std::to_string(data[at] << 8 | data[at + 1]);
+      }
+      if (r.address == simAddress + 1) token += "+1";
+    }
+    seen.tokens.push_back(token);
+    seen.times.push_back(i < times.size() ? times[i] : 0);
+  }
+  return seen;
+}
+
+// Time from the request `token` to the request after it.
+inline double GapAfter(const Seen& seen, const std::string& token) {
+  const auto at = std::find(seen.tokens.begin(), seen.tokens.end(), token);
+  if (at == seen.tokens.end() || at + 1 == seen.tokens.end()) return -1;
+  const size_t i = static_cast<size_t>(at - seen.tokens.begin());
+  return seen.times[i + 1] - seen.times[i];
+}
+
+inline bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// What a model's bulk tests run on.
+struct Bench {
+  void (*useLinkModel)();
+  const ConfigModel& configFile;
+  const BulkModel& bulk;
+  unsigned short com;  // the simulator's port
+  int address;         // its base address (8-bit)
+  const wchar_t* configName;  // the working configuration, in the temporary folder
+};
+
+class FamilyBulkTest : public ::testing::Test {
+ protected:
+  explicit FamilyBulkTest(const Bench& bench) : bench_(bench) {}
+
+  void SetUp() override {
+    bench_.useLinkModel();
+    ResetLinkState();
+    ResetTransactionState();
+    BindLinkHost(host_);
+    ComPortHandle = nullptr;
+    PortClosed = 1;
+    PortConverterMode = 1;
+    Win9xPlatform = 0;
+    SetActiveConfigModel(bench_.configFile);
+    BindLiveConfigHeader();
+    bulktest::UseBulkRunLink(bench_.com, bench_.address);
+    PageReadMask[0] = 0;
+    SetBulkModel(bench_.bulk);
+    CopyRecordText(WorkTable[6].value, "1");                       // dP of input 1
+    CopyRecordText(WorkTable[6 + kSecondBlockOffset].value, "1");  // and of input 2
+
+    wchar_t folder[MAX_PATH] = L"";
+    GetTempPathW(MAX_PATH, folder);
+    configPath_ = std::wstring(folder) + bench_.configName;
+    DeleteFileW(configPath_.c_str());
+    ConfigNames.DefaultConfigName = configPath_;
+    ConfigNames.CurrentConfigPath.clear();
+
+    sim_ = std::make_unique<vkdtest::SimControl>(
+        vkdtest::BenchPortFromEnv("VKD_BENCH_CONTROL", vkdtest::SimControlPort(bench_.com)));
+    sim_->Fault("clear");
+    ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
+    ASSERT_TRUE(bulktest::StartWatching());
+  }
+
+  void TearDown() override {
+    StopWorker();
+    bulktest::StopWatching();
+    DeleteFileW(configPath_.c_str());
+    if (sim_) sim_->Fault("clear");
+    if (ComPortHandle) CloseComPort(ComPortHandle);
+    ComPortHandle = nullptr;
+    BindLinkHost(plainHost_);
+  }
+
+  Seen RunDialog(int operation, int stopAtStep = -1) {
+    sim_->Clear();
+    bulktest::RunWatchedDialog(operation, stopAtStep);
+    return SeenRequests(*sim_, bench_.address);
+  }
+
+  // What the instrument last confirmed is what the configuration holds.
+  static void ConfirmWholeConfiguration() {
+    for (int r = 1; r < kRecordCount; ++r) {
+      SetReferenceValue(r, WorkTable[r].value);
+      SetReferenceEdit(r, WorkTable[r].edit);
+      SetReferenceOwner(r, WorkTable[r].owner);
+    }
+  }
+
+  bool ConfigSaved() const { return GetFileAttributesW(configPath_.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+  const Bench& bench_;
+  std::unique_ptr<vkdtest::SimControl> sim_;
+  std::wstring configPath_;
+  ShellLinkHost host_;
+  LinkHost plainHost_;
+};
+
+}  // namespace familybulk
