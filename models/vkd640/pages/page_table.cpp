@@ -6,6 +6,7 @@
 #include "shell/main_window_state.h"
 #include "vkd640_pages.h"
 #include "vkd640_records.h"
+#include "vkd640_state.h"
 
 namespace vkd640 {
 
@@ -46,7 +47,7 @@ bool AskCodeOfGroupPage(int pageType) {
 const PageSet Pages{PageTable,
                     kPageCount,
                     kDeviceName,
-                    {AskCodeOfGroupPage, NoPageHostAction, NoPageHostAction},
+                    {AskCodeOfGroupPage, NoPageHostAction, ResetInputTypeFlags},
                     nullptr,
                     0,
                     kProtection};
