@@ -1,5 +1,5 @@
 // The VKD640's and VKD750's link and identification against a simulated VKD640 on COM20 and a
-// simulated VKD750 on COM21 (address 0, 8-bit): the writes refused before sending, the replies
+// simulated VKD750 on COM21 (address 1, 8-bit): the writes refused before sending, the replies
 // and error replies, and the start-up reads with their defaults.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -89,7 +89,7 @@ class Vkd640Link : public ::testing::Test {
     net.baudRate = 115200;
     net.converter = AutoConverter;
     net.addressLength = Address8Bit;
-    net.address = 0;
+    net.address = 1;
     ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
   }
 

@@ -1,7 +1,7 @@
 // The VKD640 and VKD750 configurators run as the loader runs them: VKD7xx.exe copied into a fresh
 // loader folder (<folder>\VKD640v020021\VKD7xx.exe, <folder>\VKD750v020022\VKD7xx.exe), started
 // with "0", "1" or "2" and examined from outside — exit code, window, tabs, files and the
-// requests the simulated instruments see (COM20: a VKD640, COM21: a VKD750, both at address 0).
+// requests the simulated instruments see (COM20: a VKD640, COM21: a VKD750, both at address 1).
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -69,11 +69,12 @@ class Vkd640Programs : public vkdtest::ConfiguratorProcessTest, public ::testing
     return BuildDefaultConfigImage();
   }
 
-  // The program's file for its simulated instrument: COM port, 8-bit address 0.
+  // The program's file for its simulated instrument: COM port, 8-bit address 1.
   void WriteConfigForSimulator() {
     ConfigFileImage image = DefaultImage();
-    const int32_t port = program().com;
+    const int32_t port = program().com, address = 1;
     std::memcpy(image.data(), &port, sizeof port);
+    std::memcpy(image.data() + 28, &address, sizeof address);
     std::ofstream(InLoaderFolder(program().configFile).c_str(), std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()), image.size());
   }

@@ -10,6 +10,8 @@
 // Windows-free.
 #pragma once
 
+#include <atomic>
+
 #include "link/link_state.h"
 #include "vkd640_records.h"
 
@@ -19,5 +21,20 @@ namespace vkd640 {
 // the pages, rules and transfers the others).
 constexpr int kKeyParamRecords[] = {kInputType, kOutput1Kind, kOutput2Kind, kAlarmType, kControlMode,
                                     kLoopBreakTime, kRunStop, kAutotune, kEventOutput};
+
+// The input-type flags the Init pages, their write-group and re-read threads and the progress
+// dialog share (written by the user-interface thread and the worker it drives, one at a time).
+// The input-type defaults are loaded only while TypeDefaultsEnabled is 1 (the Init write groups
+// clear it for their run).
+extern std::atomic<int> TypeDefaultsEnabled;
+// Set by the Init I write group before it writes in-t: a confirmed in-t write then applies the
+// type rules without loading the type's defaults.
+extern std::atomic<int> Init1WriteGroupRunning;
+// Set after a confirmed in-t write; read and cleared by the input-type re-read.
+extern std::atomic<int> InputTypeWritten;
+
+// What a stopped write group or re-read would have put back (the page switch and the progress
+// dialog, after they stopped a worker).
+void ResetInputTypeFlags();
 
 }  // namespace vkd640

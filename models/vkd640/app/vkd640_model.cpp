@@ -25,38 +25,34 @@ bool MeasuredValueButtonUsable(int button) {
   return button != kManualOutputButton || (KeyParamCache[kRunStop] == 1 && KeyParamCache[kAutotune] == 0);
 }
 
+// Both programs: the same pages and transfers, each with its own names, firmware and link.
+ConfiguratorModel Vkd640Family(const ConfigModel& configFile, const wchar_t* registryKey, const wchar_t* helpFile,
+                               void (*useLinkModel)(), const IdentificationModel& identification) {
+  return ConfiguratorModel{
+      .configFile = configFile,
+      .registryKey = registryKey,
+      .helpFile = helpFile,
+      .useLinkModel = useLinkModel,
+      .identification = identification,
+      .pages = Pages,
+      .measuredValueButtons = kMeasuredValueButtons,
+      .measuredValueButtonCount = static_cast<int>(std::size(kMeasuredValueButtons)),
+      .measuredValueButtonUsable = MeasuredValueButtonUsable,
+      .bulk = BulkTransfers,
+      .registration = Registration,
+      .report = Report,
+      .autotune = Autotune,
+  };
+}
+
 }  // namespace
 
-const ConfiguratorModel Configurator{
-    .configFile = ConfigFileData,
-    .registryKey = L"Software\\Tervik\\VKD7xx\\VKD640v020021",
-    .helpFile = L"VKD640v020021\\VKD640.hlp",
-    .useLinkModel = UseLinkModel,
-    .identification = IdentificationData,
-    .pages = Pages,
-    .measuredValueButtons = kMeasuredValueButtons,
-    .measuredValueButtonCount = static_cast<int>(std::size(kMeasuredValueButtons)),
-    .measuredValueButtonUsable = MeasuredValueButtonUsable,
-    .bulk = BulkTransfers,
-    .registration = Registration,
-    .report = Report,
-    .autotune = Autotune,
-};
+const ConfiguratorModel Configurator =
+    Vkd640Family(ConfigFileData, L"Software\\Tervik\\VKD7xx\\VKD640v020021", L"VKD640v020021\\VKD640.hlp",
+                 UseLinkModel, IdentificationData);
 
-const ConfiguratorModel Vkd750Configurator{
-    .configFile = Vkd750ConfigFileData,
-    .registryKey = L"Software\\Tervik\\VKD7xx\\VKD750v020022",
-    .helpFile = L"VKD750v020022\\VKD750.hlp",
-    .useLinkModel = UseVkd750LinkModel,
-    .identification = Vkd750IdentificationData,
-    .pages = Pages,
-    .measuredValueButtons = kMeasuredValueButtons,
-    .measuredValueButtonCount = static_cast<int>(std::size(kMeasuredValueButtons)),
-    .measuredValueButtonUsable = MeasuredValueButtonUsable,
-    .bulk = BulkTransfers,
-    .registration = Registration,
-    .report = Report,
-    .autotune = Autotune,
-};
+const ConfiguratorModel Vkd750Configurator =
+    Vkd640Family(Vkd750ConfigFileData, L"Software\\Tervik\\VKD7xx\\VKD750v020022", L"VKD750v020022\\VKD750.hlp",
+                 UseVkd750LinkModel, Vkd750IdentificationData);
 
 }  // namespace vkd640

@@ -9,6 +9,7 @@
 #include "vkd640_pages.h"
 #include "vkd640_rules.h"
 #include "vkd640_records.h"
+#include "vkd640_state.h"
 
 namespace vkd640 {
 
@@ -49,7 +50,7 @@ bool AskCodeOfGroupPage(int pageType) {
 const PageSet Pages{PageTable,
                     kPageCount,
                     kDeviceName,
-                    {AskCodeOfGroupPage, NoPageHostAction, ResetInputFlags, ApplyEveryRule},
+                    {AskCodeOfGroupPage, NoPageHostAction, ResetInputTypeFlags, ApplyEveryRule},
                     nullptr,
                     0,
                     kProtection};

@@ -16,9 +16,6 @@
 
 namespace vkd640 {
 
-int TypeDefaultsEnabled = 1;
-int Init1WriteGroupRunning = 0;
-uint8_t InputTypeWritten = 0;
 
 void NoTypeDefaults() {}
 DWORD WINAPI RereadNotBuilt(LPVOID workerOperation) { return RunPageSteps(PageRun{nullptr, 0}, workerOperation); }
@@ -136,11 +133,6 @@ void ReformatInputValues() {
     CopyRecordText(WorkTable[record].value, text);
     if (HWND field = ValueControlOnShow(record)) SetWindowTextW(field, Cp1251ToWide(text).c_str());
   }
-}
-
-void ResetInputFlags() {
-  TypeDefaultsEnabled = 1;
-  InputTypeWritten = 0;
 }
 
 }  // namespace vkd640

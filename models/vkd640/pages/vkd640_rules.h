@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "vkd640_state.h"  // the input-type flags
+
 namespace vkd640 {
 
 // Init I: dPt for a sensor (0..20); dP, in-L, in-H for a signal (21..25); the cached type is
@@ -36,19 +38,6 @@ int32_t RefreshKeyFromPage(int record);
 // After an in-t default load: the input-scaled values read back from the instrument
 // (auto-read on, connected) or reformatted for the new decimal point.
 void ReformatInputValues();
-
-// ---------------------------------------------------------------------------
-// Flags of the input-type defaults and re-reads, program-wide
-
-// The input-type defaults load only while it is 1; the Init write groups clear it for their run.
-extern int TypeDefaultsEnabled;
-// Set by the Init I write group before it writes in-t: a confirmed type then loads no defaults.
-extern int Init1WriteGroupRunning;
-// 1 after a confirmed in-t write, until the input-type re-read has painted it.
-extern uint8_t InputTypeWritten;
-// After the page host stopped a worker (which may have been a write group): the defaults
-// enabled, no type write pending.
-void ResetInputFlags();
 
 // ---------------------------------------------------------------------------
 // What other parts of the model give the pages: bound by them at start-up; until then a type
