@@ -7,6 +7,8 @@
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/text_codepage.h"
+#include "page_host.h"
+#include "page_protocol.h"
 #include "value_fields.h"
 
 bool AutotuneListChosen(HWND page, const AutotuneStart& start) {
@@ -28,7 +30,12 @@ bool AutotuneListChosen(HWND page, const AutotuneStart& start) {
   return true;
 }
 
-void AfterWorkingPageWrite(HWND page, const AutotuneStart& start, int record) {
+void AfterWorkingPageTransfer(HWND page, const AutotuneStart& start, int pageType, int record, int command) {
+  if (command == ReadParamCommand) {
+    if (PageFlagsSet(PageReadMask, pageType)) start.applyRunStateRules();
+    return;
+  }
+  if (command != WriteParamCommand) return;
   start.applyRunStateRules();
   KeyParamCache[start.record] = std::atoi(WorkTable[start.record].value);
   if (record == start.record && ParamInfoTable[start.record].valueColour == WrittenColour &&

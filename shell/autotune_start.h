@@ -19,6 +19,8 @@ struct AutotuneStart {
 // dialog. true: the page goes on with the auto-write of the choice.
 bool AutotuneListChosen(HWND page, const AutotuneStart& start);
 
-// After a write of the page: the run state rule, the At key from WorkTable, and the dialog
-// when the instrument confirmed At = 1 (marking the start as the page's own).
-void AfterWorkingPageWrite(HWND page, const AutotuneStart& start, int record);
+// After a transfer of the page (command 117 or 118): a read applies the run state rule once
+// the page of `pageType` has been read since connecting; a write applies it, takes the At key
+// from WorkTable and opens the dialog when the instrument confirmed At = 1 (marking the start
+// as the page's own).
+void AfterWorkingPageTransfer(HWND page, const AutotuneStart& start, int pageType, int record, int command);

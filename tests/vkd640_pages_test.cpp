@@ -79,6 +79,14 @@ protected:
     }
     int Selection(int id) const { return static_cast<int>(SendMessageW(Item(id), CB_GETCURSEL, 0, 0)); }
     bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
+    // The page shown as the first time after connecting: its read run served to its end.
+    void ReadRun(int pageType)
+    {
+        for (uint8_t& flags : PageReadMask)
+            flags = 0;
+        sim_->Clear();
+        ShowPage(pageType);
+    }
     // The page made without its read, as with auto-read off.
     void MakeWithoutRead(int pageType)
     {
@@ -105,10 +113,7 @@ TEST_F(Vkd640PagesTest, LvopReadRunReadsTheManualOutputOnlyUnderPidWithAutotunin
         SCOPED_TRACE(std::to_string(c.controlMode) + " " + c.autotune);
         KeyParamCache[kControlMode] = c.controlMode;
         sim_->Set("At", c.autotune);
-        for (uint8_t& flags : PageReadMask)
-            flags = 0;
-        sim_->Clear();
-        ShowPage(kLvopPageType);
+        ReadRun(kLvopPageType);
         EXPECT_EQ(Requests(), c.expected);  // no attribute read during a page read
         EXPECT_TRUE(PageFlagsSet(PageReadMask, kLvopPageType));
     }
@@ -237,10 +242,7 @@ TEST_F(Vkd640PagesTest, Init1ReadRunFollowsTheInputType)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         sim_->Set("in-t", c.type);
-        for (uint8_t& flags : PageReadMask)
-            flags = 0;
-        sim_->Clear();
-        ShowPage(kInit1PageType);
+        ReadRun(kInit1PageType);
         EXPECT_EQ(Requests(), c.expected);
         EXPECT_EQ(KeyParamCache[kInputType], std::stoi(c.type));
         const bool signal = std::stoi(c.type) >= 21;
@@ -397,10 +399,7 @@ TEST_F(Vkd640PagesTest, Init2ReadRunFollowsTheOutputKindAndTheAlarmType)
         SCOPED_TRACE(c.outputKind);
         KeyParamCache[kOutput2Kind] = c.outputKind;
         sim_->Set("ALt", c.alarmType);
-        for (uint8_t& flags : PageReadMask)
-            flags = 0;
-        sim_->Clear();
-        ShowPage(kInit2PageType);
+        ReadRun(kInit2PageType);
         EXPECT_EQ(Requests(), c.expected);
         EXPECT_TRUE(PageFlagsSet(PageReadMask, kInit2PageType));
     }

@@ -67,11 +67,7 @@ const AutotuneStart kAutotuneStart{kAutotune, IDC_LVOP_AT_LIST, ApplyRunStateRul
                                    }};
 
 void AfterTransfer(HWND page, const PageParam*, int record, int command) {
-  if (command == ReadParamCommand) {
-    if (PageFlagsSet(PageReadMask, kLvopPageType)) ApplyRunStateRules();
-    return;
-  }
-  if (command == WriteParamCommand) AfterWorkingPageWrite(page, kAutotuneStart, record);
+  AfterWorkingPageTransfer(page, kAutotuneStart, kLvopPageType, record, command);
 }
 
 bool AfterListChange(HWND page, const PageParam& param) {
