@@ -23,3 +23,8 @@ struct InputTypeRows {
 // Takes the type from the list while `form`'s page exists, else the cached one; a type outside
 // the list changes nothing.
 void ApplyInputTypeRule(const PageForm& form, const InputTypeRows& rows);
+
+// The decimal point as it is typed into its field (`name` as the messages say it, "dP1"):
+// 0..3 pass; anything else is answered with a warning and the stored text back in the field
+// (a stored text outside 0..3 becomes "0" first). An empty field counts as 0.
+void CheckTypedDecimalPoint(HWND field, int record, const wchar_t* name);

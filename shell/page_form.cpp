@@ -220,3 +220,11 @@ HWND ValueControlOnShow(int record) {
 void SwitchRecordOnShow(int record, bool on) {
   if (const PageForm* form = PageFormOnShow()) SwitchDependentRecord(*form, record, on);
 }
+
+void SwitchRecordPlainOnShow(int record, bool on) {
+  const PageForm* form = PageFormOnShow();
+  const PageParam* param = form ? FindParamByRecord(form->protocol, record) : nullptr;
+  if (!param) return;
+  EnableWindow(GetDlgItem(FormPage, param->buttonId), on);
+  EnableWindow(GetDlgItem(FormPage, param->controlId), on);
+}

@@ -81,3 +81,6 @@ void SwitchDependentParam(const PageForm& form, const PageParam& param, bool on)
 void SwitchDependentRecord(const PageForm& form, int record, bool on);
 // The same on whichever page is on show; nothing when that page has no parameter of `record`.
 void SwitchRecordOnShow(int record, bool on);
+// Only the button and value control of `record` on the page on show ("plain"): its attribute
+// lists stay as they are.
+void SwitchRecordPlainOnShow(int record, bool on);

@@ -121,11 +121,11 @@ bool WriteForbidden(int record) {
 }
 
 // The command chosen in the menu (0: none).
-int ShowParamContextMenu(HWND page, const PageParam& param) {
+int ShowParamContextMenu(HWND page, const PageProtocol& protocol, const PageParam& param) {
   if (!ParamContextMenu) CreateParamContextMenu();
   POINT cursor{};
   GetCursorPos(&cursor);
-  const bool removeWrite = DeviceConnected() && WriteForbidden(param.record);
+  const bool removeWrite = (DeviceConnected() && WriteForbidden(param.record)) || protocol.writeBarred(param);
   if (removeWrite) RemoveMenu(ParamContextMenu, WriteParamCommand, MF_BYCOMMAND);
   const int chosen = MenuTracker(ParamContextMenu, cursor.x + kMenuOffsetX, cursor.y + kMenuOffsetY, page);
   if (removeWrite) InsertMenuW(ParamContextMenu, 2, MF_BYPOSITION | MF_STRING, WriteParamCommand, kWriteItemText);
@@ -325,6 +325,7 @@ void NoFollowUp(HWND, const PageParam*, int, int) {}
 bool AutoWriteListChange(HWND, const PageParam&) { return true; }
 int KeepOrigin(HWND, const PageParam&, int origin) { return origin; }
 bool NoRefusal(HWND, const PageParam&) { return false; }
+bool NoWriteBar(const PageParam&) { return false; }
 
 const RegistrationPause NoRegistrationPause{NoRegistrationToHold, NoRegistrationToHold};
 void SetRegistrationPause(const RegistrationPause& pause) { Registration = pause; }
@@ -408,7 +409,7 @@ bool HandlePageMessage(HWND page, const PageProtocol& protocol, UINT message, WP
 INT_PTR RunParamCommand(HWND page, const PageProtocol& protocol, const PageParam& param, int origin) {
   origin = protocol.beforeParamCommand(page, param, origin);
   if (origin < 0) return 1;
-  if (param.shape == ParamShape::MeasuredValue) return RunMeasuredValueCommand(page, param, origin);
+  if (param.shape == ParamShape::MeasuredValue || param.readOnly) return RunMeasuredValueCommand(page, param, origin);
 
   bool suspended = false;
   if (ParkWhileRegistrationRuns(page, param, origin, &suspended)) return 1;
@@ -420,7 +421,7 @@ INT_PTR RunParamCommand(HWND page, const PageProtocol& protocol, const PageParam
 
   int chosen = 0;
   if (origin == UserClickOrigin) {
-    chosen = ShowParamContextMenu(page, param);
+    chosen = ShowParamContextMenu(page, protocol, param);
     if (DeviceConnected()) {
       ParamInfoTable[param.record].valueColour = EditedColour;
       if (param.shape == ParamShape::Field) Paint(control, EditedColour);
@@ -532,7 +533,7 @@ int ReadAttributeAfterRead(int record) {
   if (IsWorkerRunning()) return 0;
   Sleep(kPauseAfterAttributeRead);
   const PageParam* param = BoundProtocol ? FindParamByRecord(*BoundProtocol, record) : nullptr;
-  if (param && param->editAttrListId) {
+  if (param && param->editAttrListId && !param->noAttributeAfterRead) {
     ReadParamAttribute(record, Request.ChannelTag, GetDlgItem(BoundPage, param->editAttrListId));
   }
   Request.CurrentParamIndex = 1;

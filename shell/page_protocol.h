@@ -55,6 +55,11 @@ struct PageParam {
   bool hasRange = false;      // integer bounds (inclusive) checked before a write
   int32_t rangeLow = 0;
   int32_t rangeHigh = 0;
+  // A value field the user only reads (the instrument sets it): its commands are reads, as a
+  // measured value's, but the tables show and keep its text and its attribute lists.
+  bool readOnly = false;
+  // A single read leaves its attributes alone (the instrument keeps none worth refreshing).
+  bool noAttributeAfterRead = false;
 };
 
 // The explicit "nothing of the page's own" of each rule below.
@@ -62,6 +67,7 @@ void NoFollowUp(HWND page, const PageParam* param, int record, int command);
 bool AutoWriteListChange(HWND page, const PageParam& param);
 int KeepOrigin(HWND page, const PageParam& param, int origin);
 bool NoRefusal(HWND page, const PageParam& param);
+bool NoWriteBar(const PageParam& param);
 
 // A page's parameters and what the page adds to the protocol.
 struct PageProtocol {
@@ -78,6 +84,9 @@ struct PageProtocol {
   // A write's own checks of the stored value, after the attribute read and before the range
   // check; true: refused (the page has said why), nothing is sent.
   bool (*refuseWrite)(HWND page, const PageParam& param) = NoRefusal;
+  // The page's own reasons to leave "Записать параметр" out of the parameter's menu, beside
+  // the attributes the instrument reported (connected or not).
+  bool (*writeBarred)(const PageParam& param) = NoWriteBar;
 };
 
 const PageParam* FindParamByButton(const PageProtocol& protocol, int buttonId);

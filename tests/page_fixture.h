@@ -39,10 +39,12 @@ using Names = std::vector<std::string>;
 // The configurator's colouring; the page's boxes recorded and answered OK.
 struct PageBoxes : linktest::RecordingHost {
     std::vector<std::wstring> texts;
+    std::vector<std::wstring> captions;
     void PaintControl(HWND control, uint32_t colour) override { ShellLinkHost::PaintControl(control, colour); }
-    int ShowBox(HWND, const wchar_t* text, const wchar_t*, UINT) override
+    int ShowBox(HWND, const wchar_t* text, const wchar_t* caption, UINT) override
     {
         texts.push_back(text);
+        captions.push_back(caption ? caption : L"");
         return IDOK;
     }
 };

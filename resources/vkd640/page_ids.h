@@ -14,5 +14,7 @@
 #define IDD_SECR_PAGE 283
 #define IDD_SELF_PAGE 295
 
+// LvoP, Init I, Init II
+#include "page_ids_lvop_init.h"
 // The settings pages: Adv I, Adv II, Comm, calibration, secrecy, SELF.
 #include "settings_page_ids.h"

@@ -8,6 +8,7 @@
 #include "vkd640_identification.h"
 #include "vkd640_link_model.h"
 #include "vkd640_pages.h"
+#include "settings_pages.h"
 #include "vkd640_records.h"
 
 namespace vkd640 {
@@ -38,6 +39,7 @@ const ConfiguratorModel Configurator{
     .registration = kNoRegistration,
     .report = kNoReport,
     .autotune = kNoAutotuning,
+    .loadFactoryDefaults = LoadFactoryDefaults,
 };
 
 const ConfiguratorModel Vkd750Configurator{
@@ -54,6 +56,7 @@ const ConfiguratorModel Vkd750Configurator{
     .registration = kNoRegistration,
     .report = kNoReport,
     .autotune = kNoAutotuning,
+    .loadFactoryDefaults = LoadFactoryDefaults,
 };
 
 }  // namespace vkd640

@@ -5,7 +5,9 @@
 #include "shell/empty_page.h"
 #include "shell/group_codes.h"
 #include "shell/main_window_state.h"
+#include "lvop_init_pages.h"
 #include "vkd640_pages.h"
+#include "vkd640_rules.h"
 #include "vkd640_records.h"
 
 namespace vkd640 {
@@ -13,11 +15,11 @@ namespace vkd640 {
 // Tab captions keep their inner and trailing blanks: they space the tabs. SELF counts as read
 // only with both of its flags, which its read thread and read all set together.
 const PageTableEntry PageTable[kPageCount] = {
-    {L"Группа LvoP  ", IDD_LVOP_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x01},
-    {L"Init    I  ", IDD_INIT1_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x02},
-    {L"Init    II  ", IDD_INIT2_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x04},
-    {L"Adv    I  ", IDD_ADV1_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x08},
-    {L"Adv    II  ", IDD_ADV2_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x10},
+    {L"Группа LvoP  ", IDD_LVOP_PAGE, LvopPageDlgProc, LvopPageReadThread, LvopWriteGroupThread, 0, 0x01},
+    {L"Init    I  ", IDD_INIT1_PAGE, Init1PageDlgProc, Init1PageReadThread, Init1WriteGroupThread, 0, 0x02},
+    {L"Init    II  ", IDD_INIT2_PAGE, Init2PageDlgProc, Init2PageReadThread, Init2WriteGroupThread, 0, 0x04},
+    {L"Adv    I  ", IDD_ADV1_PAGE, Adv1PageDlgProc, Adv1PageReadThread, Adv1WriteGroupThread, 0, 0x08},
+    {L"Adv    II  ", IDD_ADV2_PAGE, Adv2PageDlgProc, Adv2PageReadThread, Adv2WriteGroupThread, 0, 0x10},
     {L"Comm  ", IDD_COMM_PAGE, CommPageDlgProc, CommPageReadThread, CommWriteGroupThread, 0, 0x20},
     {L"Калибровка  ", IDD_CALIBRATION_PAGE, CalibrationPageDlgProc, CalibrationPageReadThread, CalibrationWriteGroupThread, 0, 0x40},
     {L"Параметры секретности  ", IDD_SECR_PAGE, SecrPageDlgProc, SecrPageReadThread, SecrWriteGroupThread, 0, 0x80},
@@ -47,7 +49,7 @@ bool AskCodeOfGroupPage(int pageType) {
 const PageSet Pages{PageTable,
                     kPageCount,
                     kDeviceName,
-                    {AskCodeOfGroupPage, NoPageHostAction, NoPageHostAction},
+                    {AskCodeOfGroupPage, NoPageHostAction, ResetInputFlags, ApplyEveryRule},
                     nullptr,
                     0,
                     kProtection};

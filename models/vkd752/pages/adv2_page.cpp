@@ -10,6 +10,7 @@
 #include "link/link_state.h"
 #include "link/reply_checks.h"
 #include "page_ids.h"
+#include "shell/alarm_type_rule.h"
 #include "shell/page_form.h"
 #include "step_conditions.h"
 #include "vkd752_pages.h"
@@ -67,14 +68,7 @@ void ApplyLoopBreakRules() {
 
 // The comparator's threshold and hysteresis exist while ALt is set (the list's choice on show).
 void ApplyAlarmTypeRules() {
-  KeyParamCache[kComparatorLogic] = std::atoi(WorkTable[kComparatorLogic].value);
-  if (HWND list = FormControl(kAdv2Form, IDC_ADV2_ALT_LIST)) {
-    const int selection = static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));
-    KeyParamCache[kComparatorLogic] = selection;
-    CopyRecordText(WorkTable[kComparatorLogic].value, std::to_string(selection).c_str());
-  }
-  SwitchDependentRecord(kAdv2Form, kComparatorThreshold, ComparatorSet());
-  SwitchDependentRecord(kAdv2Form, kComparatorHysteresis, ComparatorSet());
+  ApplyAlarmTypeRule(kAdv2Form, {IDC_ADV2_ALT_LIST, kComparatorLogic, kComparatorThreshold, kComparatorHysteresis});
 }
 
 // mdSt, ALt and the comparator exist only with analog outputs.

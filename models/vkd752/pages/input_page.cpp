@@ -116,16 +116,8 @@ bool InputRefuseWrite(const InputPage& input, HWND, const PageParam& param) {
 void InputFieldKeyUp(const InputPage& input, HWND field, const PageParam& param) {
   const int record = InputRecord(input, kDecimalPoint);
   if (param.record != record) return;
-  wchar_t typed[9] = L"";
-  GetWindowTextW(field, typed, 9);
-  const long value = std::wcstol(typed, nullptr, 10);
-  if (value >= 0 && value <= kLargestDecimalPoint) return;
   const std::wstring name = L"dP" + std::to_wstring(input.input + 1);
-  Host().ShowBox(field, (L"Параметр " + name + L" может принимать значения только 0, 1, 2, 3  ").c_str(),
-                 (L"VKD752  Параметр " + name + L" - недопустимое значение").c_str(), MB_OK | MB_ICONWARNING);
-  const long stored = std::strtol(WorkTable[record].value, nullptr, 10);
-  if (stored < 0 || stored > kLargestDecimalPoint) CopyRecordText(WorkTable[record].value, "0");
-  SetWindowTextW(field, Cp1251ToWide(WorkTable[record].value).c_str());
+  CheckTypedDecimalPoint(field, record, name.c_str());
 }
 
 }  // namespace vkd752

@@ -11,6 +11,7 @@
 #include "link/link_host.h"
 #include "page_ids.h"
 #include "shell/autotune_dialog.h"
+#include "shell/autotune_start.h"
 #include "shell/mode_flags.h"
 #include "shell/page_form.h"
 #include "shell/value_fields.h"
@@ -61,39 +62,16 @@ const PageParam& ParamOfRecord(int record) {
 // ---------------------------------------------------------------------------
 // What the page adds to the parameter protocol
 
+const AutotuneStart kAutotuneStart{kAutotune, IDC_LVOP_AT_LIST, ApplyRunStateRules, [](HWND page) {
+                                     OpenAutotuneDialog(page);
+                                   }};
+
 void AfterTransfer(HWND page, const PageParam*, int record, int command) {
   if (command == ReadParamCommand) {
     if (PageFlagsSet(PageReadMask, kLvopPageType)) ApplyRunStateRules();
     return;
   }
-  if (command != WriteParamCommand) return;
-  ApplyRunStateRules();
-  KeyParamCache[kAutotune] = std::atoi(WorkTable[kAutotune].value);
-  if (record == kAutotune && ParamInfoTable[kAutotune].valueColour == WrittenColour &&
-      KeyParamCache[kAutotune] == 1) {
-    Run.AutotuneStartedFromPage = 1;
-    OpenAutotuneDialog(page);
-  }
-}
-
-// At: refused outright when the instrument forbids its editing; "rUn" chosen while connected
-// hands over to the autotuning dialog, which starts the tuning itself.
-bool AutotuneListChanged(HWND page) {
-  HWND list = GetDlgItem(page, IDC_LVOP_AT_LIST);
-  if (std::strcmp(WorkTable[kAutotune].edit, "0") == 0) {
-    SendMessageW(list, CB_SETCURSEL, 0, 0);
-    ParamInfoTable[kAutotune].valueColour = ErrorColour;
-    PaintStatusColour(list, ErrorColour);
-    Host().ShowBox(page, L"EACC Редактирование параметра запрещено. ", L"VKD752  Ошибка", MB_OK | MB_ICONEXCLAMATION);
-    return false;
-  }
-  const int selection = static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));
-  KeyParamCache[kAutotune] = selection;
-  if (selection == 1 && DeviceConnected()) {
-    OpenAutotuneDialog(page);
-    return false;
-  }
-  return true;
+  if (command == WriteParamCommand) AfterWorkingPageWrite(page, kAutotuneStart, record);
 }
 
 bool AfterListChange(HWND page, const PageParam& param) {
@@ -103,7 +81,7 @@ bool AfterListChange(HWND page, const PageParam& param) {
       return true;
     case kAutotune:
       ApplyRunStateRules();
-      return AutotuneListChanged(page);
+      return AutotuneListChosen(page, kAutotuneStart);
     default:
       return true;
   }

@@ -4,6 +4,7 @@
 #include "page_runs.h"
 #include "link/link_state.h"
 #include "page_ids.h"
+#include "shell/alarm_type_rule.h"
 #include "shell/chart_hook.h"
 #include "shell/mode_flags.h"
 #include "shell/page_steps.h"
@@ -21,7 +22,6 @@ constexpr uint16_t kInput1Tag = 0;
 constexpr uint16_t kInput2Tag = 1;
 constexpr int kIn2 = kSecondBlockOffset;
 constexpr DWORD kSettlePause = 750;
-constexpr DWORD kAlarmSettlePause = 150;
 constexpr int kGraphPointCountButton = 1540;
 
 // Graph point k: X is record 180 + k, Y 190 + k, both sent with tag k - 1.
@@ -157,17 +157,6 @@ const PageStep kFormulaSteps[] = {
     SwitchParamStep(IDC_ADV1_CALC, true),
 };
 
-// Nothing to wait for nor to read while the comparator is off; the list comes back all the same.
-const PageStep kAlarmSteps[] = {
-    SwitchParamStep(IDC_ADV2_ALT, false, ComparatorSet),
-    PauseStep(kAlarmSettlePause, ComparatorSet),
-    SilentReadStep(kComparatorThreshold, kNoIndexTag, ComparatorSet),
-    SilentReadStep(kComparatorHysteresis, kNoIndexTag, ComparatorSet),
-    CallStep(SaveCurrentConfig),
-    LoadPageStep(),
-    SwitchParamStep(IDC_ADV2_ALT, true),
-};
-
 const PageStep kGraphPointsSteps[] = {
     SwitchParamStep(kGraphPointCountButton, false),
     StorePageStep(),
@@ -198,7 +187,9 @@ DWORD WINAPI InP2RereadThread(LPVOID op) { return RunPageSteps(RunOf(kInput2Func
 DWORD WINAPI CalcRereadThread(LPVOID op) { return RunPageSteps(RunOf(kFormulaSteps), op); }
 DWORD WINAPI GraphPointsRereadThread(LPVOID op) { return RunPageSteps(RunOf(kGraphPointsSteps), op); }
 
-DWORD WINAPI AlarmRereadThread(LPVOID op) { return RunPageSteps(RunOf(kAlarmSteps), op); }
+DWORD WINAPI AlarmRereadThread(LPVOID op) {
+  return AlarmRereadThreadOf<IDC_ADV2_ALT, kComparatorLogic, kComparatorThreshold, kComparatorHysteresis, kNoIndexTag>(op);
+}
 
 void StartAlarmReread() { StartReread(AlarmRereadThread); }
 void StartSetpointLimitsReread() {
