@@ -14,6 +14,7 @@
 #include "vkd640_link_model.h"
 #include "vkd640_pages.h"
 #include "vkd640_records.h"
+#include "vkd640_rules.h"
 
 namespace vkd640test {
 

@@ -1,6 +1,6 @@
-// The VKD640's Comm, calibration, secrecy and SELF pages against the simulated VKD640: their read
-// runs by the output kinds, the checks they make before sending, and what a choice in a list
-// changes at once.
+// The VKD640's Adv I, Adv II, Comm, calibration, secrecy and SELF pages against the simulated
+// VKD640: their read runs by the run state, control mode, loop-break time and output kinds, the
+// checks they make before sending, and what a choice in a list changes at once.
 #include "shell/access_levels.h"
 #include "shell/value_fields.h"
 #include "vkd640_settings_fixture.h"
@@ -11,11 +11,130 @@ using namespace vkd640;
 namespace {
 
 constexpr wchar_t kFractionRefusal[] = L"Значение параметра должно быть целочисленным. ";
+constexpr wchar_t kRangeRefusal[] = L"Значение параметра выходит за допустимый диапазон.  Параметр - ";
 
+using Adv1PageTest = SettingsPageTest;
+using Adv2PageTest = SettingsPageTest;
 using CommPageTest = SettingsPageTest;
 using CalibrationPageTest = SettingsPageTest;
 using SecrPageTest = SettingsPageTest;
 using SelfPageTest = SettingsPageTest;
+
+TEST_F(Adv1PageTest, ReadRunReadsControlModeOnlyWhileStoppedAndThenTheModesGroup)
+{
+    const struct {
+        int runState, controlMode;
+        Names requests;
+    } cases[] = {
+        {0, 0, {"vSP", "CntL", "P", "i", "d", "db"}},
+        {1, 0, {"vSP", "P", "i", "d", "db"}},
+        {0, 1, {"vSP", "CntL", "HYSt", "onSt", "onEr"}},
+        {1, 1, {"vSP", "HYSt", "onSt", "onEr"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.runState * 10 + c.controlMode);
+        SetKey(kRunStop, c.runState);
+        SetKey(kControlMode, c.controlMode);
+        sim_->Set("CntL", std::to_string(c.controlMode));
+        PageReadMask[0] = 0;
+        sim_->Clear();
+        ShowPage(kAdv1PageType);
+        EXPECT_EQ(Requests(), c.requests);
+        EXPECT_EQ(Usable(IDC_ADV1_HYST_FIELD), c.controlMode == 1);
+        EXPECT_EQ(Usable(IDC_ADV1_P_FIELD), c.controlMode == 0);
+    }
+    sim_->Clear();
+    ShowPage(kAdv1PageType);
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(Adv1PageTest, ChoosingAModeSwitchesTheGroupsAtOnceAndAReadSwitchesThemBack)
+{
+    ::Run.DeviceDisconnected = 1;
+    MakePage(IDD_ADV1_PAGE, Adv1PageDlgProc);
+    ASSERT_TRUE(Usable(IDC_ADV1_P));
+    Choose(IDC_ADV1_CNTL_LIST, 1);  // "onoF"
+    EXPECT_EQ(KeyParamCache[kControlMode], 1);
+    for (int id : {IDC_ADV1_HYST, IDC_ADV1_HYST_FIELD, IDC_ADV1_ONST_LIST, IDC_ADV1_ONER_LIST})
+        EXPECT_TRUE(Usable(id)) << id;
+    for (int id : {IDC_ADV1_P, IDC_ADV1_I_FIELD, IDC_ADV1_D_FIELD, IDC_ADV1_DB})
+        EXPECT_FALSE(Usable(id)) << id;
+    EXPECT_TRUE(Requests().empty());
+
+    ::Run.DeviceDisconnected = 0;
+    sim_->Set("CntL", "0");
+    Command(IDC_ADV1_CNTL, ReadOrigin);
+    EXPECT_EQ(Selection(IDC_ADV1_CNTL_LIST), 0);
+    EXPECT_TRUE(Usable(IDC_ADV1_P_FIELD));
+    EXPECT_FALSE(Usable(IDC_ADV1_HYST_FIELD));
+}
+
+TEST_F(Adv2PageTest, ReadRunReadsNothingInOnOffModeAndTheBandOnlyWithALoopBreakTime)
+{
+    const struct {
+        int controlMode;
+        const char* loopBreakTime;
+        Names requests;
+    } cases[] = {
+        {1, "5", {}},
+        {0, "0", {"oL-L", "oL-H", "orL", "mvEr", "mdSt", "mvSt", "LBA", "ramP"}},
+        {0, "5", {"oL-L", "oL-H", "orL", "mvEr", "mdSt", "mvSt", "LBA", "LbAb", "ramP"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loopBreakTime);
+        SetKey(kControlMode, c.controlMode);
+        SetKey(kLoopBreakTime, 0);
+        sim_->Set("LBA", c.loopBreakTime);
+        PageReadMask[0] = 0;
+        sim_->Clear();
+        ShowPage(kAdv2PageType);
+        EXPECT_EQ(Requests(), c.requests);
+        EXPECT_EQ(PageReadMask[0] & 0x10, 0x10);  // read, even with nothing to read
+    }
+}
+
+TEST_F(Adv2PageTest, LoopBreakTimeIsAWholeNumberUpTo9999CheckedBeforeSending)
+{
+    const struct {
+        const wchar_t* text;
+        bool sent;
+        const wchar_t* refusal;
+    } cases[] = {
+        {L"0", true, nullptr},
+        {L"9999", true, nullptr},
+        {L"10000", false, kRangeRefusal},
+        {L"-1", false, kRangeRefusal},
+        {L"12.5", false, kFractionRefusal},
+    };
+    MakePage(IDD_ADV2_PAGE, Adv2PageDlgProc);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        sim_->Clear();
+        boxes_.texts.clear();
+        SetText(IDC_ADV2_LBA_FIELD, c.text);
+        Command(IDC_ADV2_LBA, WriteOrigin);
+        EXPECT_EQ(Requests(), c.sent ? (Names{"Attr", "LBA="}) : (Names{"Attr"}));
+        if (c.refusal) {
+            ASSERT_EQ(boxes_.texts.size(), 1u);
+            EXPECT_EQ(boxes_.texts[0].rfind(c.refusal, 0), 0u) << boxes_.texts[0];
+            EXPECT_EQ(ParamInfoTable[kLoopBreakTime].valueColour, ErrorColour);
+        } else {
+            EXPECT_TRUE(boxes_.texts.empty());
+        }
+    }
+}
+
+TEST_F(Adv2PageTest, LoopBreakBandFollowsLoopBreakTimeOnceWrittenNotWhileTyped)
+{
+    SetKey(kLoopBreakTime, 5);
+    MakePage(IDD_ADV2_PAGE, Adv2PageDlgProc);
+    ASSERT_TRUE(Usable(IDC_ADV2_LBAB_FIELD));
+    SetText(IDC_ADV2_LBA_FIELD, L"0");
+    EXPECT_TRUE(Usable(IDC_ADV2_LBAB_FIELD));
+    Command(IDC_ADV2_LBA, WriteOrigin);
+    EXPECT_FALSE(Usable(IDC_ADV2_LBAB_FIELD));
+    EXPECT_FALSE(Shown(IDC_ADV2_LBAB_EDIT_ATTR));
+}
 
 TEST_F(CommPageTest, ReadRunReadsTheFourAndASingleWriteIsAppliedAndFollowed)
 {

@@ -9,6 +9,7 @@
 #include "vkd640_identification.h"
 #include "vkd640_link_model.h"
 #include "vkd640_pages.h"
+#include "settings_pages.h"
 #include "vkd640_records.h"
 #include "vkd640_registration.h"
 #include "vkd640_report.h"
@@ -42,6 +43,7 @@ ConfiguratorModel Vkd640Family(const ConfigModel& configFile, const wchar_t* reg
       .registration = Registration,
       .report = Report,
       .autotune = Autotune,
+      .loadFactoryDefaults = LoadFactoryDefaults,
   };
 }
 

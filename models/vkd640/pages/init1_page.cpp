@@ -57,7 +57,7 @@ void AfterTransfer(HWND, const PageParam*, int record, int command) {
   }
   // Confirmed or not: the instrument may have rescaled what depends on the decimal point.
   if (record == kDecimalPoint && AutoReadMode == 1 && DeviceConnected())
-    StartWorker(Input1DecimalPointReread, ReadAllOperation);
+    StartWorker(Input1DecimalPointRereadThread, ReadAllOperation);
   Init1WriteGroupRunning = 0;
 }
 

@@ -17,12 +17,6 @@
 namespace vkd640 {
 
 
-void NoTypeDefaults() {}
-DWORD WINAPI RereadNotBuilt(LPVOID workerOperation) { return RunPageSteps(PageRun{nullptr, 0}, workerOperation); }
-void (*LoadInput1TypeDefaults)() = NoTypeDefaults;
-LPTHREAD_START_ROUTINE Input1TypeReread = RereadNotBuilt;
-LPTHREAD_START_ROUTINE Input1DecimalPointReread = RereadNotBuilt;
-
 namespace {
 
 constexpr int kLargestDecimalPoint = 3;
@@ -120,7 +114,7 @@ void ApplyEveryRule() {
 
 void ReformatInputValues() {
   if (AutoReadMode && DeviceConnected()) {
-    StartWorker(Input1TypeReread, ReadAllOperation);
+    StartWorker(Input1TypeRereadThread, ReadAllOperation);
     return;
   }
   const int decimalPoint = std::atoi(WorkTable[kDecimalPoint].value);

@@ -40,13 +40,11 @@ int32_t RefreshKeyFromPage(int record);
 void ReformatInputValues();
 
 // ---------------------------------------------------------------------------
-// What other parts of the model give the pages: bound by them at start-up; until then a type
-// change loads no defaults and no re-read runs.
-void NoTypeDefaults();
-DWORD WINAPI RereadNotBuilt(LPVOID workerOperation);
-extern void (*LoadInput1TypeDefaults)();
-extern LPTHREAD_START_ROUTINE Input1TypeReread;
-extern LPTHREAD_START_ROUTINE Input1DecimalPointReread;
+// What the settings pages give the Init pages (settings_pages.h): the type defaults and the two
+// re-reads.
+void LoadInput1TypeDefaults();
+DWORD WINAPI Input1TypeRereadThread(LPVOID workerOperation);
+DWORD WINAPI Input1DecimalPointRereadThread(LPVOID workerOperation);
 // The comparator's re-read after a written ALt (auto-read on, connected).
 void StartAlarmReread();
 
