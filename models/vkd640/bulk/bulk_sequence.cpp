@@ -7,6 +7,7 @@
 #include "link/link_state.h"
 #include "shell/bulk_regulator_rows.h"
 #include "shell/bulk_run.h"
+#include "shell/worker_slot.h"
 #include "vkd640_records.h"
 
 namespace vkd640 {
