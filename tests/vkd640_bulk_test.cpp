@@ -61,6 +61,7 @@ enum class When { Always, Running, Manual, Sensor, Signal, Output1, Output2, Ala
 struct DocRow {
   const char* name;
   When when = When::Always;
+  bool attribute = true;  // the autotuning results carry none
 };
 
 // What happens to a row under the settings: sent, one bar step without a request, or nothing.
@@ -99,8 +100,10 @@ const DocRow kReadAll[] = {
     {"d", When::Pid}, {"db", When::Pid}, {"oL-L", When::Pid}, {"oL-H", When::Pid}, {"orL", When::Pid},
     {"mvEr", When::Pid}, {"mdSt", When::Pid}, {"mvSt", When::Pid}, {"LBA", When::Pid}, {"LbAb", When::Band},
     {"ramP", When::Pid}, {"Addr"}, {"A.LEn"}, {"bPS"}, {"rSdL"}, {"wXC"}, {"i1-0", When::Output1},
-    {"i1-1", When::Output1}, {"i2-0", When::Output2}, {"i2-1", When::Output2}, {"EdPt"}, {"Pv_1"}, {"Pv_2"},
-    {"tA_1"}, {"tA_2"}, {"mv_1"}, {"mv_2"}, {"vSP_"}, {"kPv0"}, {"koF"},
+    {"i1-1", When::Output1}, {"i2-0", When::Output2}, {"i2-1", When::Output2}, {"EdPt"},
+    {"Pv_1", When::Always, false}, {"Pv_2", When::Always, false}, {"tA_1", When::Always, false},
+    {"tA_2", When::Always, false}, {"mv_1", When::Always, false}, {"mv_2", When::Always, false},
+    {"vSP_", When::Always, false}, {"kPv0", When::Always, false}, {"koF", When::Always, false},
 };
 
 // Write all: the rows after At, up to ramP; the SELF rows; the network rows.
@@ -122,16 +125,16 @@ struct Expected {
 };
 
 // Requests as tokens: "SP" a value read, "=SP" its write, "@SP" / "=@SP" its edit attribute.
-void Add(Expected& e, const std::string& name, bool write, bool stepped = true) {
+void Add(Expected& e, const std::string& name, bool write, bool attribute = true) {
   const std::string prefix = write ? "=" : "";
   e.tokens.push_back(prefix + name);
-  e.tokens.push_back(prefix + "@" + name);
-  e.steps += stepped;
+  if (attribute) e.tokens.push_back(prefix + "@" + name);
+  ++e.steps;
 }
 
 void AddByFate(Expected& e, const DocRow& row, const Settings& s, bool write) {
   switch (FateOf(row.when, s)) {
-    case Fate::Sent: Add(e, row.name, write); break;
+    case Fate::Sent: Add(e, row.name, write, row.attribute); break;
     case Fate::Skipped: ++e.steps; break;
     case Fate::Nothing: break;
   }
@@ -158,7 +161,7 @@ Expected ExpectedWriteAll(const Settings& s, bool selfOnShow) {
   if (s.controlMode == 0 && s.runState == 1 && s.autotune == 0) e.tokens.push_back("=@o-Ed");
   for (const DocRow& row : kWriteMiddle) AddByFate(e, row, s, true);
   if (selfOnShow)
-    for (const char* name : kSelf) Add(e, name, true);
+    for (const char* name : kSelf) Add(e, name, true, false);
   for (const char* name : kNetwork) Add(e, name, true);
   e.tokens.push_back("=APLY");
   return e;
@@ -210,6 +213,13 @@ double GapAfter(const Seen& seen, const std::string& token) {
   if (at == seen.tokens.end() || at + 1 == seen.tokens.end()) return -1;
   const size_t i = static_cast<size_t>(at - seen.tokens.begin());
   return seen.times[i + 1] - seen.times[i];
+}
+
+// One token a line: a mismatch shows as a diff of lines.
+std::string Lines(const std::vector<std::string>& tokens) {
+  std::string text;
+  for (const std::string& token : tokens) text += token + "\n";
+  return text;
 }
 
 bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text) {
@@ -332,7 +342,7 @@ TEST_F(Vkd640BulkTest, ReadAllFollowsTheSettingsItReads) {
     PageReadMask[0] = 0;
 
     const Expected expected = ExpectedReadAll(c.s);
-    EXPECT_EQ(RunDialog(ReadAllOperation).tokens, expected.tokens);
+    EXPECT_EQ(Lines(RunDialog(ReadAllOperation).tokens), Lines(expected.tokens));
     EXPECT_TRUE(Watch.ended);
     EXPECT_EQ(Watch.rangesSet, std::vector<int>{60});
     EXPECT_EQ(Watch.steps, 60);
@@ -345,7 +355,7 @@ TEST_F(Vkd640BulkTest, ReadAllFollowsTheSettingsItReads) {
     EXPECT_EQ(PageReadMask[0], 0xFF);
     EXPECT_NE(TransferErrorLog.Wide().find(kReadAllDone), std::wstring::npos) << TransferErrorLog.Text();
   }
-  for (const wchar_t* caption : {L"Чтение параметра SP", L"Чтение параметра bPS", L"Чтение параметра koF",
+  for (const wchar_t* caption : {L"Чтение параметра SP  ", L"Чтение параметра bPS ", L"Чтение параметра koF ",
                                  L"Чтение завершено"})
     EXPECT_TRUE(Contains(Watch.captions, caption)) << vkdtest::WideToUtf8(caption);
 }
@@ -356,7 +366,7 @@ TEST_F(Vkd640BulkTest, ReadAllFollowsTheControlModeItJustRead) {
   SetSettings(s);
   KeyParamCache[vkd640::kControlMode] = 0;
   const Seen seen = RunDialog(ReadAllOperation);
-  EXPECT_EQ(seen.tokens, ExpectedReadAll(s).tokens);
+  EXPECT_EQ(Lines(seen.tokens), Lines(ExpectedReadAll(s).tokens));
   EXPECT_EQ(Watch.steps, 60);
   EXPECT_EQ(KeyParamCache[vkd640::kControlMode], 1);
 }
@@ -368,7 +378,7 @@ TEST_F(Vkd640BulkTest, ReadAllStepsShortWhenAKeyHoldsAnImpossibleValue) {
   s.output2 = 2;
   KeyParamCache[vkd640::kOutput2Kind] = 2;
   const Expected expected = ExpectedReadAll(s);
-  EXPECT_EQ(RunDialog(ReadAllOperation).tokens, expected.tokens);
+  EXPECT_EQ(Lines(RunDialog(ReadAllOperation).tokens), Lines(expected.tokens));
   EXPECT_EQ(Watch.steps, 56);
   EXPECT_EQ(expected.steps, 56);
 }
@@ -381,8 +391,9 @@ TEST_F(Vkd640BulkTest, ReadAllLogsEachFailedRowAndGoesOn) {
   RunDialog(ReadAllOperation);
   EXPECT_TRUE(Watch.ended);
   EXPECT_EQ(Watch.steps, 60);
-  EXPECT_EQ(TransferErrorLog.Wide(), L"ошибка при чтении параметра SP \nошибка при чтении параметра bPS\n"
-                                     L"ошибка при чтении параметра koF \n" + kReadAllDone);
+  // The mnemonics as the instrument names them, four characters with their blanks.
+  EXPECT_EQ(TransferErrorLog.Wide(), L"ошибка при чтении параметра SP   \nошибка при чтении параметра bPS \n"
+                                     L"ошибка при чтении параметра koF  \n" + kReadAllDone);
 }
 
 TEST_F(Vkd640BulkTest, WriteAllWritesWhatExistsWithTheRegulatorRowsAndApply) {
@@ -407,7 +418,7 @@ TEST_F(Vkd640BulkTest, WriteAllWritesWhatExistsWithTheRegulatorRowsAndApply) {
     const Expected expected = ExpectedWriteAll(c.s, c.selfOnShow);
     const Seen seen = RunDialog(WriteAllOperation);
     CurrentPageType = 0;
-    EXPECT_EQ(seen.tokens, expected.tokens);
+    EXPECT_EQ(Lines(seen.tokens), Lines(expected.tokens));
     EXPECT_TRUE(Watch.ended);
     EXPECT_EQ(Watch.rangesSet, std::vector<int>{c.selfOnShow ? 54 : 45});
     EXPECT_EQ(Watch.steps, c.selfOnShow ? 53 : 44);
@@ -417,6 +428,7 @@ TEST_F(Vkd640BulkTest, WriteAllWritesWhatExistsWithTheRegulatorRowsAndApply) {
     EXPECT_EQ(KeyParamCache[vkd640::kRunStop], c.s.runState);
     EXPECT_EQ(KeyParamCache[vkd640::kAutotune], c.s.autotune);
     EXPECT_EQ(Network().address, kSimAddress);
+    EXPECT_EQ(Contains(Watch.captions, L"Запись параметра CntL"), c.s.runState == 0);
     EXPECT_NE(TransferErrorLog.Wide().find(kWriteAllDone), std::wstring::npos) << TransferErrorLog.Text();
   }
   EXPECT_TRUE(Contains(Watch.captions, L"Запись параметра rSdL"));
@@ -460,8 +472,9 @@ TEST_F(Vkd640BulkTest, WriteChangedSendsOnlyTheDifferences) {
     CopyRecordText(WorkTable[vkd640::kAutotune].value, "1");
     const Seen seen = RunDialog(WriteChangedOperation);
     EXPECT_EQ(seen.tokens, (std::vector<std::string>{"=@SP", "=@dPt"})) << TransferErrorLog.Text();
-    EXPECT_EQ(Watch.rangesSet, (std::vector<int>{60, 3}));
-    EXPECT_EQ(Watch.steps, 3);
+    // The attributes step the bar but leave the count: the closing steps fill it.
+    EXPECT_EQ(Watch.rangesSet, (std::vector<int>{60, 3, 1}));
+    EXPECT_EQ(Watch.steps, 3 + 2);
     EXPECT_EQ(sim_->Get("At"), "0");
   }
 }
