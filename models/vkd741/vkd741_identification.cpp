@@ -4,6 +4,7 @@
 
 #include "link/family_names.h"
 #include "vkd741_records.h"
+#include "vkd742_identification.h"
 
 namespace vkd741 {
 namespace {
@@ -26,26 +27,14 @@ constexpr KeySettingRead kKeyReads[] = {
 }  // namespace
 
 const IdentificationModel IdentificationData = [] {
-  IdentificationModel m{};
+  IdentificationModel m = vkd742::FamilyIdentification();
   m.modelName = VKD_FAMILY_PREFIX_CYRILLIC "741";  // as the V02 firmware names it
-  m.deviceNameSkip = 2;
-  m.acceptedVersions = kAcceptedVersions;
-  m.acceptedVersionCount = static_cast<int>(std::size(kAcceptedVersions));
-  m.deviceNameRecord = kDeviceName;
-  m.versionRecord = kVersion;
-  m.outputKindRecord = kOutputKind;
-  m.answerDelayRecord = kAnswerDelay;
-  m.outputKindTexts[0] = "";
-  m.outputKindTexts[1] = "";
+  m.acceptedVersions = m.echoAddressVersions = kAcceptedVersions;
+  m.acceptedVersionCount = m.echoAddressVersionCount = static_cast<int>(std::size(kAcceptedVersions));
   m.keyReads = kKeyReads;
   m.keyReadCount = static_cast<int>(std::size(kKeyReads));
   m.outputKindReads = kOutputKindReads;
   m.outputKindReadCount = static_cast<int>(std::size(kOutputKindReads));
-  m.decimalPointResultPerChannel = true;
-  m.connectedStartIdentifies = false;
-  m.offlineOutputKindFromHeader = false;
-  m.echoAddressVersions = kAcceptedVersions;
-  m.echoAddressVersionCount = static_cast<int>(std::size(kAcceptedVersions));
   m.startDecimalPointCount = 1;
   return m;
 }();

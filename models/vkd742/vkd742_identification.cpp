@@ -30,7 +30,7 @@ constexpr KeySettingRead kKeyReads[] = {
 
 }  // namespace
 
-const IdentificationModel IdentificationData = [] {
+IdentificationModel FamilyIdentification() {
   IdentificationModel m{};
   m.modelName = VKD_FAMILY_PREFIX_CYRILLIC "742";  // as the V02 firmware names it
   m.deviceNameSkip = 2;
@@ -52,6 +52,8 @@ const IdentificationModel IdentificationData = [] {
   m.echoAddressVersions = kEchoVersions;
   m.echoAddressVersionCount = static_cast<int>(std::size(kEchoVersions));
   return m;
-}();
+}
+
+const IdentificationModel IdentificationData = FamilyIdentification();
 
 }  // namespace vkd742

@@ -8,4 +8,8 @@ namespace vkd742 {
 
 extern const IdentificationModel IdentificationData;
 
+// The VKD742's identification data, which the VKD741 and VKD740 change where they differ (their
+// name, firmware and key reads).
+IdentificationModel FamilyIdentification();
+
 }  // namespace vkd742

@@ -19,4 +19,7 @@ constexpr int kSecrecyPageType = 5;
 extern const PageTableEntry PageTable[kPageCount];
 extern const PageSet Pages;
 
+// The access-level view of the page on show.
+void ApplyPageAccessLevel();
+
 }  // namespace vkd740

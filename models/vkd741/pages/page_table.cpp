@@ -16,10 +16,10 @@ const PageTableEntry PageTable[kPageCount] = {
     {L"Группа LvoP и Adu  ", IDD_LVOP_PAGE, LvopPageDlgProc, LvopPageReadThread, LvopWriteGroupThread, 0, 0x01},
     {L"Lvin  ", IDD_LVIN1_PAGE, vkd742::Lvin1PageDlgProc, Init1PageReadThread, Init1WriteGroupThread, 0, 0x02},
     {L"LvoU  ", IDD_LVOU1_PAGE, vkd742::Lvou1PageDlgProc, vkd742::Lvou1PageReadThread, vkd742::Lvou1WriteGroupThread, 0, 0x08},
-    {L"Comm  ", IDD_COMM_PAGE, CommPageDlgProc, CommPageReadThread, CommWriteGroupThread, 0, 0x20},
+    {L"Comm  ", IDD_COMM_PAGE, vkd742::CommPageDlgProc, CommPageReadThread, vkd742::CommWriteGroupThread, 0, 0x20},
     {L"Калибровка  ", IDD_CALIBRATION_PAGE, vkd742::CalibrationPageDlgProc, CalibrationPageReadThread, CalibrationWriteGroupThread, 0, 0x40},
-    {L"Параметры секретности  ", IDD_SECR_PAGE, SecrPageDlgProc, SecrPageReadThread, SecrWriteGroupThread, 0,
-     0x80},
+    {L"Параметры секретности  ", IDD_SECR_PAGE, vkd742::SecrPageDlgProc, SecrPageReadThread,
+     vkd742::SecrWriteGroupThread, 0, 0x80},
 };
 
 namespace {
@@ -39,7 +39,7 @@ const TooltipSwap kTooltipSwaps[] = {
 const PageSet Pages{PageTable,
                     kPageCount,
                     kDeviceName,
-                    {AskCodeOfGroupPage, NoPageHostAction, vkd742::ResetInputGroupWriteFlags},
+                    {AskCodeOfGroupPage, ApplyPageAccessLevel, vkd742::ResetInputGroupWriteFlags},
                     kTooltipSwaps,
                     static_cast<int>(std::size(kTooltipSwaps)),
                     kProtection};

@@ -19,14 +19,11 @@ constexpr int kSecrecyPageType = 5;
 extern const PageTableEntry PageTable[kPageCount];
 extern const PageSet Pages;
 
-// Page Comm: the instrument's RS-485 parameters.
-INT_PTR CALLBACK CommPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
-DWORD WINAPI CommPageReadThread(LPVOID workerOperation);
-DWORD WINAPI CommWriteGroupThread(LPVOID workerOperation);
+// The access-level view of the page on show.
+void ApplyPageAccessLevel();
 
-// Параметры секретности: EdPt, oAPt, wtPt.
-INT_PTR CALLBACK SecrPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+// The read threads of the VKD742's Comm and secrecy pages in this page table.
+DWORD WINAPI CommPageReadThread(LPVOID workerOperation);
 DWORD WINAPI SecrPageReadThread(LPVOID workerOperation);
-DWORD WINAPI SecrWriteGroupThread(LPVOID workerOperation);
 
 }  // namespace vkd741

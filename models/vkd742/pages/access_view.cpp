@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "access_view.h"
 #include "io_pages.h"
 #include "vkd742_records.h"
 #include "link/attribute_transfers.h"
@@ -22,20 +23,11 @@ void MarkEveryPageAttributesRead() {
   FactoryAttrReadMask = 0xFFFF;
 }
 
-namespace {
-
-using RowCondition = bool (*)();
 bool Always() { return true; }
+bool Never() { return false; }
+void NoClosingRule() {}
 
-struct ViewRow {
-  int record;
-  uint16_t tag;
-  int editList;  // the owner list is the next control
-  RowCondition present = Always;
-  bool factoryShown = true;  // LuPV's lists keep their state at the factory level
-};
 
-constexpr int kLvin1Rows = 11;
 constexpr int kLvouRows = 14;
 
 #define LVIN_ROWS(tag, o, first, sensor, signal)                                                              \
@@ -46,8 +38,8 @@ constexpr int kLvouRows = 14;
         {kSquareRoot + (o), tag, first + 12, signal}, {kShift + (o), tag, first + 14},                        \
         {kSlope + (o), tag, first + 16}, {kFilterBand + (o), tag, first + 18}, { kFilter + (o), tag, first + 20 } \
   }
-const ViewRow kLvin1View[kLvin1Rows] = LVIN_ROWS(kChannel1, 0, 1204, Input1Sensor, Input1Signal);
-const ViewRow kLvin2View[kLvin1Rows] = LVIN_ROWS(kChannel2, kSecondBlockOffset, 1226, Input2Sensor, Input2Signal);
+const ViewRow Lvin1ViewRows[kInputViewRows] = LVIN_ROWS(kChannel1, 0, 1204, Input1Sensor, Input1Signal);
+const ViewRow Lvin2ViewRows[kInputViewRows] = LVIN_ROWS(kChannel2, kSecondBlockOffset, 1226, Input2Sensor, Input2Signal);
 #undef LVIN_ROWS
 
 #define LVOU_ROWS(tag, o, first, key, dac, regulator, registration)                                                                           \
@@ -72,51 +64,37 @@ const ViewRow kLvopView[] = {
     {kLuPV2, kNextAddressTag, 1196, Always, false}, {kSP2, kChannel2, 1198},
     {kDisplayMode, kNoIndexTag, 1200},         {kReturnTime, kNoIndexTag, 1202},
 };
-const ViewRow kCommView[] = {{kAddress, kNoIndexTag, 1304},
+const ViewRow CommViewRows[4] = {{kAddress, kNoIndexTag, 1304},
                              {kAddressLength, kNoIndexTag, 1306},
                              {kBaudRate, kNoIndexTag, 1308},
                              {kAnswerDelay, kNoIndexTag, 1310}};
 const ViewRow kCalibrationView[] = {{kCompensation, kNoIndexTag, 1312},
-                                    {kCurrent1Low, kNoIndexTag, 1314, DacOutput1},
-                                    {38, kNoIndexTag, 1316, DacOutput1},  // i1-1
-                                    {39, kNoIndexTag, 1318, DacOutput2},  // i2-0
-                                    {kCurrent2High, kNoIndexTag, 1320, DacOutput2}};
-const ViewRow kSecrView[] = {{kProtection, kNoIndexTag, 1322},
+                                    {kCurrent1Low, kNoIndexTag, 1314, DacOutput1, true, KeyOutput1},
+                                    {38, kNoIndexTag, 1316, DacOutput1, true, KeyOutput1},  // i1-1
+                                    {39, kNoIndexTag, 1318, DacOutput2, true, KeyOutput2},  // i2-0
+                                    {kCurrent2High, kNoIndexTag, 1320, DacOutput2, true, KeyOutput2}};
+const ViewRow SecrViewRows[3] = {{kProtection, kNoIndexTag, 1322},
                              {kViewProtection, kNoIndexTag, 1324},
                              {kWriteProtection, kNoIndexTag, 1326}};
+
+namespace {
 
 void ApplyInput1Rules() { ApplyInputTypeRules(0); }
 void ApplyInput2Rules() { ApplyInputTypeRules(1); }
 void ApplyOutput1Rules() { ApplyDacModeSelection(0); }
 void ApplyOutput2Rules() { ApplyDacModeSelection(1); }
-void NoClosingRule() {}
-
-struct PageView {
-  const ViewRow* rows;
-  int count;
-  int headings[2];  // 0: none
-  // The row whose read marks the page; 0: the pass as a whole.
-  int markingRecord;
-  void (*closingRule)();
-  bool closingAtOperatorLevel;
-};
-template <size_t N>
-constexpr PageView ViewOf(const ViewRow (&rows)[N], int heading, int secondHeading = 0, int markingRecord = 0,
-                          void (*closing)() = NoClosingRule, bool atOperatorLevel = false) {
-  return {rows, static_cast<int>(N), {heading, secondHeading}, markingRecord, closing, atOperatorLevel};
-}
 
 // In PageType order.
 const PageView kPageViews[] = {
-    ViewOf(kLvopView, 284, 285),
-    ViewOf(kLvin1View, 286, 0, 0, ApplyInput1Rules),
-    ViewOf(kLvin2View, 287, 0, 0, ApplyInput2Rules),
-    ViewOf(kLvou1View, 288, 0, 0, ApplyOutput1Rules),
-    ViewOf(kLvou2View, 289, 0, 0, ApplyOutput2Rules),
-    ViewOf(kCommView, 290),
+    ViewOf(kLvopView, 0x01, 284, 285),
+    ViewOf(Lvin1ViewRows, 0x02, 286, 0, 0, ApplyInput1Rules),
+    ViewOf(Lvin2ViewRows, 0x04, 287, 0, 0, ApplyInput2Rules),
+    ViewOf(kLvou1View, 0x08, 288, 0, 0, ApplyOutput1Rules),
+    ViewOf(kLvou2View, 0x10, 289, 0, 0, ApplyOutput2Rules),
+    ViewOf(CommViewRows, 0x20, 290),
     // The calibration page counts as read only once i2-1 was read: with a key output 2 never.
-    ViewOf(kCalibrationView, 291, 0, kCurrent2High, ApplyCalibrationOutputRules, true),
-    ViewOf(kSecrView, 292),
+    ViewOf(kCalibrationView, 0x40, 291, 0, kCurrent2High, ApplyCalibrationOutputRules, true),
+    ViewOf(SecrViewRows, 0x80, 292),
 };
 
 HWND Control(int id) { return id ? GetDlgItem(CurrentPage, id) : nullptr; }
@@ -135,7 +113,7 @@ void ReadPass(const PageView& view, uint16_t& mask, uint16_t bits, bool factory,
   bool sent = false;
   bool markingRowSent = false;
   for (const ViewRow* row = view.rows; row != view.rows + view.count; ++row) {
-    if (!row->present()) continue;
+    if (!row->present() || (!factory && !row->readAtUserLevel)) continue;
     Request.ChannelTag = row->tag;
     Request.CurrentParamIndex = row->record;
     if (due && ReadParamAttribute(row->record, row->tag, Control(row->editList)) == 1) {
@@ -154,65 +132,71 @@ void ShowByOwner(const ViewRow& row) {
   Show(row.editList, owner == 1);
 }
 
+void HideLists(ListSet lists) {
+  for (int i = 0; i < lists.count; ++i) Show(lists.ids[i], false);
+}
+
 void OperatorView(const PageView& view) {
   for (int heading : view.headings) Show(heading, false);
   for (int i = 0; i < view.count; ++i) {
+    if (!view.rows[i].editList) continue;
     Show(view.rows[i].editList, false);
     Show(view.rows[i].editList + 1, false);
   }
+  HideLists(view.operatorHidden);
 }
 
-void UserView(int pageType, const PageView& view) {
+void UserView(const PageView& view) {
   Show(view.headings[0], true);
   Show(view.headings[1], false);
-  for (int i = 0; i < view.count; ++i) Show(view.rows[i].editList + 1, false);
-  if (pageType == kCalibrationPageType)
-    for (const ViewRow& row : kCalibrationView)
-      if (row.present != Always && KeyParamCache[row.present == DacOutput1 ? kOutputKind : kOutputKind2] == 1)
-        Show(row.editList, false);
-  ReadPass(view, UserAttrReadMask, static_cast<uint16_t>(1u << pageType), false, ShowByOwner);
+  for (int i = 0; i < view.count; ++i)
+    if (view.rows[i].editList) Show(view.rows[i].editList + 1, false);
+  HideLists(view.userHidden);
+  for (int i = 0; i < view.count; ++i)
+    if (view.rows[i].hidden()) Show(view.rows[i].editList, false);
+  ReadPass(view, UserAttrReadMask, view.bit, false, ShowByOwner);
 }
 
-void FactoryView(int pageType, const PageView& view) {
+void FactoryView(const PageView& view) {
   for (int heading : view.headings) Show(heading, true);
   for (int i = 0; i < view.count; ++i) {
     const ViewRow& row = view.rows[i];
-    if (!row.present() || !row.factoryShown) continue;
+    if (!row.present() || !row.factoryShown || !row.editList) continue;
     Show(row.editList, true);
     Show(row.editList + 1, true);
     Enable(row.editList, true);
   }
-  if (pageType == kCalibrationPageType)
-    for (const ViewRow& row : kCalibrationView) {
-      if (row.present == Always) continue;
-      if (KeyParamCache[row.present == DacOutput1 ? kOutputKind : kOutputKind2] != 1) continue;
-      Show(row.editList, false);
-      Show(row.editList + 1, false);
-      Enable(row.editList, false);
-    }
-  const uint16_t bits = static_cast<uint16_t>((1u << pageType) | (1u << (pageType + 8)));
-  ReadPass(view, FactoryAttrReadMask, bits, true, nullptr);
+  for (int i = 0; i < view.count; ++i) {
+    const ViewRow& row = view.rows[i];
+    if (!row.hidden()) continue;
+    Show(row.editList, false);
+    Show(row.editList + 1, false);
+    Enable(row.editList, false);
+  }
+  ReadPass(view, FactoryAttrReadMask, static_cast<uint16_t>(view.bit | (view.bit << 8)), true, nullptr);
 }
 
 }  // namespace
 
-void ApplyPageAccessLevel742() {
+void ApplyAccessView(const PageView* views, int count) {
   const int pageType = CurrentPageType;
   const int level = Run.CurrentAccessLevel;
-  if (CurrentPage && pageType >= 0 && pageType < static_cast<int>(std::size(kPageViews))) {
-    const PageView& view = kPageViews[pageType];
+  if (CurrentPage && pageType >= 0 && pageType < count) {
+    const PageView& view = views[pageType];
     if (level == OperatorLevel) {
       OperatorView(view);
       if (view.closingAtOperatorLevel) view.closingRule();
     } else if (level == UserLevel) {
-      UserView(pageType, view);
+      UserView(view);
       view.closingRule();
     } else if (level == FactoryLevel) {
-      FactoryView(pageType, view);
+      FactoryView(view);
       view.closingRule();
     }
   }
   Request.CurrentParamIndex = 1;
 }
+
+void ApplyPageAccessLevel742() { ApplyAccessView(kPageViews, static_cast<int>(std::size(kPageViews))); }
 
 }  // namespace vkd742
