@@ -7,6 +7,7 @@
 #include "link/link_state.h"
 #include "resources/vkd742/page_ids.h"
 #include "vkd740_page_procs.h"
+#include "vkd740_link_model.h"
 #include "vkd740_pages.h"
 #include "vkd742_records.h"
 
@@ -38,6 +39,7 @@ protected:
             CopyRecordText(WorkTable[record].value, "16");
         for (int record : {vkd742::kDecimalPoint, vkd742::kDecimalPoint2})
             CopyRecordText(WorkTable[record].value, "1");
+        CopyRecordText(WorkTable[vkd742::kProtection].value, "7");  // the level stays as the test sets it
         KeyParamCache[vkd742::kInputType] = KeyParamCache[vkd742::kInputType2] = 16;
         vkd742::InputTypeWritten = 0;
         sim_->Clear();

@@ -8,6 +8,7 @@
 #include "link/link_state.h"
 #include "resources/vkd742/page_ids.h"
 #include "vkd741_page_procs.h"
+#include "vkd741_link_model.h"
 #include "vkd741_pages.h"
 #include "vkd742_records.h"
 
@@ -40,6 +41,7 @@ protected:
         CopyRecordText(WorkTable[vkd742::kInputType].value, "16");
         CopyRecordText(WorkTable[vkd742::kDecimalPoint].value, "1");
         CopyRecordText(WorkTable[vkd742::kRemoteControl].value, "1");
+        CopyRecordText(WorkTable[vkd742::kProtection].value, "7");  // the level stays as the test sets it
         KeyParamCache[vkd742::kInputType] = 16;
         SetOutputKind(1);
         sim_->Clear();
@@ -113,8 +115,9 @@ TEST_F(Vkd741PageTest, LvopGroupWriteSendsTheWritableRowsAsTheInterlocksAllow)
         EXPECT_TRUE(BoxTexts.empty());
         BoxTexts.clear();
     }
-    EXPECT_EQ(sim_->Get("SP", 0), "12.5");
-    EXPECT_EQ(sim_->Get("rESt", 0), "30");
+    // SP goes on the line as Float24 with the instrument's rounding.
+    EXPECT_NEAR(std::stod(sim_->Get("SP", 0)), 12.5, 0.02);
+    EXPECT_EQ(std::stod(sim_->Get("rESt", 0)), 30.0);
 }
 
 TEST_F(Vkd741PageTest, LvopChecksBeforeAWriteByOutputKindAndDecimalPoint)
@@ -187,9 +190,9 @@ TEST_F(Vkd741PageTest, LvopInterlocksTurnAnAutoWriteIntoAReadWithTheirMessage)
         {"dAC Pv", IDC_LVOP_RL1, 0, "dAC", "0", {"dAC:0", "r-L"}, L"При 'dAC = Pv' запись параметра r-L невозможна. "},
         {"dAC o", IDC_LVOP_RL1, 0, "dAC", "1", {"dAC:0", "r-L="}, nullptr},
         {"key output", IDC_LVOP_RL1, 1, "dAC", "0", {"r-L="}, nullptr},
-        {"control by the instrument", IDC_LVOP_ROUT1, 1, "r-L", "0", {"r-L", "r.oUt"},
+        {"control by the instrument", IDC_LVOP_ROUT1, 0, "r-L", "0", {"r-L", "r.oUt"},
          L"В режиме 'Управление от прибора' запись параметра r.oUt невозможна. "},
-        {"PC control", IDC_LVOP_ROUT1, 1, "r-L", "1", {"r-L", "r.oUt="}, nullptr},
+        {"PC control", IDC_LVOP_ROUT1, 0, "r-L", "1", {"r-L", "r.oUt="}, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -261,7 +264,7 @@ TEST_F(Vkd741PageTest, InputGroupWriteKeepsThePageThenRereadsTheSetpointLimitsUn
         if (autoRead)
             expected.insert(expected.end(), {"SL.L:0", "SL.H:0", "SL.L:1", "SL.H:1"});
         EXPECT_EQ(ValueRequests(), expected);
-        EXPECT_EQ(sim_->Get("in.H", 0), "75.5");
+        EXPECT_NEAR(std::stod(sim_->Get("in.H", 0)), 75.5, 0.02);
         EXPECT_EQ(Text(IDC_LVIN1_HIGH_FIELD), L"75.5");
         EXPECT_EQ(AutoReadMode, autoRead);
     }

@@ -1,10 +1,10 @@
 #include <iterator>
 
 #include "page_ids.h"
-#include "shell/empty_page.h"
 #include "shell/value_fields.h"
 #include "vkd741_pages.h"
 #include "vkd741_records.h"
+#include "vkd741_page_procs.h"
 #include "io_pages.h"
 #include "vkd742_pages.h"
 
@@ -13,11 +13,11 @@ namespace vkd741 {
 // Tab captions keep their inner and trailing blanks: they space the tabs. One byte of
 // PageReadMask holds a flag per page; bit 0x04 is the VKD740's second input.
 const PageTableEntry PageTable[kPageCount] = {
-    {L"Группа LvoP и Adu  ", IDD_LVOP_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x01},
-    {L"Lvin  ", IDD_LVIN1_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x02},
-    {L"LvoU  ", IDD_LVOU1_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x08},
+    {L"Группа LvoP и Adu  ", IDD_LVOP_PAGE, LvopPageDlgProc, LvopPageReadThread, LvopWriteGroupThread, 0, 0x01},
+    {L"Lvin  ", IDD_LVIN1_PAGE, vkd742::Lvin1PageDlgProc, Init1PageReadThread, Init1WriteGroupThread, 0, 0x02},
+    {L"LvoU  ", IDD_LVOU1_PAGE, vkd742::Lvou1PageDlgProc, vkd742::Lvou1PageReadThread, vkd742::Lvou1WriteGroupThread, 0, 0x08},
     {L"Comm  ", IDD_COMM_PAGE, vkd742::CommPageDlgProc, CommPageReadThread, vkd742::CommWriteGroupThread, 0, 0x20},
-    {L"Калибровка  ", IDD_CALIBRATION_PAGE, EmptyPageDlgProc, EmptyPageThread, EmptyPageThread, 0, 0x40},
+    {L"Калибровка  ", IDD_CALIBRATION_PAGE, vkd742::CalibrationPageDlgProc, CalibrationPageReadThread, CalibrationWriteGroupThread, 0, 0x40},
     {L"Параметры секретности  ", IDD_SECR_PAGE, vkd742::SecrPageDlgProc, SecrPageReadThread,
      vkd742::SecrWriteGroupThread, 0, 0x80},
 };
