@@ -14,7 +14,9 @@ add_custom_command(OUTPUT ${host_xlstemplate}
   COMMENT "Building the workbook writer for the build machine")
 
 set(workbooks)
-foreach(model VKD752 VKD742)
+set(VKD_REGISTRATION_MODELS VKD752 VKD742)
+list(APPEND VKD_REGISTRATION_MODELS VKD741 VKD740)
+foreach(model ${VKD_REGISTRATION_MODELS})
   string(TOLOWER ${model} lower)
   set(out ${VKD_WORKBOOK_DIR}/${lower}_registration.xls)
   add_custom_command(OUTPUT ${out}

@@ -79,7 +79,8 @@ std::wstring ParameterSuffix(int record, int slot) {
 std::wstring ChannelDigit(int record) {
   const LinkModel& m = Model();
   if (!m.channelDigitInSuffix || m.commonRecords.Contains(record)) return std::wstring();
-  return record > kSecondBlockOffset ? L"2" : L"1";
+  if (record > kSecondBlockOffset) return L"2";
+  return m.firstChannelDigit ? L"1" : L"";
 }
 
 std::wstring DeviceErrorMessage(int code, bool* known) {

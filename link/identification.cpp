@@ -304,7 +304,7 @@ int ReadOutputKindAndDecimalPoints(HWND owner) {
     if (!ReadRecord(owner, m.outputKindReads[i].record, m.outputKindReads[i].tag)) return OutputKindNotRead + i;
   TakeOutputKinds();
   if (!SkipsKeyReads()) {
-    for (uint16_t input = 0; input < 2; ++input)
+    for (uint16_t input = 0; input < m.startDecimalPointCount; ++input)
       if (!ReadKeepingColour(owner, Model().decimalPointRecord[input], input))
         return input == 1 && m.decimalPointResultPerChannel ? SecondDecimalPointNotRead : DecimalPointNotRead;
   }

@@ -64,6 +64,8 @@ struct IdentificationModel {
   // Firmware whose 11-bit replies echo the address (models with EchoCheck::WhenEchoEnabled).
   const char* const* echoAddressVersions;
   int echoAddressVersionCount;
+  // Inputs whose decimal point a connected start reads (dP of input 1, then of input 2).
+  int startDecimalPointCount = 2;
 };
 
 constexpr int kVersionLength = 8;

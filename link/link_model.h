@@ -172,6 +172,8 @@ struct LinkModel {
   // "1" below the second block, "2" in it, nothing for these common records.
   bool channelDigitInSuffix;
   RecordList commonRecords;
+  // A single-channel model of a two-channel table names its own channel without "1".
+  bool firstChannelDigit = true;
 
   void (*roundValue)();            // rounding step of PackValueBytes
   bool sizeErrorAlwaysReported;    // attribute size error reported whatever EdPt is
@@ -179,6 +181,9 @@ struct LinkModel {
   bool applyReplyUnchecked;        // CheckValueReply accepts APLY replies unseen
   EchoCheck echoCheck;
   TransactionVariant transaction;
+  // Attribute transactions in a row without an answer before a run started with options logs
+  // the no-answer line (and its exit state).
+  int unansweredAttributeRun = 1;
 };
 
 // The model of this program; null until SetActiveLinkModel.

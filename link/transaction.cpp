@@ -13,10 +13,12 @@
 #include "transaction_state.h"
 
 int FailedTransactionCount = 0;
+int FailedAttributeTransactionCount = 0;
 int RtsHoldDelay = 20;
 
 void ResetTransactionState() {
   FailedTransactionCount = 0;
+  FailedAttributeTransactionCount = 0;
   RtsHoldDelay = 20;
 }
 
@@ -322,6 +324,7 @@ int RunAttributeTransaction(HWND owner) {
 
   const int result = AttemptFiveTimes(owner, Transfer::Attribute);
   if (result == 0) {
+    FailedAttributeTransactionCount = 0;
     ReleasePortAfterTransfer(false);
     return CheckAttributeReply(owner);
   }
@@ -329,7 +332,10 @@ int RunAttributeTransaction(HWND owner) {
     ReleasePortAfterTransfer(false);
     return result;
   }
-  Host().TransferUnanswered(AttributeSide);
+  if (++FailedAttributeTransactionCount >= Model().unansweredAttributeRun) {
+    FailedAttributeTransactionCount = 0;
+    Host().TransferUnanswered(AttributeSide);
+  }
   ReleasePortAfterTransfer(false);
   return result;
 }

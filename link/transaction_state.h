@@ -8,6 +8,9 @@
 // Value transactions in a row that failed all five attempts; reset by every
 // successful value transaction and after the link-failure question.
 extern int FailedTransactionCount;
+// Attribute transactions in a row that failed all five attempts; reset by every attribute
+// transaction with a complete reply and whenever the no-answer line was written.
+extern int FailedAttributeTransactionCount;
 // How long RTS stays raised after a whole-frame write (and, on Windows 9x,
 // before RTS is dropped after a failed attempt), milliseconds. Set from rSdL
 // clamped to 1..50.

@@ -8,4 +8,9 @@ namespace vkd742 {
 
 extern const ConfigModel ConfigFileData;
 
+// The embedded default texts of the family's parameter table, which the VKD741 and VKD740
+// files carry too.
+extern const DefaultRecordText FamilyDefaults[];
+extern const int FamilyDefaultCount;
+
 }  // namespace vkd742

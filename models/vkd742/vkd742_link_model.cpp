@@ -65,13 +65,6 @@ int Vkd742Decimals(int record, uint16_t, int) {
   return -1;
 }
 
-struct DacInterlock {
-  int dacRecord;
-  uint16_t tag;
-  int remoteRecord;
-  const char* text;
-  const char* caption;
-};
 constexpr DacInterlock kDacInterlocks[] = {
     {kDacMode, kChannel1, kRemoteControl,
      "Для изменения значения параметра dAC1 необходимо сначала \r\nустановить параметр r-L1 в значение "
@@ -83,10 +76,17 @@ constexpr DacInterlock kDacInterlocks[] = {
      "VKD742 редактирование параметра dAC2 недоступно "},
 };
 
+int CheckDacInterlock(ControlHandle) {
+  return CheckDacInterlocks(kDacInterlocks, static_cast<int>(std::size(kDacInterlocks)));
+}
+
+}  // namespace
+
 // A channel under remote control keeps its DAC following the instrument: a write of dAC 0 is
 // turned into a read of dAC, which shows the instrument's value again.
-int CheckDacInterlock(ControlHandle) {
-  for (const DacInterlock& lock : kDacInterlocks) {
+int CheckDacInterlocks(const DacInterlock* locks, int count) {
+  for (const DacInterlock* it = locks; it != locks + count; ++it) {
+    const DacInterlock& lock = *it;
     if (Request.CurrentParamIndex != lock.dacRecord || Request.ChannelTag != lock.tag) continue;
     if (std::atoi(WorkTable[lock.remoteRecord].value) != 1 || std::atoi(WorkTable[lock.dacRecord].value) != 0)
       return 0;
@@ -101,9 +101,14 @@ int CheckDacInterlock(ControlHandle) {
   return 0;
 }
 
-}  // namespace
+int WorkingDecimalPoint() {
+  constexpr int kNoDecimalPoint = 4;
+  if (Request.ChannelTag == kChannel1) return std::atoi(WorkTable[kDecimalPoint].value);
+  if (Request.ChannelTag == kChannel2) return std::atoi(WorkTable[kDecimalPoint2].value);
+  return kNoDecimalPoint;
+}
 
-const LinkModel LinkData = [] {
+LinkModel FamilyLinkModel() {
   LinkModel m{};
   m.name = "VKD742";
   m.records = Records.data();
@@ -151,7 +156,9 @@ const LinkModel LinkData = [] {
   m.transaction.failedApplyCountsAsDone = true;
   m.transaction.beforeValueWrite = CheckDacInterlock;
   return m;
-}();
+}
+
+const LinkModel LinkData = FamilyLinkModel();
 
 void UseLinkModel() { SetActiveLinkModel(&LinkData); }
 

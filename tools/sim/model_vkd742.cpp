@@ -13,8 +13,10 @@ constexpr Access RW = Access::ReadWrite;
 constexpr Access RO = Access::ReadOnly;
 constexpr std::uint8_t kOwnAddress = kSecondAddress;
 
+}  // namespace
+
 // clang-format off
-const ParamDef kParams[] = {
+const ParamDef kVkd742Params[] = {
     // mnemonic  format     slots access default   traits                          range
     {"PV",       kFloat24,  2, RO, "25.0",   kOwnAddress | kMeasured},
     {"LuPV",     kFloat24,  2, RO, "25.0",   kOwnAddress | kMeasured},
@@ -72,11 +74,10 @@ const ParamDef kParams[] = {
     {"r.oUt",    kFloat24,  2, RW, "0.0",    kOwnAddress | kOutputSentinel},
 };
 // clang-format on
-
-}  // namespace
+const std::size_t kVkd742ParamCount = std::size(kVkd742Params);
 
 const ModelDef kVkd742Model = {
-    "VKD742", kParams, std::size(kParams), "Attr", "m.s.t.r.", "N.err", "APLY", "Addr", "A.LEn",
+    "VKD742", kVkd742Params, kVkd742ParamCount, "Attr", "m.s.t.r.", "N.err", "APLY", "Addr", "A.LEn",
 };
 
 }  // namespace vkdsim

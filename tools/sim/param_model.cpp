@@ -5,7 +5,7 @@
 namespace vkdsim {
 namespace {
 
-const ModelDef* const kModels[] = {&kVkd752Model, &kVkd742Model};
+const ModelDef* const kModels[] = {&kVkd752Model, &kVkd742Model, &kVkd741Model, &kVkd740Model};
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -67,5 +67,10 @@ extern const ModelDef kVkd752Model;
 extern const ModelDef kIdentityModels[];
 extern const std::size_t kIdentityModelCount;
 extern const ModelDef kVkd742Model;
+// The VKD742's parameters, which the VKD741 and VKD740 carry too.
+extern const ParamDef kVkd742Params[];
+extern const std::size_t kVkd742ParamCount;
+extern const ModelDef kVkd741Model;
+extern const ModelDef kVkd740Model;
 
 }  // namespace vkdsim

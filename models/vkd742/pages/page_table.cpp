@@ -25,20 +25,21 @@ const PageTableEntry PageTable[kPageCount] = {
      0x80},
 };
 
+// The calibration and secrecy tabs open only with their group code.
+bool AskGroupCodeOfPage(int pageType, int calibrationPageType, int secrecyPageType) {
+  static constexpr CodeGroup kCalibrationGroup{
+      L"CalibrationGroupCode", L"Для доступа к группе технологических параметров калибровки необходимо ввести пароль."};
+  static constexpr CodeGroup kSecrecyGroup{L"SecrGroupCode",
+                                           L"Для доступа к группе параметров секретности необходимо ввести пароль."};
+  if (pageType == calibrationPageType) return AskGroupCode(MainWindow, kCalibrationGroup);
+  if (pageType == secrecyPageType) return AskGroupCode(MainWindow, kSecrecyGroup);
+  return true;
+}
+
 namespace {
 
-// The calibration and secrecy tabs open only with their group code.
-constexpr CodeGroup kCalibrationGroup{
-    L"CalibrationGroupCode", L"Для доступа к группе технологических параметров калибровки необходимо ввести пароль."};
-constexpr CodeGroup kSecrecyGroup{L"SecrGroupCode",
-                                  L"Для доступа к группе параметров секретности необходимо ввести пароль."};
-
 bool AskCodeOfGroupPage(int pageType) {
-  switch (pageType) {
-    case kCalibrationPageType: return AskGroupCode(MainWindow, kCalibrationGroup);
-    case kSecrecyPageType: return AskGroupCode(MainWindow, kSecrecyGroup);
-    default: return true;
-  }
+  return AskGroupCodeOfPage(pageType, kCalibrationPageType, kSecrecyPageType);
 }
 
 // The r.oUt buttons name the values their channel's output kind allows (toU 0 analog, 1 key);

@@ -19,6 +19,9 @@ constexpr int kCalibrationPageType = 6;
 constexpr int kSecrecyPageType = 7;
 extern const PageTableEntry PageTable[kPageCount];
 extern const PageSet Pages;
+// The group-code gate of the family's calibration and secrecy tabs: false when the code of the
+// page's group was not given.
+bool AskGroupCodeOfPage(int pageType, int calibrationPageType, int secrecyPageType);
 
 // Worker routines; the parameter is the address of WorkerOperation.
 

@@ -1,0 +1,10 @@
+// The VKD740 configurator's model descriptor.
+#pragma once
+
+#include "shell/configurator_model.h"
+
+namespace vkd740 {
+
+extern const ConfiguratorModel Configurator;
+
+}  // namespace vkd740

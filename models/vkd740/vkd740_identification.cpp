@@ -1,0 +1,51 @@
+#include "vkd740_identification.h"
+
+#include <iterator>
+
+#include "link/family_names.h"
+#include "vkd740_records.h"
+
+namespace vkd740 {
+namespace {
+
+constexpr const char* kEchoVersions[] = {"V02.0021", "V02.0022", "V02.0023",
+                                         "V02.0024", "V02.0025", "V02.0026"};
+constexpr const char* kAcceptedVersions[] = {"V02.0021", "V02.0022", "V02.0023", "V02.0024", "V02.0025",
+                                             "V02.0026", "V02.0020", "V02.0019", "V02.0015"};
+
+// The decimal points of both inputs, then the protection switch, which "/write" and "/silent"
+// runs read too.
+// record, tag, default, restore colour, key cache, access level, only when, in write runs
+constexpr KeySettingRead kKeyReads[] = {
+    {kDecimalPoint, kChannel1, "1", true, false, false, 0, 0, false},
+    {kDecimalPoint2, kChannel2, "1", true, false, false, 0, 0, false},
+    {kProtection, kNoIndexTag, "0", true, false, false, 0, 0, true},
+};
+
+}  // namespace
+
+const IdentificationModel IdentificationData = [] {
+  IdentificationModel m{};
+  m.modelName = VKD_FAMILY_PREFIX_CYRILLIC "740";  // as the V02 firmware names it
+  m.deviceNameSkip = 2;
+  m.acceptedVersions = kAcceptedVersions;
+  m.acceptedVersionCount = static_cast<int>(std::size(kAcceptedVersions));
+  m.deviceNameRecord = kDeviceName;
+  m.versionRecord = kVersion;
+  m.outputKindRecord = kOutputKind;
+  m.answerDelayRecord = kAnswerDelay;
+  m.outputKindTexts[0] = "";
+  m.outputKindTexts[1] = "";
+  m.keyReads = kKeyReads;
+  m.keyReadCount = static_cast<int>(std::size(kKeyReads));
+  m.outputKindReads = nullptr;
+  m.outputKindReadCount = 0;
+  m.decimalPointResultPerChannel = true;
+  m.connectedStartIdentifies = false;
+  m.offlineOutputKindFromHeader = false;
+  m.echoAddressVersions = kEchoVersions;
+  m.echoAddressVersionCount = static_cast<int>(std::size(kEchoVersions));
+  return m;
+}();
+
+}  // namespace vkd740

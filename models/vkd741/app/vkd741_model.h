@@ -1,0 +1,10 @@
+// The VKD741 configurator's model descriptor.
+#pragma once
+
+#include "shell/configurator_model.h"
+
+namespace vkd741 {
+
+extern const ConfiguratorModel Configurator;
+
+}  // namespace vkd741
