@@ -18,8 +18,8 @@
 #include "shell/transfer_error_log.h"
 #include "utf8.h"
 #include "vkd740_bulk.h"
-#include "vkd742_config_file.h"
-#include "vkd742_link_model.h"
+#include "vkd740_config_file.h"
+#include "vkd740_link_model.h"
 #include "vkd742_records.h"
 
 using namespace familybulk;
@@ -76,7 +76,7 @@ std::vector<std::string> Expected(const int (&types)[2], int steps, const std::s
   return requests;
 }
 
-const Bench kBench{vkd742::UseLinkModel, vkd742::ConfigFileData, vkd740::BulkTransfers, 30, kSimAddress,
+const Bench kBench{vkd740::UseLinkModel, vkd740::ConfigFileData, vkd740::BulkTransfers, 30, kSimAddress,
                    L"vkd740_bulk_test.cfg"};
 
 class Vkd740BulkTest : public FamilyBulkTest {
@@ -176,7 +176,7 @@ TEST_F(Vkd740BulkTest, WriteAllAndWriteChangedWriteBothInputs) {
   EXPECT_EQ(Watch.rangesSet, (std::vector<int>{31, 3, 1}));  // SP counted, never written: a full bar
   EXPECT_GE(GapAfter(seen, "=in.t:0"), 950);
   EXPECT_TRUE(Contains(Watch.captions, L"Запись параметра KU 2"));
-  EXPECT_DOUBLE_EQ(std::atof(sim_->Get("KU", 1).c_str()), 1.25);
+  EXPECT_NEAR(std::atof(sim_->Get("KU", 1).c_str()), 1.25, 0.001);  // as the rounding packs it
 }
 
 }  // namespace

@@ -20,8 +20,8 @@
 #include "shell/transfer_error_log.h"
 #include "utf8.h"
 #include "vkd741_bulk.h"
-#include "vkd742_config_file.h"
-#include "vkd742_link_model.h"
+#include "vkd741_config_file.h"
+#include "vkd741_link_model.h"
 #include "vkd742_records.h"
 
 using namespace familybulk;
@@ -115,7 +115,7 @@ std::vector<std::string> ExpectedWriteAll(const Structure& s) {
   return requests;
 }
 
-const Bench kBench{vkd742::UseLinkModel, vkd742::ConfigFileData, vkd741::BulkTransfers, 28, kSimAddress,
+const Bench kBench{vkd741::UseLinkModel, vkd741::ConfigFileData, vkd741::BulkTransfers, 28, kSimAddress,
                    L"vkd741_bulk_test.cfg"};
 
 class Vkd741BulkTest : public FamilyBulkTest {

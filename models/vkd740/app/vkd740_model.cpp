@@ -5,10 +5,12 @@
 #include <iterator>
 
 #include "shell/bulk_model.h"
+#include "vkd740_bulk.h"
 #include "vkd740_config_file.h"
 #include "vkd740_identification.h"
 #include "vkd740_link_model.h"
 #include "vkd740_pages.h"
+#include "vkd740_report.h"
 
 namespace vkd740 {
 namespace {
@@ -27,9 +29,9 @@ const ConfiguratorModel Configurator{
     .pages = Pages,
     .measuredValueButtons = kMeasuredValueButtons,
     .measuredValueButtonCount = static_cast<int>(std::size(kMeasuredValueButtons)),
-    .bulk = kNoBulkTransfers,
+    .bulk = BulkTransfers,
     .registration = kNoRegistration,
-    .report = kNoReport,
+    .report = Report,
     .autotune = kNoAutotuning,
 };
 

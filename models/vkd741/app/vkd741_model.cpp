@@ -5,10 +5,12 @@
 #include <iterator>
 
 #include "shell/bulk_model.h"
+#include "vkd741_bulk.h"
 #include "vkd741_config_file.h"
 #include "vkd741_identification.h"
 #include "vkd741_link_model.h"
 #include "vkd741_pages.h"
+#include "vkd741_report.h"
 
 namespace vkd741 {
 namespace {
@@ -27,9 +29,9 @@ const ConfiguratorModel Configurator{
     .pages = Pages,
     .measuredValueButtons = kMeasuredValueButtons,
     .measuredValueButtonCount = static_cast<int>(std::size(kMeasuredValueButtons)),
-    .bulk = kNoBulkTransfers,
+    .bulk = BulkTransfers,
     .registration = kNoRegistration,
-    .report = kNoReport,
+    .report = Report,
     .autotune = kNoAutotuning,
 };
 
