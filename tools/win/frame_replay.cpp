@@ -21,6 +21,7 @@
 #include "link/reply_frame.h"
 #include "link/request_send.h"
 #include "link/serial_port.h"
+#include "number_option.h"
 
 namespace {
 
@@ -30,16 +31,7 @@ struct RecordedRequest {
 };
 
 bool TakeOption(const wchar_t* arg, const wchar_t* name, int* out) {
-  const size_t n = wcslen(name);
-  if (_wcsnicmp(arg, name, n) != 0) return false;
-  wchar_t* end = nullptr;
-  const long v = wcstol(arg + n, &end, 10);
-  if (end == arg + n || *end) {
-    fwprintf(stderr, L"frame-replay: bad value in %ls\n", arg);
-    exit(2);
-  }
-  *out = int(v);
-  return true;
+  return TakeNumberOption(L"frame-replay", arg, name, out);
 }
 
 bool LoadRequests(const wchar_t* path, std::vector<RecordedRequest>* requests) {

@@ -12,6 +12,7 @@
 #include "link/serial_port.h"
 #include "link/transaction.h"
 #include "vkd752_link_model.h"
+#include "number_option.h"
 
 namespace {
 
@@ -20,16 +21,7 @@ constexpr int VerRecord = 50;
 constexpr int PvRecord = 1;
 
 bool TakeOption(const wchar_t* arg, const wchar_t* name, int* out) {
-  const size_t n = wcslen(name);
-  if (_wcsnicmp(arg, name, n) != 0) return false;
-  wchar_t* end = nullptr;
-  const long v = wcstol(arg + n, &end, 10);
-  if (end == arg + n || *end) {
-    fwprintf(stderr, L"linkdemo: bad value in %ls\n", arg);
-    exit(2);
-  }
-  *out = int(v);
-  return true;
+  return TakeNumberOption(L"linkdemo", arg, name, out);
 }
 
 // One read with the link's ordinary request sequence; returns the transaction result.
