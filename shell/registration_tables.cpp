@@ -24,6 +24,6 @@ constexpr RegistrationChannel kVkd740Channels[] = {
 }  // namespace
 
 const RegistrationModel Vkd741Registration{kVkd741Channels, static_cast<int>(std::size(kVkd741Channels)),
-                                           L"Регистрация параметров PV", 196};
+                                           L"Регистрация параметра PV.", 196};
 const RegistrationModel Vkd740Registration{kVkd740Channels, static_cast<int>(std::size(kVkd740Channels)),
                                            L"Регистрация параметров PV, LuPV 1-го и 2-го входов.", 112};

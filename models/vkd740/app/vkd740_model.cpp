@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "shell/bulk_model.h"
+#include "shell/registration_tables.h"
 #include "vkd740_bulk.h"
 #include "vkd740_config_file.h"
 #include "vkd740_identification.h"
@@ -30,7 +31,7 @@ const ConfiguratorModel Configurator{
     .measuredValueButtons = kMeasuredValueButtons,
     .measuredValueButtonCount = static_cast<int>(std::size(kMeasuredValueButtons)),
     .bulk = BulkTransfers,
-    .registration = kNoRegistration,
+    .registration = Vkd740Registration,
     .report = Report,
     .autotune = kNoAutotuning,
 };

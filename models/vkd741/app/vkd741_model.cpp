@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "shell/bulk_model.h"
+#include "shell/registration_tables.h"
 #include "vkd741_bulk.h"
 #include "vkd741_config_file.h"
 #include "vkd741_identification.h"
@@ -30,7 +31,7 @@ const ConfiguratorModel Configurator{
     .measuredValueButtons = kMeasuredValueButtons,
     .measuredValueButtonCount = static_cast<int>(std::size(kMeasuredValueButtons)),
     .bulk = BulkTransfers,
-    .registration = kNoRegistration,
+    .registration = Vkd741Registration,
     .report = Report,
     .autotune = kNoAutotuning,
 };
