@@ -15,9 +15,8 @@ export VKD_REPO VKD_COM_DIR VKD_SIM
 # major version 6 and later; Windows 7 is the NT branch they were tested against.
 VKD_WINE_VERSION=win7
 VKD_COM_PORTS=30
-# Ports above the bench's that stay absent: Wine gives the host's own serial devices the first
-# free numbers, which would otherwise be the ports the tests open as missing ones.
-VKD_COM_ABSENT_UNTIL=40
+# Wine gives the machine's own serial devices (/dev/ttyS*, at most 32) the next free numbers,
+# COM31 on: the tests take COM91 and above as ports that do not exist.
 # The programs' users run Russian Windows: system texts in Russian, ANSI code page 1251.
 VKD_WINE_LOCALE=ru_RU.UTF-8
 
@@ -123,7 +122,7 @@ vkd_wine_env() {
 }
 
 vkd_prefix_stamp() {
-  printf 'version=%s ports=%s absent=%s com=%s locale=%s unmanaged html-print printer=%s\n' "$VKD_WINE_VERSION" "$VKD_COM_PORTS" "$VKD_COM_ABSENT_UNTIL" \
+  printf 'version=%s ports=%s absent=91 com=%s locale=%s unmanaged html-print printer=%s\n' "$VKD_WINE_VERSION" "$VKD_COM_PORTS" \
     "$VKD_COM_DIR" "${LC_ALL:-}" "$VKD_PDF_PRINTER"
 }
 
@@ -182,10 +181,6 @@ vkd_prepare_prefix() {
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f
     for n in $(seq 1 "$VKD_COM_PORTS"); do
       wine reg add 'HKLM\Software\Wine\Ports' /v "COM$n" /t REG_SZ /d "$VKD_COM_DIR/COM$n" /f
-    done
-    # An empty mapping keeps the number taken and the port absent.
-    for n in $(seq $((VKD_COM_PORTS + 1)) "$VKD_COM_ABSENT_UNTIL"); do
-      wine reg add 'HKLM\Software\Wine\Ports' /v "COM$n" /t REG_SZ /d "" /f
     done
   } >/dev/null 2>&1 </dev/null
   mkdir -p "$VKD_LOG_DIR"

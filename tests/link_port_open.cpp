@@ -91,7 +91,7 @@ TEST_F(PortOpen, AbsentPortsAreNamedInTheBox)
     const struct {
         int port;
         const char* text;
-    } absent[] = {{32, "  Порт COM32 не обнаружен.  "}, {33, "  Порт COM33 не обнаружен.  "}};
+    } absent[] = {{92, "  Порт COM92 не обнаружен.  "}, {93, "  Порт COM93 не обнаружен.  "}};
     for (size_t i = 0; i < 2; ++i) {
         Network().port = absent[i].port;
         EXPECT_EQ(OpenConfiguredPort(nullptr), ERROR_FILE_NOT_FOUND);

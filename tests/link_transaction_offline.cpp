@@ -18,7 +18,7 @@ using vkdtest::WideToUtf8;
 
 namespace {
 
-constexpr int kAbsentPort = 32;  // no COM32 in the bench's prefix
+constexpr int kAbsentPort = 92;  // no COM92 in the bench's prefix
 constexpr char kQuestionText[] =
     "Программа не получила ответной квитанции от прибора,  \nвозможно отсутствует связь. Продолжить?  ";
 constexpr char kQuestionCaption[] = "  Конфигуратор - ошибка связи";
@@ -236,7 +236,7 @@ TEST_F(OfflineTransaction, OptionRunThatCannotOpenItsPortShowsWhyAndFailsAtTheWr
     const auto box = watcher.WaitForBox(0, 5s);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->caption, "VKD752  Ошибка порта");
-    EXPECT_EQ(box->text, "  Порт COM32 не обнаружен.  ");
+    EXPECT_EQ(box->text, "  Порт COM92 не обнаружен.  ");
     EXPECT_EQ(watcher.Count(), 1u) << "a failed attempt must not reopen the port of an option run";
     EXPECT_EQ(PortClosed, 1);
     EXPECT_EQ(ComPortHandle, nullptr);

@@ -164,7 +164,7 @@ TEST_F(LoaderFiles, NetworkSettingsReachTheHeaderOnlyOnApply)
   vkdtest::MessageBoxWatcher watcher;
   LoaderHeader.instrumentType = 12;
   TypeFileInMemory = 12;
-  LoaderHeader.network.port = 31;  // no such port here: the dialog stays after applying
+  LoaderHeader.network.port = 91;  // no such port here: the dialog stays after applying
   LoaderHeader.network.address = 5;
   LoaderHeader.pendingAddress = 300;
   LoaderHeader.pendingAddressLength = Address8Bit;
@@ -208,7 +208,7 @@ TEST_F(LoaderFiles, NetworkSettingsReachTheHeaderOnlyOnApply)
   EXPECT_EQ(At(vkdtest::ReadFileBytes(Path(L"VKD752v020025.cfg")), 28), 7) << "manual mode: the type file too";
   const auto boxes2 = watcher.Boxes();
   ASSERT_EQ(boxes2.size(), 2u);
-  EXPECT_EQ(boxes2[1].text, "  Порт COM31 не обнаружен.  ");
+  EXPECT_EQ(boxes2[1].text, "  Порт COM91 не обнаружен.  ");
 }
 
 }  // namespace

@@ -249,8 +249,8 @@ TEST_F(Vkd742Program, OptionRunsEndWithTheirExitCodes) {
       {"read, instrument at another address", nullptr,
        L"/read /close /Port:11 /bPS:115200 /RS485:off /ALen:8 /Addr:30", 202},
       // A port that does not exist: the identification before the run finds no instrument.
-      {"read, no port", nullptr, L"/read /close /Port:33 /bPS:115200 /RS485:off /ALen:8 /Addr:20", 202,
-       "  Порт COM33 не обнаружен.  "},
+      {"read, no port", nullptr, L"/read /close /Port:93 /bPS:115200 /RS485:off /ALen:8 /Addr:20", 202,
+       "  Порт COM93 не обнаружен.  "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,6 +4,8 @@
 #include "shell/page_host.h"
 #include "vkd640_pages.h"
 #include "vkd640_records.h"
+#include "vkd640_rules.h"
+#include "vkd640_state.h"
 
 namespace vkd640 {
 namespace {
@@ -16,6 +18,13 @@ bool SelfPageOnShow() { return CurrentPageType == kSelfPageType; }
 constexpr RecordSpan kCountedValues[] = {{kSP, kAnswerDelay}};
 constexpr RecordSpan kCountedEdits[] = {{kSP, kAnswerDelay}};
 constexpr RecordSpan kCountedAtAnyLevel[] = {{kRamp, kRamp}};
+
+// The controls follow what a run read or wrote; read all also takes the input type first.
+constexpr BulkRule kReadAllRules[] = {ApplyInput1TypeRules, ApplyControlModeRules, ApplyOutput2KindRules,
+                                      ApplyAlarmTypeRules,  ApplyLoopBreakRules,   ApplyPerOutputRules,
+                                      ApplyRunStateRules};
+constexpr BulkRule kWriteRules[] = {ApplyControlModeRules, ApplyOutput2KindRules, ApplyAlarmTypeRules,
+                                    ApplyLoopBreakRules,   ApplyPerOutputRules,   ApplyRunStateRules};
 
 }  // namespace
 
@@ -33,10 +42,10 @@ const BulkModel BulkTransfers{
     // The Comm group write has ended before a bulk run takes the worker slot.
     .commGroupWriteActive = BulkNever,
     .changes = {SpansOf(kCountedValues), SpansOf(kCountedEdits), kNoRecords, SpansOf(kCountedAtAnyLevel)},
-    .readAllRules = kNoBulkRules,
-    .writeAllRules = kNoBulkRules,
-    .writeChangedRules = kNoBulkRules,
-    .resetPageWorkerFlags = BulkNothing,
+    .readAllRules = RulesOf(kReadAllRules),
+    .writeAllRules = RulesOf(kWriteRules),
+    .writeChangedRules = RulesOf(kWriteRules),
+    .resetPageWorkerFlags = ResetInputTypeFlags,
     .unbuiltFrames = UnbuiltFrame::SentAnyway,
     .regulator = {kRunStop, kAutotune, kEditedOutput, kControlMode},
 };
