@@ -158,13 +158,31 @@ HWND FindNetworkDialog() {
 
 // Refused addresses are cleared in the dialog's copy only: "Отмена" leaves the header as it
 // was; an accepted "Применить" puts the settings into the header and both files.
+// A port of the dialog's list (COM1…COM32) that this machine does not have: the bench maps its
+// own ports from COM1 and Wine gives the machine's serial devices the numbers after them.
+int AbsentListedPort()
+{
+  for (int port = 32; port >= 1; --port) {
+    const std::wstring name = L"\\\\.\\COM" + std::to_wstring(port);
+    const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      CloseHandle(handle);
+    } else if (GetLastError() == ERROR_FILE_NOT_FOUND) {
+      return port;
+    }
+  }
+  return 0;
+}
+
 TEST_F(LoaderFiles, NetworkSettingsReachTheHeaderOnlyOnApply)
 {
+  const int absentPort = AbsentListedPort();
+  if (absentPort == 0) GTEST_SKIP() << "every port of the list exists on this machine";
   ASSERT_TRUE(LoadRichEditFromSystemFolder());
   vkdtest::MessageBoxWatcher watcher;
   LoaderHeader.instrumentType = 12;
   TypeFileInMemory = 12;
-  LoaderHeader.network.port = 91;  // no such port here: the dialog stays after applying
+  LoaderHeader.network.port = absentPort;  // the dialog stays after applying
   LoaderHeader.network.address = 5;
   LoaderHeader.pendingAddress = 300;
   LoaderHeader.pendingAddressLength = Address8Bit;
@@ -208,7 +226,7 @@ TEST_F(LoaderFiles, NetworkSettingsReachTheHeaderOnlyOnApply)
   EXPECT_EQ(At(vkdtest::ReadFileBytes(Path(L"VKD752v020025.cfg")), 28), 7) << "manual mode: the type file too";
   const auto boxes2 = watcher.Boxes();
   ASSERT_EQ(boxes2.size(), 2u);
-  EXPECT_EQ(boxes2[1].text, "  Порт COM91 не обнаружен.  ");
+  EXPECT_EQ(boxes2[1].text, "  Порт COM" + std::to_string(absentPort) + " не обнаружен.  ");
 }
 
 }  // namespace
