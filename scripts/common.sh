@@ -89,6 +89,9 @@ vkd_layout_dist() {
   vkd_write_access_codes "$VKD_REPO/dist/VKD752v020025/codes.ini"
   local folder
   for folder in VKD640v020021 VKD750v020022; do vkd_write_vkd640_group_codes "$VKD_REPO/dist/$folder/codes.ini"; done
+  for folder in VKD742v020020 VKD741v020024 VKD740v020022; do
+    vkd_write_vkd74x_group_codes "$VKD_REPO/dist/$folder/codes.ini"
+  done
 }
 
 # The VKD752 configurator's access codes, in its settings file beside the program (a registry
@@ -104,6 +107,13 @@ vkd_write_access_codes() {
 vkd_write_vkd640_group_codes() {
   printf '[Codes]\r\nCalibrationGroupCode=%s\r\nSecrGroupCode=%s\r\nSelfGroupCode=%s\r\n' \
     "${VKD640_CALIBRATION_GROUP_CODE:-629}" "${VKD640_SECR_GROUP_CODE:-738}" "${VKD640_SELF_GROUP_CODE:-53}" >"$1"
+}
+
+# The group codes of the calibration and secrecy tabs of the VKD742, VKD741 and VKD740, the same
+# settings file beside each program; the VKD640's codes unless the variables say otherwise.
+vkd_write_vkd74x_group_codes() {
+  printf '[Codes]\r\nCalibrationGroupCode=%s\r\nSecrGroupCode=%s\r\n' \
+    "${VKD74X_CALIBRATION_GROUP_CODE:-629}" "${VKD74X_SECR_GROUP_CODE:-738}" >"$1"
 }
 
 # --- Wine -----------------------------------------------------------------------------------
