@@ -6,6 +6,7 @@
 
 #include "shell/bulk_model.h"
 #include "shell/registration_tables.h"
+#include "io_pages.h"
 #include "vkd741_bulk.h"
 #include "vkd741_config_file.h"
 #include "vkd741_identification.h"
@@ -34,6 +35,8 @@ const ConfiguratorModel Configurator{
     .registration = Vkd741Registration,
     .report = Report,
     .autotune = kNoAutotuning,
+    // The VKD742's factory configuration, which these instruments share, and its DAC rule.
+    .loadFactoryDefaults = vkd742::LoadFactoryDefaults,
 };
 
 }  // namespace vkd741
