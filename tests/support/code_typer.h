@@ -30,14 +30,15 @@ class CodeTyper {
   int typed = 0;
 
  private:
-  // A dialog that waits for a code is enabled (no box over it) with an empty field: the field
-  // is emptied as soon as a code is checked.
+  // A dialog that waits for a code is shown (its initialisation, which sets the prompt and
+  // prepares the field, is over), enabled (no box over it) and has an empty field: the field is
+  // emptied as soon as a code is checked.
   void Run() {
     using namespace std::chrono_literals;
     while (!stop_ && typed < static_cast<int>(codes_.size())) {
       HWND dialog = FindWindowW(L"#32770", kGroupCodeDialogTitle);
       HWND field = dialog ? GetDlgItem(dialog, IDC_GROUP_CODE_FIELD) : nullptr;
-      if (!field || !IsWindowEnabled(dialog) || GetWindowTextLengthW(field) != 0) {
+      if (!field || !IsWindowVisible(dialog) || !IsWindowEnabled(dialog) || GetWindowTextLengthW(field) != 0) {
         std::this_thread::sleep_for(20ms);
         continue;
       }
