@@ -47,17 +47,12 @@ const RemoteChannel kChannels[] = {
      L"VKD741 редактирование параметра r.oUt недоступно "},
 };
 
-int BeforeParamCommand(HWND page, const PageParam& param, int origin) {
-  return RemoteControlInterlock(page, kChannels, param, origin);
-}
-
-bool RefuseWrite(HWND page, const PageParam& param) {
-  if (param.record == kReturnTime) return RejectNonIntegerValue() != 0;
-  return RemoteOutputRefused(page, kChannels, param);
-}
-
-const PageProtocol kLvopProtocol{kLvopParams,         static_cast<int>(std::size(kLvopParams)), NoFollowUp,
-                                 AutoWriteListChange, BeforeParamCommand,                       RefuseWrite};
+const PageProtocol kLvopProtocol{kLvopParams,
+                                 static_cast<int>(std::size(kLvopParams)),
+                                 NoFollowUp,
+                                 AutoWriteListChange,
+                                 LvopBeforeParamCommand<kChannels>,
+                                 LvopRefuseWrite<kChannels>};
 
 const PageForm kLvopForm{kLvopProtocol, kValueLists, IDC_LVOP_EDIT_HEADING, {}, {}, NoPageRule};
 

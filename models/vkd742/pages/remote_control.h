@@ -8,7 +8,9 @@
 
 #include <cstdint>
 
+#include "link/reply_checks.h"
 #include "shell/page_form.h"
+#include "vkd742_records.h"
 
 namespace vkd742 {
 
@@ -32,5 +34,17 @@ int RemoteControlInterlock(HWND page, TableRef<RemoteChannel> channels, const Pa
 // A write's own check of r.oUt: a number within 0..1, with a key output 0 or 1 only; true when
 // refused (the page has said why). Other parameters pass.
 bool RemoteOutputRefused(HWND page, TableRef<RemoteChannel> channels, const PageParam& param);
+
+// The LvoP page's protocol hooks over a program's channels: the interlock before a command;
+// before a write, rESt in whole numbers and r.oUt by its check.
+template <const auto& channels>
+int LvopBeforeParamCommand(HWND page, const PageParam& param, int origin) {
+  return RemoteControlInterlock(page, channels, param, origin);
+}
+template <const auto& channels>
+bool LvopRefuseWrite(HWND page, const PageParam& param) {
+  if (param.record == kReturnTime) return RejectNonIntegerValue() != 0;
+  return RemoteOutputRefused(page, channels, param);
+}
 
 }  // namespace vkd742
