@@ -339,6 +339,8 @@ void PollStep() {
     Transfer(m.autotuneRecord, m.plainTag, ReadOperation);
     Sleep(kStepPauseMs);
     running = running || ValueOf(m.autotuneRecord) != 0;
+    // The user gave the link up: nothing more goes on the line, and the run stays aborted.
+    if (Run.AutotuneTimer == 0) break;
   }
   GiveBackBus();
   if (Run.AutotuneActive == 1) {

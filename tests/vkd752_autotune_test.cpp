@@ -28,7 +28,17 @@ constexpr wchar_t kCaption[] = L"  VKD752 Автонастройка";
 constexpr int kRestore = 1452, kStatus = 1453, kStartStop = 1454, kClose = 1487;
 constexpr int kPBefore = 1440, kPAfter = 1441, kIAfter = 1443, kInFAfter = 1447;
 
-enum class Course { Refused, RunsToItsEnd, StoppedByButton, ClosedWhileTuning, Restored };
+enum class Course {
+  Refused,
+  RunsToItsEnd,
+  StoppedByButton,
+  StopRefusedThenStopped,  // the instrument refuses the first At = 0
+  ClosedWhileTuning,
+  CloseDeclined,           // "No" to the close question, then stopped
+  LinkLostGoOn,            // the line falls silent, "Yes" to the link question, the line comes back
+  LinkLostGiveUp,          // the line falls silent, "No" to the link question
+  Restored,
+};
 
 struct Scenario {
   const char* name;
@@ -95,26 +105,8 @@ class Vkd752Autotune : public vkdtest::ConfiguratorProcessTest {
     return requests;
   }
 
-  vkdtest::LoaderFolder loader_{kVkd752UnderTest, L"vkdat"};
-  vkdtest::SimControl sim_{vkdtest::SimControlPort(kPort)};
-  HWND dialog_ = nullptr;
-  std::vector<std::string> boxes_;
-};
-
-TEST_F(Vkd752Autotune, ScenariosEndWithTheirStatusFramesAndExitCodes) {
-  const Scenario scenarios[] = {
-      {"regulator stopped", {"set r-S 0"}, Course::Refused, L"", 0, false, 211},
-      {"success", {"autotune 3000 ok"}, Course::RunsToItsEnd, L"АВТОНАСТРОЙКА ЗАВЕРШЕНА", 1, true, 0},
-      {"failure", {"autotune 3000 fail"}, Course::RunsToItsEnd, L"АВТОНАСТРОЙКА ЗАКОНЧЕНА НЕУДАЧНО", 1, true, 212},
-      {"stop", {"autotune 60000 ok"}, Course::StoppedByButton, L"АВТОНАСТРОЙКА ОСТАНОВЛЕНА", 2, true, 205},
-      {"close while tuning", {"autotune 60000 ok"}, Course::ClosedWhileTuning, L"", 2, true, 205},
-      {"restore", {"autotune 3000 ok"}, Course::Restored, L"АВТОНАСТРОЙКА ЗАВЕРШЕНА", 1, true, 0},
-      // The instrument refuses the start: a failed tuning, never one running or finished.
-      {"start refused", {"autotune 3000 ok", "fault refuse At 51"}, Course::RunsToItsEnd,
-       L"АВТОНАСТРОЙКА ЗАКОНЧЕНА НЕУДАЧНО", 1, false, 212},
-  };
-  for (const Scenario& s : scenarios) {
-    SCOPED_TRACE(s.name);
+  // One course of a tuning through an "/at.off:" run, then what the line saw.
+  void RunScenario(const Scenario& s) {
     ResetInstrument();
     for (const std::string& command : s.sim) sim_.Command(command);
     sim_.Clear();
@@ -143,9 +135,55 @@ TEST_F(Vkd752Autotune, ScenariosEndWithTheirStatusFramesAndExitCodes) {
           EXPECT_TRUE(WaitForStatus(s.status)) << vkdtest::WideToUtf8(Text(kStatus));
           EXPECT_EQ(Text(kStartStop), L"Запустить автонастройку");
           break;
+        case Course::StopRefusedThenStopped:
+          sim_.Fault("refuse At 51");
+          Press(kStartStop);
+          ASSERT_TRUE(WaitFor([&] {
+            const std::vector<std::string> line = LineRequests();
+            return std::count(line.begin(), line.end(), "w At") == 2;
+          }));
+          // Still tuning, still marked so: the button stops again.
+          EXPECT_EQ(sim_.Get("At"), "1");
+          EXPECT_EQ(Text(kStartStop), L"Остановить автонастройку");
+          EXPECT_NE(Text(kStatus), s.status);
+          sim_.Fault("clear");
+          Press(kStartStop);
+          EXPECT_TRUE(WaitForStatus(s.status)) << vkdtest::WideToUtf8(Text(kStatus));
+          EXPECT_EQ(sim_.Get("At"), "0");
+          break;
         case Course::ClosedWhileTuning:
           Press(kClose);
           EXPECT_EQ(ExitCode(IDYES), s.exitCode);
+          break;
+        case Course::CloseDeclined:
+          Press(kClose);
+          ASSERT_TRUE(WaitFor([&] { return !boxes_.empty(); }, IDNO));
+          EXPECT_EQ(boxes_[0], "Автонастройка не завершена. Прервать автонастройку?  ");
+          // The dialog stays and goes on polling the tuning.
+          {
+            const size_t seen = LineRequests().size();
+            EXPECT_TRUE(WaitFor([&] {
+              const std::vector<std::string> line = LineRequests();
+              return line.size() >= seen + 2 && line[seen] == "r At" && line[seen + 1] == "r At";
+            })) << ::testing::PrintToString(LineRequests());
+          }
+          EXPECT_TRUE(IsWindow(dialog_));
+          EXPECT_TRUE(WaitForStatus(L"ВЫПОЛНЯЕТСЯ АВТОНАСТРОЙКА"));
+          Press(kStartStop);
+          EXPECT_TRUE(WaitForStatus(s.status)) << vkdtest::WideToUtf8(Text(kStatus));
+          break;
+        case Course::LinkLostGoOn:
+          sim_.Fault("silent");
+          ASSERT_TRUE(WaitFor([&] { return !boxes_.empty(); }, IDYES, 90));
+          sim_.Fault("clear");
+          // The poll goes on and sees the end the instrument reached meanwhile.
+          EXPECT_TRUE(WaitForStatus(s.status)) << vkdtest::WideToUtf8(Text(kStatus));
+          break;
+        case Course::LinkLostGiveUp:
+          sim_.Fault("silent");
+          ASSERT_TRUE(WaitFor([&] { return !boxes_.empty(); }, IDNO, 90));
+          // "No" gives the tuning up and ends the caller's run.
+          EXPECT_EQ(ExitCode(IDNO), s.exitCode);
           break;
         case Course::Restored:
           ASSERT_TRUE(WaitForStatus(s.status));
@@ -172,7 +210,11 @@ TEST_F(Vkd752Autotune, ScenariosEndWithTheirStatusFramesAndExitCodes) {
         EXPECT_EQ(IsWindowEnabled(GetDlgItem(dialog_, kRestore)) != 0, succeeded);
         EXPECT_EQ(Text(kPBefore), L"20.0");
       }
-      if (s.course != Course::ClosedWhileTuning) {
+      if (s.course == Course::LinkLostGoOn || s.course == Course::LinkLostGiveUp) {
+        ASSERT_FALSE(boxes_.empty());
+        EXPECT_NE(boxes_[0].find("Программа не получила ответной квитанции от прибора"), std::string::npos) << boxes_[0];
+      }
+      if (s.course != Course::ClosedWhileTuning && s.course != Course::LinkLostGiveUp) {
         Press(kClose);
         EXPECT_EQ(ExitCode(IDNO), s.exitCode);
       }
@@ -200,8 +242,108 @@ TEST_F(Vkd752Autotune, ScenariosEndWithTheirStatusFramesAndExitCodes) {
       const std::vector<std::string> expected = {"w Attr", "w P", "w Attr", "w i", "w Attr", "w d", "w Attr", "w inF"};
       EXPECT_EQ(writes, expected);
     }
-    EndProcess();
   }
+
+  void RunScenarios(const std::vector<Scenario>& scenarios) {
+    for (const Scenario& s : scenarios) {
+      SCOPED_TRACE(s.name);
+      RunScenario(s);
+      EndProcess();
+      if (HasFatalFailure()) return;
+    }
+  }
+
+  vkdtest::LoaderFolder loader_{kVkd752UnderTest, L"vkdat"};
+  vkdtest::SimControl sim_{vkdtest::SimControlPort(kPort)};
+  HWND dialog_ = nullptr;
+  std::vector<std::string> boxes_;
+};
+
+TEST_F(Vkd752Autotune, ScenariosEndWithTheirStatusFramesAndExitCodes) {
+  RunScenarios({
+      {"regulator stopped", {"set r-S 0"}, Course::Refused, L"", 0, false, 211},
+      {"success", {"autotune 3000 ok"}, Course::RunsToItsEnd, L"АВТОНАСТРОЙКА ЗАВЕРШЕНА", 1, true, 0},
+      {"failure", {"autotune 3000 fail"}, Course::RunsToItsEnd, L"АВТОНАСТРОЙКА ЗАКОНЧЕНА НЕУДАЧНО", 1, true, 212},
+      {"stop", {"autotune 60000 ok"}, Course::StoppedByButton, L"АВТОНАСТРОЙКА ОСТАНОВЛЕНА", 2, true, 205},
+      {"close while tuning", {"autotune 60000 ok"}, Course::ClosedWhileTuning, L"", 2, true, 205},
+      {"restore", {"autotune 3000 ok"}, Course::Restored, L"АВТОНАСТРОЙКА ЗАВЕРШЕНА", 1, true, 0},
+      // The instrument refuses the start: a failed tuning, never one running or finished.
+      {"start refused", {"autotune 3000 ok", "fault refuse At 51"}, Course::RunsToItsEnd,
+       L"АВТОНАСТРОЙКА ЗАКОНЧЕНА НЕУДАЧНО", 1, false, 212},
+  });
+}
+
+// A stop the instrument refuses, or a close the user takes back, leaves the tuning running and
+// the button able to stop it.
+TEST_F(Vkd752Autotune, AStopNotCarriedOutLeavesTheTuningToBeStoppedAgain) {
+  RunScenarios({
+      {"stop refused, then taken", {"autotune 60000 ok"}, Course::StopRefusedThenStopped,
+       L"АВТОНАСТРОЙКА ОСТАНОВЛЕНА", 3, true, 205},
+      {"close declined", {"autotune 60000 ok"}, Course::CloseDeclined, L"АВТОНАСТРОЙКА ОСТАНОВЛЕНА", 2, true, 205},
+  });
+}
+
+// The line falls silent while the tuning is polled: the link's question decides.
+TEST_F(Vkd752Autotune, ALostLinkIsWaitedForOrGivesTheTuningUp) {
+  RunScenarios({
+      // The unanswered reads leave the caller's run with 202 even when the tuning then ends well.
+      {"link lost, go on", {"autotune 6000 ok"}, Course::LinkLostGoOn, L"АВТОНАСТРОЙКА ЗАВЕРШЕНА", 1, true, 202},
+      {"link lost, give up", {"autotune 60000 ok"}, Course::LinkLostGiveUp, L"", 1, true, 205},
+  });
+}
+
+// The settings' columns over a tuning that ends well and a restore: the values before, what the
+// instrument holds after, the old values written back; ramP by its switch text (two leading
+// blanks when read, one when restored).
+TEST_F(Vkd752Autotune, ColumnsShowTheSettingsBeforeAfterAndRestored) {
+  struct Row {
+    const char* name;
+    int beforeField;  // the after field is the next id
+    const wchar_t* before;
+    const wchar_t* restored;
+  };
+  const Row rows[] = {
+      {"P", 1440, L"20.0", L"20.0"},
+      {"i", 1442, L"100.0", L"100.0"},
+      {"d", 1444, L"30.0", L"30.0"},
+      {"inF", 1446, L"1", L"1"},
+      {"ramP", 1592, L"  oFF - выкл.", L" oFF - выкл."},
+  };
+  ResetInstrument();
+  sim_.Command("set ramP 0");
+  sim_.Command("autotune 3000 ok");
+  StartProgram(loader_.Program(), kRunLine);
+  ASSERT_TRUE(WaitFor([&] { return (dialog_ = vkdtest::FindTopWindow(process_.dwProcessId, kCaption)); }));
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(dialog_, kStartStop)) != 0; }));
+  if (Text(kStartStop) == L"Запустить автонастройку") Press(kStartStop);
+  ASSERT_TRUE(WaitForStatus(L"АВТОНАСТРОЙКА ЗАВЕРШЕНА"));
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(dialog_, kRestore)) != 0; }));
+  EXPECT_EQ(Text(1456), L"30.0");  // SP
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Text(row.beforeField), row.before);
+    const std::string held = sim_.Get(row.name);
+    if (std::string(row.name) == "ramP") {
+      EXPECT_EQ(Text(row.beforeField + 1), row.before);
+    } else {
+      EXPECT_NE(std::atof(held.c_str()), std::atof(vkdtest::WideToUtf8(row.before).c_str()));  // tuned
+      EXPECT_EQ(std::atof(vkdtest::WideToUtf8(Text(row.beforeField + 1)).c_str()), std::atof(held.c_str()))
+          << vkdtest::WideToUtf8(Text(row.beforeField + 1));
+    }
+  }
+
+  Press(kRestore);
+  EXPECT_TRUE(WaitFor([&] { return Text(1593) == L" oFF - выкл."; })) << vkdtest::WideToUtf8(Text(1593));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Text(row.beforeField + 1), row.restored);
+    EXPECT_EQ(Text(row.beforeField), row.before);
+  }
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog_, kRestore)));
+  EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
+  Press(kClose);
+  EXPECT_EQ(ExitCode(IDNO), 0u);
+  EndProcess();
 }
 
 // SP and Pv0 while the tuning is polled: a read shows what the instrument holds, a write puts the
