@@ -1,14 +1,8 @@
 // The LvoP page created from its template, against the simulated VKD752 on COM8: filling and
 // storing the controls, single reads and writes through the parameter commands and through
 // the context menu's commands, and the order of the page read and group write threads.
-#include "link_transaction_helpers.h"
 #include "page_ids.h"
-#include "shell/mode_flags.h"
-#include "shell/page_host.h"
-#include "shell/page_protocol.h"
-#include "shell/value_fields.h"
-#include "shell/worker_slot.h"
-#include "sim_control.h"
+#include "sim_page_bench.h"
 #include "sim_requests.h"
 #include "vkd752_pages.h"
 
@@ -20,11 +14,12 @@
 #include <vector>
 
 using namespace linktest;
-using vkdtest::SimControl;
+using simpage::PumpMessages;
+using simpage::ServeMessagesUntil;
 
 namespace {
 
-constexpr unsigned short kControlPort = VKD_CONTROL_PORT_BASE + 8;
+constexpr int kSimPort = 8;
 constexpr int kSimAddress = 1;
 
 // The menu the page tracked for a click, and the item the "user" picks in it.
@@ -41,8 +36,7 @@ int RecordBox(HWND, const wchar_t* text, const wchar_t*, UINT)
     return BoxAnswer;
 }
 // The configurator's colouring; its boxes recorded.
-struct LvopHost : RecordingHost {
-    void PaintControl(HWND control, uint32_t colour) override { ShellLinkHost::PaintControl(control, colour); }
+struct LvopHost : simpage::PaintingHost {
     int ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) override
     {
         return RecordBox(owner, text, caption, type);
@@ -52,24 +46,6 @@ LvopHost Lvop;
 int AutotuneDialogsOpened = 0;
 void RecordAutotuneDialog(HWND) { ++AutotuneDialogsOpened; }
 int ChosenMenuItem = 0;
-
-void PumpMessages()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-// Serves the thread's messages, as a modal loop does, until `done` or `limit` has gone by.
-void ServeMessagesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        PumpMessages();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
 
 // While the menu is open the system's menu loop dispatches what arrives for the thread's
 // windows (sent and posted messages alike); > 0: this loop runs until the simulator has
@@ -90,16 +66,11 @@ int PickMenuItem(HMENU menu, int, int, HWND)
     return ChosenMenuItem;
 }
 
-class LvopPageTest : public LinkTest {
+class LvopPageTest : public simpage::SimPageTest {
 protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        BindLinkHost(Lvop);
-        BindPageSet(vkd752::Pages);
-        ::Run.DeviceDisconnected = 0;
-        AutoWriteMode = 0;
-        PageReadMask[0] = PageReadMask[1] = PageReadMask[2] = 0;
         SetParamMenuTracker(PickMenuItem);
         TrackedMenu = nullptr;
         ChosenMenuItem = 0;
@@ -110,21 +81,14 @@ protected:
         BoxAnswer = IDOK;
         vkd752::OpenAutotuneDialog = RecordAutotuneDialog;
         AutotuneDialogsOpened = 0;
-        Network().port = 8;
-        Network().address = kSimAddress;
-        ASSERT_TRUE(LoadLibraryW(L"riched20.dll"));
-
-        sim_ = std::make_unique<SimControl>(kControlPort);
-        sim_->Fault("clear");
+        OpenBench(vkd752::UseLinkModel, Lvop, vkd752::Pages, {kSimPort, kSimAddress});
+        if (HasFatalFailure())
+            return;
         for (const char* reset : {"SP 30.0", "r-S 0", "At 0", "r-L 0", "r.oUt 0.0", "tdev 0"})
             sim_->Command(std::string("set ") + reset);
         for (const char* param : {"SP", "r-S", "At", "r-L", "r.oUt"})
             sim_->SetAttr(param, true, true);
-        ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
-        sim_->Clear();
 
-        container_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 900, 600, nullptr, nullptr,
-                                     GetModuleHandleW(nullptr), nullptr);
         page_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_LVOP_PAGE), container_,
                                    vkd752::LvopPageDlgProc, 0);
         ASSERT_TRUE(page_);
@@ -135,15 +99,9 @@ protected:
     void TearDown() override
     {
         StopWorker();
-        if (page_)
-            DestroyWindow(page_);
-        CurrentPage = nullptr;
-        ::Run.CurrentPage = nullptr;
-        DestroyWindow(container_);
+        CloseBench();
         SetParamMenuTracker(TrackParamMenu);
         vkd752::OpenAutotuneDialog = vkd752::AutotuneDialogNotBuilt;
-        if (sim_)
-            sim_->Fault("clear");
         LinkTest::TearDown();
     }
 
@@ -169,19 +127,6 @@ protected:
     {
         SendMessageW(page_, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), origin);
     }
-    // Runs a page worker as the host does and serves the page until it ends.
-    void RunWorker(LPTHREAD_START_ROUTINE routine, int operation)
-    {
-        ASSERT_TRUE(StartWorker(routine, operation));
-        ServeUntilTheWorkerEnds();
-    }
-    void ServeUntilTheWorkerEnds()
-    {
-        ServeMessagesUntil([] { return !WorkerSlotBusy(); }, std::chrono::seconds(30));
-        PumpMessages();
-        ASSERT_FALSE(WorkerSlotBusy()) << "worker still running";
-    }
-
     // The requests the simulator received: "name" for a read, "name=" for a value write,
     // "@N" appended when sent to another address than the instrument's own.
     std::vector<std::string> Requests()
@@ -198,8 +143,6 @@ protected:
         return names;
     }
 
-    std::unique_ptr<SimControl> sim_;
-    HWND container_ = nullptr;
     HWND page_ = nullptr;
 };
 

@@ -4,21 +4,13 @@
 #pragma once
 
 #include "link/identification.h"
-#include "link_transaction_helpers.h"
 #include "shell/bulk_model.h"
-#include "shell/mode_flags.h"
-#include "shell/page_host.h"
-#include "shell/page_protocol.h"
-#include "shell/value_fields.h"
-#include "shell/worker_slot.h"
-#include "sim_control.h"
+#include "sim_page_bench.h"
 #include "sim_requests.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,10 +29,9 @@ struct PageBench {
 using Names = std::vector<std::string>;
 
 // The configurator's colouring; the page's boxes recorded and answered OK.
-struct PageBoxes : linktest::RecordingHost {
+struct PageBoxes : simpage::PaintingHost {
     std::vector<std::wstring> texts;
     std::vector<std::wstring> captions;
-    void PaintControl(HWND control, uint32_t colour) override { ShellLinkHost::PaintControl(control, colour); }
     int ShowBox(HWND, const wchar_t* text, const wchar_t* caption, UINT) override
     {
         texts.push_back(text);
@@ -49,44 +40,19 @@ struct PageBoxes : linktest::RecordingHost {
     }
 };
 
-inline void PumpMessages()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+using simpage::PumpMessages;
 
-class PageTestBase : public linktest::LinkTest {
+class PageTestBase : public simpage::SimPageTest {
 protected:
     explicit PageTestBase(const PageBench& bench) : bench_(bench) {}
 
     void SetUp() override
     {
         LinkTest::SetUp();
-        bench_.useLinkModel();
-        BindLinkHost(boxes_);
-        BindPageSet(bench_.pages);
-        SetBulkModel(bench_.bulk);
-        ::Run.DeviceDisconnected = 0;
         ::Run.CurrentAccessLevel = UserLevel;
-        AutoWriteMode = 0;
         AutoReadMode = 1;
-        for (uint8_t& flags : PageReadMask)
-            flags = 0;
-        NetworkSettings& net = Network();
-        net.port = bench_.simPort;
-        net.address = bench_.simAddress;
-        net.baudRate = bench_.startBaud;
-        ASSERT_TRUE(LoadLibraryW(L"riched20.dll"));
-
-        sim_ = std::make_unique<vkdtest::SimControl>(vkdtest::SimControlPort(bench_.simPort));
-        sim_->Fault("clear");
-        ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
-        sim_->Clear();
-        container_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 900, 600, nullptr, nullptr,
-                                     GetModuleHandleW(nullptr), nullptr);
+        OpenBench(bench_.useLinkModel, boxes_, bench_.pages, {bench_.simPort, bench_.simAddress, bench_.startBaud});
+        SetBulkModel(bench_.bulk);
     }
 
     void TearDown() override
@@ -94,13 +60,7 @@ protected:
         StopWorker();
         if (sim_)
             ReturnInstrumentToItsAddress();
-        if (CurrentPage)
-            DestroyWindow(CurrentPage);
-        CurrentPage = nullptr;
-        ::Run.CurrentPage = nullptr;
-        DestroyWindow(container_);
-        if (sim_)
-            sim_->Fault("clear");
+        CloseBench();
         LinkTest::TearDown();
     }
 
@@ -136,22 +96,6 @@ protected:
         page_ = CurrentPage;
         ServeUntilTheWorkerEnds();
     }
-    void RunWorker(LPTHREAD_START_ROUTINE routine, int operation)
-    {
-        ASSERT_TRUE(StartWorker(routine, operation));
-        ServeUntilTheWorkerEnds();
-    }
-    void ServeUntilTheWorkerEnds()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (WorkerSlotBusy() && std::chrono::steady_clock::now() < end) {
-            PumpMessages();
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-        PumpMessages();
-        ASSERT_FALSE(WorkerSlotBusy()) << "worker still running";
-    }
-
     HWND Item(int id) const { return GetDlgItem(page_, id); }
     std::wstring Text(int id) const
     {
@@ -238,8 +182,6 @@ protected:
 
     const PageBench& bench_;
     PageBoxes boxes_;
-    std::unique_ptr<vkdtest::SimControl> sim_;
-    HWND container_ = nullptr;
     HWND page_ = nullptr;
 };
 

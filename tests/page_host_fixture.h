@@ -4,18 +4,9 @@
 // the simulator's COM port, the page set and the link model.
 #pragma once
 
-#include "link_transaction_helpers.h"
-#include "shell/mode_flags.h"
-#include "shell/page_host.h"
-#include "shell/page_protocol.h"
-#include "shell/value_fields.h"
-#include "shell/worker_slot.h"
-#include "sim_control.h"
+#include "sim_page_bench.h"
 #include "sim_requests.h"
 
-#include <chrono>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,8 +23,7 @@ inline int RecordBox(HWND, const wchar_t* text, const wchar_t*, UINT)
     return IDOK;
 }
 // The configurator's colouring; its boxes recorded.
-struct PageHost : linktest::RecordingHost {
-    void PaintControl(HWND control, uint32_t colour) override { ShellLinkHost::PaintControl(control, colour); }
+struct PageHost : simpage::PaintingHost {
     int ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) override
     {
         return RecordBox(owner, text, caption, type);
@@ -41,23 +31,8 @@ struct PageHost : linktest::RecordingHost {
 };
 inline PageHost Host;
 
-inline void PumpMessages()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-inline void ServeMessagesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        PumpMessages();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
+using simpage::PumpMessages;
+using simpage::ServeMessagesUntil;
 
 // One request on the line: "name" for a read ("name:index" with an index), "name=" for a
 // value write; its time and the time of the reply before it (ms, the simulator's clock).
@@ -67,7 +42,7 @@ struct LineRequest {
     double previousReplyAt = -1;
 };
 
-class PageHostTest : public linktest::LinkTest {
+class PageHostTest : public simpage::SimPageTest {
 protected:
     PageHostTest(int com, const PageSet& pages, void (*useLinkModel)())
         : com_(com), pages_(pages), useLinkModel_(useLinkModel)
@@ -77,43 +52,20 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        useLinkModel_();
-        BindLinkHost(Host);
-        BindPageSet(pages_);
-        ::Run.DeviceDisconnected = 0;
         ::Run.CurrentAccessLevel = OperatorLevel;
-        AutoWriteMode = 0;
         AutoReadMode = 0;
-        for (uint8_t& flags : PageReadMask)
-            flags = 0;
         BoxTexts.clear();
-        Network().port = com_;
-        Network().address = kSimAddress;
-        ASSERT_TRUE(LoadLibraryW(L"riched20.dll"));
         for (ParamRecord& record : ParamInfoTable)
             record.valueColour = record.editColour = record.ownerColour = PlainColour;
-
-        sim_ = std::make_unique<SimControl>(vkdtest::SimControlPort(com_));
-        sim_->Fault("clear");
-        ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
-        sim_->Clear();
-
-        container_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 900, 600, nullptr, nullptr,
-                                     GetModuleHandleW(nullptr), nullptr);
+        OpenBench(useLinkModel_, Host, pages_, {com_, kSimAddress});
     }
 
     void TearDown() override
     {
         StopWorker();
-        if (CurrentPage)
-            DestroyWindow(CurrentPage);
-        CurrentPage = nullptr;
-        ::Run.CurrentPage = nullptr;
-        DestroyWindow(container_);
+        CloseBench();
         AutoReadMode = 0;
         AutoWriteMode = 0;
-        if (sim_)
-            sim_->Fault("clear");
         LinkTest::TearDown();
     }
 
@@ -131,18 +83,6 @@ protected:
         Show(pageType);
         ServeUntilTheWorkerEnds();
     }
-    void RunWorker(LPTHREAD_START_ROUTINE routine, int operation)
-    {
-        ASSERT_TRUE(StartWorker(routine, operation));
-        ServeUntilTheWorkerEnds();
-    }
-    void ServeUntilTheWorkerEnds()
-    {
-        ServeMessagesUntil([] { return !WorkerSlotBusy(); }, std::chrono::seconds(60));
-        PumpMessages();
-        ASSERT_FALSE(WorkerSlotBusy()) << "worker still running";
-    }
-
     HWND Item(int id) const { return GetDlgItem(CurrentPage, id); }
     std::wstring Text(int id) const
     {
@@ -222,8 +162,6 @@ protected:
     int com_;
     const PageSet& pages_;
     void (*useLinkModel_)();
-    std::unique_ptr<SimControl> sim_;
-    HWND container_ = nullptr;
 };
 
 }  // namespace pagehosttest
