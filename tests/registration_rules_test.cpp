@@ -16,6 +16,7 @@
 #include "shell/registration_history.h"
 #include "shell/registration_internal.h"
 #include "shell/registration_odbc.h"
+#include "workbook_odbc.h"
 
 namespace {
 
@@ -161,27 +162,20 @@ TEST(RegistrationConnection, TablesWithAndWithoutTheChannelColumnTakeTheirRows) 
       EXPECT_EQ(odbc.CountRows(), 2);
       odbc.Disconnect(nullptr);
     }
-    SQLHENV env = nullptr;
-    SQLHDBC dbc = nullptr;
-    SQLHSTMT stmt = nullptr;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    std::wstring connection = RegistrationConnectionString(kSpreadsheetDriver, path);
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLDriverConnectW(dbc, nullptr, reinterpret_cast<SQLWCHAR*>(connection.data()), SQL_NTS,
-                                                nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)));
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    std::wstring select = std::wstring(L"SELECT * FROM [") + c.table + L"]";
-    ASSERT_EQ(SQLExecDirectW(stmt, reinterpret_cast<SQLWCHAR*>(select.data()), SQL_NTS), SQL_SUCCESS);
-    SQLSMALLINT count = 0;
-    SQLNumResultCols(stmt, &count);
-    std::vector<std::wstring> names;
-    for (SQLUSMALLINT i = 1; i <= count; ++i) {
-      SQLWCHAR name[64] = {};
-      SQLSMALLINT length = 0, type = 0, digits = 0, nullable = 0;
-      SQLULEN size = 0;
-      SQLDescribeColW(stmt, i, name, 64, &length, &type, &size, &digits, &nullable);
-      names.push_back(reinterpret_cast<wchar_t*>(name));
+    {  // read back by another connection, closed before the file goes
+      vkdtest::WorkbookOdbc reader;
+      ASSERT_TRUE(SQL_SUCCEEDED(reader.Connect(path)));
+      SQLHSTMT stmt = reader.stmt();
+      ASSERT_EQ(reader.Exec(std::wstring(L"SELECT * FROM [") + c.table + L"]"), SQL_SUCCESS);
+      SQLSMALLINT count = 0;
+      SQLNumResultCols(stmt, &count);
+      std::vector<std::wstring> names;
+      for (SQLUSMALLINT i = 1; i <= count; ++i) {
+        SQLWCHAR name[64] = {};
+        SQLSMALLINT length = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        SQLDescribeColW(stmt, i, name, 64, &length, &type, &size, &digits, &nullable);
+        names.push_back(reinterpret_cast<wchar_t*>(name));
     }
     EXPECT_EQ(names, c.columns);
     SQLWCHAR parameter[32] = {};
@@ -195,10 +189,7 @@ TEST(RegistrationConnection, TablesWithAndWithoutTheChannelColumnTakeTheirRows) 
     ASSERT_EQ(SQLFetch(stmt), SQL_SUCCESS);
     SQLGetData(stmt, count, SQL_C_DOUBLE, &value, 0, &valueLength);
     EXPECT_EQ(valueLength, SQL_NULL_DATA);
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    SQLDisconnect(dbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    }
     DeleteFileW(path.c_str());
   }
 }

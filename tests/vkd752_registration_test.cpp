@@ -18,6 +18,7 @@
 #include "vkd752_config_file.h"
 #include "vkd752_link_model.h"
 #include "vkd752_under_test.h"
+#include "workbook_odbc.h"
 
 namespace {
 
@@ -168,26 +169,14 @@ TEST_F(Vkd752Registration, AFullWorkbookSendsTheRecordingToTheNextNumberedFile) 
   const std::wstring first = InLoaderFolder(L"VKD752.xls");
   {
     // Two rows written by another program through the same driver.
-    SQLHENV env = nullptr;
-    SQLHDBC dbc = nullptr;
-    SQLHSTMT stmt = nullptr;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    std::wstring cs = L"DRIVER={MICROSOFT EXCEL DRIVER (*.XLS)};ReadOnly=FALSE;DBQ={" + first + L"}";
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLDriverConnectW(dbc, nullptr, (SQLWCHAR*)cs.c_str(), SQL_NTS, nullptr, 0, nullptr,
-                                                SQL_DRIVER_NOPROMPT)));
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    vkdtest::WorkbookOdbc writer;
+    ASSERT_TRUE(SQL_SUCCEEDED(writer.Connect(first)));
     for (const wchar_t* sql :
          {L"CREATE TABLE [VKD752_оперативные_параметры] ( Дата char(16), Время char(16), Параметр char(16), "
           L"Канал char(16), Значение float )",
           L"INSERT INTO [VKD752_оперативные_параметры] VALUES ('1.1.2026', '0:0:0', 'PV1', 'x', 1)",
           L"INSERT INTO [VKD752_оперативные_параметры] VALUES ('1.1.2026', '0:0:1', 'PV1', 'x', 2)"})
-      ASSERT_EQ(SQL_SUCCESS, SQLExecDirectW(stmt, (SQLWCHAR*)sql, SQL_NTS));
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    SQLDisconnect(dbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
+      ASSERT_EQ(SQL_SUCCESS, writer.Exec(sql));
   }
   HWND dialog = OpenRegistration();
   ASSERT_NE(dialog, nullptr);

@@ -10,51 +10,13 @@
 #include <string>
 
 #include "utf8.h"
+#include "workbook_odbc.h"
 
 namespace {
 
 const wchar_t kTable[] = L"[VKD752_оперативные_параметры]";
 
-class Odbc {
- public:
-  Odbc() {
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
-    SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
-  }
-  ~Odbc() {
-    if (stmt_) SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
-    SQLDisconnect(dbc_);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-    SQLFreeHandle(SQL_HANDLE_ENV, env_);
-  }
-  SQLRETURN Connect(const std::wstring& path) {
-    std::wstring cs = L"DRIVER={MICROSOFT EXCEL DRIVER (*.XLS)};ReadOnly=FALSE;DBQ={" + path + L"}";
-    SQLRETURN rc = SQLDriverConnectW(dbc_, nullptr, (SQLWCHAR*)cs.c_str(), SQL_NTS, nullptr, 0, nullptr,
-                                     SQL_DRIVER_COMPLETE);
-    if (SQL_SUCCEEDED(rc)) SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt_);
-    return rc;
-  }
-  SQLRETURN Exec(const std::wstring& sql) {
-    SQLRETURN rc = SQLPrepareW(stmt_, (SQLWCHAR*)sql.c_str(), SQL_NTS);
-    return rc == SQL_SUCCESS ? SQLExecute(stmt_) : rc;
-  }
-  std::string State(SQLSMALLINT type, SQLHANDLE h) {
-    SQLWCHAR state[6] = {}, text[256] = {};
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    SQLGetDiagRecW(type, h, 1, state, &native, text, 256, &length);
-    return vkdtest::WideToUtf8(reinterpret_cast<wchar_t*>(state)) + " " +
-           vkdtest::WideToUtf8(reinterpret_cast<wchar_t*>(text));
-  }
-  SQLHDBC dbc() { return dbc_; }
-  SQLHSTMT stmt() { return stmt_; }
-
- private:
-  SQLHENV env_ = nullptr;
-  SQLHDBC dbc_ = nullptr;
-  SQLHSTMT stmt_ = nullptr;
-};
+using Odbc = vkdtest::WorkbookOdbc;
 
 TEST(XlsOdbcUnderWine, CreateCountInsertThroughTheWideEntryPoints) {
   wchar_t temp[MAX_PATH];
@@ -71,7 +33,7 @@ TEST(XlsOdbcUnderWine, CreateCountInsertThroughTheWideEntryPoints) {
     }
   } cleanup{dir, path};
   Odbc odbc;
-  ASSERT_EQ(SQL_SUCCESS, odbc.Connect(path)) << odbc.State(SQL_HANDLE_DBC, odbc.dbc());
+  ASSERT_EQ(SQL_SUCCESS, odbc.Connect(path, SQL_DRIVER_COMPLETE)) << odbc.State(SQL_HANDLE_DBC, odbc.dbc());
   const std::wstring create = std::wstring(L"CREATE TABLE ") + kTable +
       L" ( Дата char(16), Время char(16), Параметр char(16), Канал char(16), Значение float )";
   ASSERT_EQ(SQL_SUCCESS, odbc.Exec(create)) << odbc.State(SQL_HANDLE_STMT, odbc.stmt());
