@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "bench_env.h"
+#include "printed_pdf.h"
 #include "plotwin/chart_data_block.h"
 
 #include <gtest/gtest.h>
@@ -448,22 +449,12 @@ class PrintDialogAnswer {
   std::thread thread_;
 };
 
-std::wstring PdfPath() {
-  const std::string out = vkdtest::BenchEnv("VKD_PDF_OUT");
-  return out.empty() ? L"" : vkdtest::WinePathFromUnix(out);
-}
-
 bool WaitForFile(const std::wstring& path, DWORD ms) {
-  const DWORD until = GetTickCount() + ms;
-  while (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    if (static_cast<int>(until - GetTickCount()) <= 0) return false;
-    Pump(100);
-  }
-  return true;
+  return vkdtest::WaitForFile(path, ms, [] { Pump(100); });
 }
 
 TEST_F(PlotwinTest, PrintWritesThePageAndCancelPrintsNothing) {
-  const std::wstring pdf = PdfPath();
+  const std::wstring pdf = vkdtest::PrintedPdfPath();
   ASSERT_FALSE(pdf.empty()) << "VKD_PDF_OUT not set";
   DeleteFileW(pdf.c_str());
   HWND dialog = Open();
@@ -481,13 +472,7 @@ TEST_F(PlotwinTest, PrintWritesThePageAndCancelPrintsNothing) {
     EXPECT_FALSE(ok.Seen().empty());
   }
   ASSERT_TRUE(WaitForFile(pdf, 60000)) << "no PDF from the prefix's printer";
-  HANDLE file = CreateFileW(pdf.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  char head[5] = {};
-  DWORD got = 0;
-  ReadFile(file, head, 4, &got, nullptr);
-  CloseHandle(file);
-  EXPECT_STREQ(head, "%PDF");
+  EXPECT_EQ(vkdtest::FileMagic(pdf), "%PDF");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "bench_env.h"
+#include "printed_pdf.h"
 #include "link/link_state.h"
 #include "shell/config_names.h"
 #include "shell/configurator_model.h"
@@ -17,15 +17,6 @@
 #include "vkd752_model.h"
 
 namespace {
-
-bool WaitForFile(const std::wstring& path, DWORD ms) {
-  const DWORD until = GetTickCount() + ms;
-  while (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    if (static_cast<int>(until - GetTickCount()) <= 0) return false;
-    Sleep(100);
-  }
-  return true;
-}
 
 // The temporary folder's report files of this process.
 int PrintFilesPresent() {
@@ -44,9 +35,8 @@ int PrintFilesPresent() {
 }
 
 TEST(ReportPrint, PrintVerbPrintsTheReportOnThePrinterAndTheFileGoesAtExit) {
-  const std::string out = vkdtest::BenchEnv("VKD_PDF_OUT");
-  ASSERT_FALSE(out.empty()) << "VKD_PDF_OUT not set";
-  const std::wstring pdf = vkdtest::WinePathFromUnix(out);
+  const std::wstring pdf = vkdtest::PrintedPdfPath();
+  ASSERT_FALSE(pdf.empty()) << "VKD_PDF_OUT not set";
   DeleteFileW(pdf.c_str());
 
   SetConfigurator(vkd752::Configurator);
@@ -59,14 +49,8 @@ TEST(ReportPrint, PrintVerbPrintsTheReportOnThePrinterAndTheFileGoesAtExit) {
 
   ASSERT_EQ(PrintConfigReport(nullptr), ReportWritten);
   EXPECT_EQ(PrintFilesPresent(), 1);
-  ASSERT_TRUE(WaitForFile(pdf, 60000)) << "no PDF from the prefix's printer";
-  HANDLE file = CreateFileW(pdf.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  char head[5] = {};
-  DWORD got = 0;
-  ReadFile(file, head, 4, &got, nullptr);
-  CloseHandle(file);
-  EXPECT_STREQ(head, "%PDF");
+  ASSERT_TRUE(vkdtest::WaitForFile(pdf, 60000)) << "no PDF from the prefix's printer";
+  EXPECT_EQ(vkdtest::FileMagic(pdf), "%PDF");
 
   DeleteReportPrintFiles();
   EXPECT_EQ(PrintFilesPresent(), 0);
