@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "loader_folder.h"
 #include "msgbox_watcher.h"
 #include "utf8.h"
 
 using vkdtest::MessageBoxRecord;
+using vkdtest::RemoveTree;
 using vkdtest::MessageBoxWatcher;
 using vkdtest::WideToUtf8;
 using namespace std::chrono_literals;
@@ -58,25 +60,6 @@ Bytes DefaultImage() {
 Bytes MemoryImage() {
   ConfigFileImage image = SerializeConfigFile(LiveConfigHeader, WorkTable);
   return Bytes(image.begin(), image.end());
-}
-
-void RemoveTree(const std::wstring& folder) {
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = found.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring path = folder + L"\\" + name;
-      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(path);
-      else
-        DeleteFileW(path.c_str());
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryW(folder.c_str());
 }
 
 // Records WM_DESTROY sent to it, so a test sees whether a failure tried to end the program,

@@ -121,27 +121,7 @@ class Loader : public ::testing::Test {
     sim_->Fault("clear");
     sim_->Set("dev", CYR "752");
     sim_->Set("ver", "V02.0025");
-    DeleteTree(folder_);
-  }
-
-  static void DeleteTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        const std::wstring path = folder + L"\\" + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-          DeleteTree(path);
-        } else {
-          SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-          DeleteFileW(path.c_str());
-        }
-      } while (FindNextFileW(search, &found));
-      FindClose(search);
-    }
-    RemoveDirectoryW(folder.c_str());
+    vkdtest::RemoveTree(folder_);
   }
 
   std::wstring Path(const std::wstring& name) const { return folder_ + L"\\" + name; }

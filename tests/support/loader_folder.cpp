@@ -11,23 +11,25 @@
 #include "msgbox_watcher.h"
 
 namespace vkdtest {
-namespace {
 
-// Files only: the loader folder holds no folder but the model's.
-void DeleteFilesIn(const std::wstring& folder) {
+void RemoveTree(const std::wstring& folder) {
   WIN32_FIND_DATAW found{};
   HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    const std::wstring path = folder + L"\\" + found.cFileName;
-    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileW(path.c_str());
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = folder + L"\\" + name;
+      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveTree(path);
+      else
+        DeleteFileW(path.c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryW(folder.c_str());
 }
-
-}  // namespace
 
 LoaderFolder::LoaderFolder(const ConfiguratorUnderTest& configurator, const wchar_t* tag)
     : configurator_(configurator) {
@@ -39,11 +41,7 @@ LoaderFolder::LoaderFolder(const ConfiguratorUnderTest& configurator, const wcha
 }
 
 LoaderFolder::~LoaderFolder() {
-  const std::wstring modelFolder = folder_ + L"\\" + configurator_.modelFolder;
-  DeleteFilesIn(modelFolder);
-  RemoveDirectoryW(modelFolder.c_str());
-  DeleteFilesIn(folder_);
-  RemoveDirectoryW(folder_.c_str());
+  RemoveTree(folder_);
   // The value would name this test's temporary copy: no stale registration is left behind.
   RegDeleteTreeW(HKEY_CURRENT_USER, configurator_.registryKey);
 }

@@ -42,6 +42,8 @@ class LoaderFolder {
   std::wstring program_;
 };
 
+// Removes `folder` with everything in it, read-only files included.
+void RemoveTree(const std::wstring& folder);
 std::vector<uint8_t> ReadFileBytes(const std::wstring& path);
 bool FileExists(const std::wstring& path);
 // Little-endian 32-bit field of a configuration file's bytes.
