@@ -102,6 +102,20 @@ MessageBoxRecord Describe(HWND dialog, const BoxParts& parts)
     return record;
 }
 
+// The box's record once its text is there, or once it has been without one for
+// kTextSettleTime since `firstSeen` first met it; nullopt while it may still get its text.
+std::optional<MessageBoxRecord> SettledRecord(HWND dialog, const BoxParts& parts,
+                                              std::map<HWND, Clock::time_point>& firstSeen)
+{
+    MessageBoxRecord record = Describe(dialog, parts);
+    if (record.text.empty()) {
+        const auto seen = firstSeen.emplace(dialog, Clock::now()).first->second;
+        if (Clock::now() - seen < kTextSettleTime)
+            return std::nullopt;
+    }
+    return record;
+}
+
 // Posted, not sent: the watcher never waits on the box's thread, which may itself be waiting.
 int Press(HWND dialog, const BoxParts& parts, int wanted)
 {
@@ -233,17 +247,14 @@ void MessageBoxWatcher::Poll()
         const auto parts = MessageBoxParts(dialog);
         if (!parts)
             continue;
-        MessageBoxRecord record = Describe(dialog, *parts);
-        if (record.text.empty()) {
-            const auto seen = textless_.emplace(dialog, Clock::now()).first->second;
-            if (Clock::now() - seen < kTextSettleTime)
-                continue;
-        }
-        record.answer = Press(dialog, *parts, NextAnswer());
+        auto record = SettledRecord(dialog, *parts, textless_);
+        if (!record)
+            continue;
+        record->answer = Press(dialog, *parts, NextAnswer());
         handled_.insert(dialog);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            boxes_.push_back(std::move(record));
+            boxes_.push_back(std::move(*record));
         }
         changed_.notify_all();
     }
@@ -265,13 +276,10 @@ std::optional<MessageBoxRecord> AnswerBoxOf(std::string_view captionPart, int bu
             const auto parts = MessageBoxParts(dialog);
             if (!parts)
                 continue;
-            MessageBoxRecord record = Describe(dialog, *parts);
-            if (record.text.empty()) {
-                const auto seen = textless.emplace(dialog, Clock::now()).first->second;
-                if (Clock::now() - seen < kTextSettleTime)
-                    continue;
-            }
-            record.answer = Press(dialog, *parts, buttonId);
+            auto record = SettledRecord(dialog, *parts, textless);
+            if (!record)
+                continue;
+            record->answer = Press(dialog, *parts, buttonId);
             const auto closeDeadline = Clock::now() + kForeignCloseWait;
             while (IsWindow(dialog) && IsWindowVisible(dialog) && Clock::now() < closeDeadline)
                 Sleep(10);
