@@ -105,6 +105,15 @@ class Vkd752Autotune : public vkdtest::ConfiguratorProcessTest {
     return requests;
   }
 
+  // Once the run's dialog is open and its first reads are done: the tuning asked for, unless the
+  // dialog has already started it.
+  void StartTheTuning() {
+    ASSERT_TRUE(WaitFor([&] { return (dialog_ = vkdtest::FindTopWindow(process_.dwProcessId, kCaption)); }));
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(dialog_, kStartStop)) != 0; }))
+        << ::testing::PrintToString(LineRequests()) << ::testing::PrintToString(boxes_);
+    if (Text(kStartStop) == L"Запустить автонастройку") Press(kStartStop);
+  }
+
   // One course of a tuning through an "/at.off:" run, then what the line saw.
   void RunScenario(const Scenario& s) {
     ResetInstrument();
@@ -118,10 +127,7 @@ class Vkd752Autotune : public vkdtest::ConfiguratorProcessTest {
       EXPECT_EQ(ExitCode(IDOK), s.exitCode);
       EXPECT_EQ(vkdtest::FindTopWindow(process_.dwProcessId, kCaption), nullptr);
     } else {
-      ASSERT_TRUE(WaitFor([&] { return (dialog_ = vkdtest::FindTopWindow(process_.dwProcessId, kCaption)); }));
-      ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(dialog_, kStartStop)) != 0; }))
-          << ::testing::PrintToString(LineRequests()) << ::testing::PrintToString(boxes_);
-      if (Text(kStartStop) == L"Запустить автонастройку") Press(kStartStop);
+      ASSERT_NO_FATAL_FAILURE(StartTheTuning());
       ASSERT_TRUE(WaitFor([&] { return Text(kPBefore) == L"20.0"; })) << vkdtest::WideToUtf8(Text(kPBefore));
       const bool startTaken = s.polled;
       if (startTaken) EXPECT_TRUE(WaitForStatus(L"ВЫПОЛНЯЕТСЯ АВТОНАСТРОЙКА"));
@@ -313,9 +319,7 @@ TEST_F(Vkd752Autotune, ColumnsShowTheSettingsBeforeAfterAndRestored) {
   sim_.Command("set ramP 0");
   sim_.Command("autotune 3000 ok");
   StartProgram(loader_.Program(), kRunLine);
-  ASSERT_TRUE(WaitFor([&] { return (dialog_ = vkdtest::FindTopWindow(process_.dwProcessId, kCaption)); }));
-  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(dialog_, kStartStop)) != 0; }));
-  if (Text(kStartStop) == L"Запустить автонастройку") Press(kStartStop);
+  ASSERT_NO_FATAL_FAILURE(StartTheTuning());
   ASSERT_TRUE(WaitForStatus(L"АВТОНАСТРОЙКА ЗАВЕРШЕНА"));
   ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(dialog_, kRestore)) != 0; }));
   EXPECT_EQ(Text(1456), L"30.0");  // SP
@@ -364,9 +368,7 @@ TEST_F(Vkd752Autotune, SpAndPv0AreReadAndWrittenOnTheLine) {
   ResetInstrument();
   sim_.Command("autotune 60000 ok");
   StartProgram(loader_.Program(), kRunLine);
-  ASSERT_TRUE(WaitFor([&] { return (dialog_ = vkdtest::FindTopWindow(process_.dwProcessId, kCaption)); }));
-  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(dialog_, kStartStop)) != 0; }));
-  if (Text(kStartStop) == L"Запустить автонастройку") Press(kStartStop);
+  ASSERT_NO_FATAL_FAILURE(StartTheTuning());
   ASSERT_TRUE(WaitForStatus(L"ВЫПОЛНЯЕТСЯ АВТОНАСТРОЙКА"));
 
   for (const ParamCase& c : cases) {
