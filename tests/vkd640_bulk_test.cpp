@@ -5,31 +5,13 @@
 //
 // The expected requests come from the instrument's sequences written out below as its
 // documentation lists them, not from the program's own table.
-#include <gtest/gtest.h>
-#include <windows.h>
-
-#include <algorithm>
-#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "bulk_dialog_watch.h"
-#include "link/link_host.h"
-#include "link/link_model.h"
-#include "link/link_state.h"
-#include "link/serial_port.h"
-#include "link/transaction.h"
-#include "link/transaction_state.h"
-#include "shell/bulk_model.h"
+#include "family_bulk_fixture.h"
 #include "shell/bulk_run.h"
-#include "shell/config_file.h"
-#include "shell/config_names.h"
-#include "shell/page_host.h"
-#include "shell/shell_link_host.h"
 #include "shell/transfer_error_log.h"
-#include "shell/worker_slot.h"
-#include "sim_control.h"
-#include "sim_requests.h"
 #include "utf8.h"
 #include "vkd640_bulk.h"
 #include "vkd640_config_file.h"
@@ -37,7 +19,7 @@
 #include "vkd640_records.h"
 
 using namespace bulktest;
-using vkdtest::SimControl;
+using namespace familybulk;
 
 namespace {
 
@@ -167,54 +149,6 @@ Expected ExpectedWriteAll(const Settings& s, bool selfOnShow) {
   return e;
 }
 
-// --- what the simulator saw -------------------------------------------------------------------
-
-std::string NameOfHash(uint16_t hash) {
-  for (int r = 1; r <= vkd640::kLastParameter; ++r)
-    if (HashParamName(ParamMnemonic(r)) == hash) {
-      std::string name = ParamMnemonic(r);
-      name.erase(name.find_last_not_of(' ') + 1);
-      return name;
-    }
-  return "?" + std::to_string(hash);
-}
-
-struct Seen {
-  std::vector<std::string> tokens;
-  std::vector<double> times;  // when each request arrived, ms
-};
-
-Seen SeenRequests(SimControl& sim) {
-  Seen seen;
-  std::vector<double> times;
-  for (const auto& entry : sim.Frames())
-    if (entry.dir == "rx") times.push_back(entry.t);
-  const std::vector<SimRequest> requests = ReceivedRequests(sim);
-  for (size_t i = 0; i < requests.size(); ++i) {
-    const SimRequest& r = requests[i];
-    std::string token = r.name;
-    if (r.decoded) {
-      std::string name = r.name;
-      const bool attribute = name == "Attr";
-      if (attribute) {
-        const uint8_t* data = r.bytes.data() + 4;
-        name = NameOfHash(static_cast<uint16_t>(data[r.dataLength - 2] << 8 | data[r.dataLength - 1]));
-      }
-      token = std::string(r.read ? "" : "=") + (attribute ? "@" : "") + name;
-    }
-    seen.tokens.push_back(token);
-    seen.times.push_back(i < times.size() ? times[i] : 0);
-  }
-  return seen;
-}
-
-double GapAfter(const Seen& seen, const std::string& token) {
-  const auto at = std::find(seen.tokens.begin(), seen.tokens.end(), token);
-  if (at == seen.tokens.end() || at + 1 == seen.tokens.end()) return -1;
-  const size_t i = static_cast<size_t>(at - seen.tokens.begin());
-  return seen.times[i + 1] - seen.times[i];
-}
-
 // One token a line: a mismatch shows as a diff of lines.
 std::string Lines(const std::vector<std::string>& tokens) {
   std::string text;
@@ -222,54 +156,19 @@ std::string Lines(const std::vector<std::string>& tokens) {
   return text;
 }
 
-bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text) {
-  return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
-
 const std::wstring kReadAllDone = L"ЧТЕНИЕ ВСЕХ ПАРАМЕТРОВ ЗАВЕРШЕНО";
 const std::wstring kWriteAllDone = L"ЗАПИСЬ ВСЕХ ПАРАМЕТРОВ ЗАВЕРШЕНА";
 const std::wstring kWriteChangedDone = L"ЗАПИСЬ ИЗМЕНЕННЫХ ПАРАМЕТРОВ ЗАВЕРШЕНА";
 
-class Vkd640BulkTest : public ::testing::Test {
+// Requests without index, the last parameter ramP.
+const std::set<std::string> kNoIndex;
+const Bench kBench{vkd640::UseLinkModel, vkd640::ConfigFileData, vkd640::BulkTransfers, 24,
+                   kSimAddress,          L"vkd640_bulk_test.cfg",  {vkd640::kDecimalPoint},
+                   &kNoIndex,            vkd640::kLastParameter};
+
+class Vkd640BulkTest : public FamilyBulkTest {
  protected:
-  void SetUp() override {
-    vkd640::UseLinkModel();
-    ResetLinkState();
-    ResetTransactionState();
-    BindLinkHost(host_);
-    ComPortHandle = nullptr;
-    PortClosed = 1;
-    PortConverterMode = 1;
-    Win9xPlatform = 0;
-    SetActiveConfigModel(vkd640::ConfigFileData);
-    BindLiveConfigHeader();
-    UseBulkRunLink(24, kSimAddress);
-    PageReadMask[0] = 0;
-    SetBulkModel(vkd640::BulkTransfers);
-    CopyRecordText(WorkTable[vkd640::kDecimalPoint].value, "1");
-
-    wchar_t folder[MAX_PATH] = L"";
-    GetTempPathW(MAX_PATH, folder);
-    configPath_ = std::wstring(folder) + L"vkd640_bulk_test.cfg";
-    DeleteFileW(configPath_.c_str());
-    ConfigNames.DefaultConfigName = configPath_;
-    ConfigNames.CurrentConfigPath.clear();
-
-    sim_ = std::make_unique<SimControl>(vkdtest::SimControlPort(24));
-    sim_->Fault("clear");
-    ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
-    ASSERT_TRUE(StartWatching());
-  }
-
-  void TearDown() override {
-    StopWorker();
-    StopWatching();
-    DeleteFileW(configPath_.c_str());
-    if (sim_) sim_->Fault("clear");
-    if (ComPortHandle) CloseComPort(ComPortHandle);
-    ComPortHandle = nullptr;
-    BindLinkHost(plainHost_);
-  }
+  Vkd640BulkTest() : FamilyBulkTest(kBench) {}
 
   // The settings in the instrument. The output kinds, the control mode and At in the cache as
   // the connected start and the rules left them; the keys read all refreshes itself cached
@@ -296,27 +195,6 @@ class Vkd640BulkTest : public ::testing::Test {
     KeyParamCache[vkd640::kAlarmType] = s.alarmType == 0 ? 4 : 0;
     KeyParamCache[vkd640::kLoopBreakTime] = s.loopBreak == 0 ? 5 : 0;
   }
-
-  Seen RunDialog(int operation) {
-    sim_->Clear();
-    RunWatchedDialog(operation);
-    return SeenRequests(*sim_);
-  }
-
-  static void ConfirmWholeConfiguration() {
-    for (int r = 1; r < kRecordCount; ++r) {
-      SetReferenceValue(r, WorkTable[r].value);
-      SetReferenceEdit(r, WorkTable[r].edit);
-      SetReferenceOwner(r, WorkTable[r].owner);
-    }
-  }
-
-  bool ConfigSaved() const { return GetFileAttributesW(configPath_.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-  std::unique_ptr<SimControl> sim_;
-  std::wstring configPath_;
-  ShellLinkHost host_;
-  LinkHost plainHost_;
 };
 
 const Settings kStoppedPidSensor{0, 0, 0, 3, 2, 10, 1, 1};
