@@ -228,7 +228,9 @@ TEST_F(Vkd640BulkTest, ReadAllFollowsTheSettingsItReads) {
     EXPECT_EQ(KeyParamCache[vkd640::kRunStop], c.s.runState);
     EXPECT_EQ(KeyParamCache[vkd640::kInputType], c.s.inputType);
     EXPECT_EQ(KeyParamCache[vkd640::kAlarmType], c.s.alarmType);
-    if (c.s.controlMode == 0) EXPECT_EQ(KeyParamCache[vkd640::kLoopBreakTime], c.s.loopBreak);
+    if (c.s.controlMode == 0) {
+      EXPECT_EQ(KeyParamCache[vkd640::kLoopBreakTime], c.s.loopBreak);
+    }
     EXPECT_TRUE(ConfigSaved());
     EXPECT_EQ(PageReadMask[0], 0xFF);
     EXPECT_NE(TransferErrorLog.Wide().find(kReadAllDone), std::wstring::npos) << TransferErrorLog.Text();
@@ -370,6 +372,45 @@ TEST_F(Vkd640BulkTest, WriteChangedOffersAnLsAttributeButNotAnHsWithoutOutput2) 
   EXPECT_EQ(seen.tokens, (std::vector<std::string>{"=@An-L"}));
   // Both are counted; the one never written is made up by the closing steps.
   EXPECT_EQ(Watch.rangesSet, (std::vector<int>{60, 2, 1}));
+}
+
+// What write changed counts: values of records 3..46 whether or not it visits them, their edit
+// attributes at the user and factory levels, ramP's value and edit attribute at any level. A
+// count no visit wrote is made up by the two closing steps.
+TEST_F(Vkd640BulkTest, WriteChangedCountsWhatItDoesNotWrite) {
+  SetSettings(kStoppedPidSensor);
+  RunDialog(ReadAllOperation);
+  ASSERT_TRUE(Watch.ended);
+  struct Case {
+    const char* what;
+    int level;
+    int record;
+    bool edit;  // the edit attribute changed, else the value
+    std::vector<std::string> tokens;
+    std::vector<int> ranges;
+    int steps;
+  };
+  const Case cases[] = {
+      {"o: counted, never written", OperatorLevel, vkd640::kOutputPower, false, {}, {60, 1, 1}, 2},
+      {"SP's attribute at the operator level", OperatorLevel, vkd640::kSP, true, {}, {60, 0}, 0},
+      {"SP's attribute at the factory level", FactoryLevel, vkd640::kSP, true, {"=@SP"}, {60, 1, 1}, 3},
+      {"ramP's attribute at the operator level: counted, not written", OperatorLevel, vkd640::kRamp, true, {},
+       {60, 1, 1}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConfirmWholeConfiguration();
+    ::Run.CurrentAccessLevel = c.level;
+    if (c.edit)
+      CopyRecordText(WorkTable[c.record].edit, WorkTable[c.record].edit[0] == '1' ? "0" : "1");
+    else
+      CopyRecordText(WorkTable[c.record].value, "42.5");
+    EXPECT_EQ(RunDialog(WriteChangedOperation).tokens, c.tokens) << TransferErrorLog.Text();
+    EXPECT_TRUE(Watch.ended);
+    EXPECT_EQ(Watch.rangesSet, c.ranges);
+    EXPECT_EQ(Watch.steps, c.steps);
+    EXPECT_EQ(TransferErrorLog.Wide(), kWriteChangedDone);
+  }
 }
 
 }  // namespace
