@@ -29,6 +29,7 @@
 #include "shell/config_names.h"
 #include "shell/page_host.h"
 #include "shell/shell_link_host.h"
+#include "shell/transfer_error_log.h"
 #include "shell/worker_slot.h"
 #include "sim_control.h"
 #include "sim_requests.h"
@@ -170,6 +171,16 @@ class FamilyBulkTest : public ::testing::Test {
       SetReferenceEdit(r, WorkTable[r].edit);
       SetReferenceOwner(r, WorkTable[r].owner);
     }
+  }
+
+  // Write changed over a configuration the instrument confirmed: nothing sent, the bar's range
+  // opened at `firstRange` and set to 0, only the closing line in the log.
+  void ExpectWriteChangedFindsNothing(int firstRange) {
+    EXPECT_EQ(RunDialog(WriteChangedOperation).tokens, std::vector<std::string>{});
+    EXPECT_TRUE(bulktest::Watch.ended);
+    EXPECT_EQ(bulktest::Watch.rangesSet, (std::vector<int>{firstRange, 0}));
+    EXPECT_EQ(bulktest::Watch.steps, 0);
+    EXPECT_EQ(TransferErrorLog.Wide(), L"ЗАПИСЬ ИЗМЕНЕННЫХ ПАРАМЕТРОВ ЗАВЕРШЕНА");
   }
 
   bool ConfigSaved() const { return GetFileAttributesW(configPath_.c_str()) != INVALID_FILE_ATTRIBUTES; }

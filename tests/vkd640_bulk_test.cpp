@@ -323,11 +323,7 @@ TEST_F(Vkd640BulkTest, WriteChangedSendsOnlyTheDifferences) {
 
   {
     SCOPED_TRACE("nothing changed");
-    EXPECT_EQ(RunDialog(WriteChangedOperation).tokens, std::vector<std::string>{});
-    EXPECT_TRUE(Watch.ended);
-    EXPECT_EQ(Watch.rangesSet, (std::vector<int>{60, 0}));
-    EXPECT_EQ(Watch.steps, 0);
-    EXPECT_EQ(TransferErrorLog.Wide(), kWriteChangedDone);
+    ExpectWriteChangedFindsNothing(60);
   }
   {
     SCOPED_TRACE("SP, in-t and rSdL changed");
