@@ -1,11 +1,14 @@
 #include "page_steps.h"
 
+#include <cstdlib>
+
 #include "link/link_state.h"
 #include "link/link_host.h"
 #include "link/serial_port.h"
 #include "config_file.h"
 #include "access_levels.h"
 #include "config_names.h"
+#include "mode_flags.h"
 #include "page_host.h"
 #include "worker_slot.h"
 
@@ -20,6 +23,12 @@ void ClearStatusText() {
 
 void SaveCurrentConfig() {
   if (ActiveConfigModel) SaveConfigFile(CurrentPage, ConfigNames.CurrentConfigPath.c_str());
+}
+
+void PaintInputTypeWritten(int typeRecord, bool writtenByPage) {
+  const bool editable = std::atoi(WorkTable[typeRecord].edit) == 1;
+  if (writtenByPage || (DeviceConnected() && AutoWriteMode && editable))
+    ParamInfoTable[typeRecord].valueColour = WrittenColour;
 }
 
 StepOutcome SendPageStep(HWND page, const PageStep& step, int origin) {

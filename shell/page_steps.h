@@ -105,6 +105,9 @@ DWORD RunPageSteps(std::initializer_list<PageRun> runs, LPVOID workerOperation);
 void ApplyPageAccessLevel();  // the page set's access-level rule
 void ClearStatusText();       // status-bar part 0
 void SaveCurrentConfig();     // the working configuration file, as the run left WorkTable
+// The end of a re-read after a new input type: the type is painted written when it went to the
+// instrument (by its page, or by auto-write while the instrument lets the user edit it).
+void PaintInputTypeWritten(int typeRecord, bool writtenByPage);
 
 // ---------------------------------------------------------------------------
 // Between the worker and the page

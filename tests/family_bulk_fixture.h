@@ -1,5 +1,5 @@
-// Bulk runs of the VKD742 family's configurators (VKD742, VKD741, VKD740) under the progress
-// dialog against a simulated instrument: the link and the tables a run starts from, the run
+// Bulk runs of the configurators under the progress dialog (the VKD742 family's VKD742, VKD741,
+// VKD740, and the VKD640) against a simulated instrument: the link and the tables a run starts from, the run
 // watched (bulk_dialog_watch.h), and the requests the instrument saw written as tokens.
 //
 // Tokens: "SP:0" a read at index 0, "=SP:0" its write, "@SP:0" / "=@SP:0" its edit attribute,
@@ -29,6 +29,7 @@
 #include "shell/config_names.h"
 #include "shell/page_host.h"
 #include "shell/shell_link_host.h"
+#include "shell/transfer_error_log.h"
 #include "shell/worker_slot.h"
 #include "sim_control.h"
 #include "sim_requests.h"
@@ -41,9 +42,14 @@ inline const std::set<std::string> kIndexed = {"SP",  "in.t", "dPt", "iLU", "dP"
                                                "don", "doF",  "ton", "toF", "oEr", "dAC",  "CtL", "XP",
                                                "An.L", "An.H", "toU"};
 
-inline std::string NameOfHash(uint16_t hash) {
-  for (int r = 1; r <= 56; ++r)
-    if (HashParamName(ParamMnemonic(r)) == hash) return ParamMnemonic(r);
+// The mnemonic of a name hash among records 1..lastRecord, without the blanks that pad it.
+inline std::string NameOfHash(uint16_t hash, int lastRecord = 56) {
+  for (int r = 1; r <= lastRecord; ++r)
+    if (HashParamName(ParamMnemonic(r)) == hash) {
+      std::string name = ParamMnemonic(r);
+      name.erase(name.find_last_not_of(' ') + 1);
+      return name;
+    }
   return "?" + std::to_string(hash);
 }
 
@@ -52,7 +58,9 @@ struct Seen {
   std::vector<double> times;  // when each request arrived, ms
 };
 
-inline Seen SeenRequests(vkdtest::SimControl& sim, int simAddress) {
+// `indexed`: the names whose requests carry an index; `lastRecord`: the last parameter's record.
+inline Seen SeenRequests(vkdtest::SimControl& sim, int simAddress, const std::set<std::string>& indexed = kIndexed,
+                         int lastRecord = 56) {
   Seen seen;
   std::vector<double> times;
   for (const auto& entry : sim.Frames())
@@ -66,9 +74,9 @@ inline Seen SeenRequests(vkdtest::SimControl& sim, int simAddress) {
       const int n = r.dataLength;
       std::string name = r.name;
       const bool attribute = name == "Attr";
-      if (attribute) name = NameOfHash(static_cast<uint16_t>(data[n - 2] << 8 | data[n - 1]));
+      if (attribute) name = NameOfHash(static_cast<uint16_t>(data[n - 2] << 8 | data[n - 1]), lastRecord);
       token = std::string(r.read ? "" : "=") + (attribute ? "@" : "") + name;
-      if (kIndexed.count(name)) {
+      if (indexed.count(name)) {
         const int at = attribute ? (r.read ? 0 : 1) : n - 2;
         token += ":" + std::to_string(data[at] << 8 | data[at + 1]);
       }
@@ -100,6 +108,10 @@ struct Bench {
   unsigned short com;  // the simulator's port
   int address;         // its base address (8-bit)
   const wchar_t* configName;  // the working configuration, in the temporary folder
+  // The working decimal points, set to 1 before each test: dP of input 1 and of input 2.
+  std::vector<int> decimalPoints = {6, 6 + kSecondBlockOffset};
+  const std::set<std::string>* indexed = &kIndexed;  // the names its requests index
+  int lastRecord = 56;                              // its last parameter's record
 };
 
 class FamilyBulkTest : public ::testing::Test {
@@ -120,8 +132,7 @@ class FamilyBulkTest : public ::testing::Test {
     bulktest::UseBulkRunLink(bench_.com, bench_.address);
     PageReadMask[0] = 0;
     SetBulkModel(bench_.bulk);
-    CopyRecordText(WorkTable[6].value, "1");                       // dP of input 1
-    CopyRecordText(WorkTable[6 + kSecondBlockOffset].value, "1");  // and of input 2
+    for (int record : bench_.decimalPoints) CopyRecordText(WorkTable[record].value, "1");
 
     wchar_t folder[MAX_PATH] = L"";
     GetTempPathW(MAX_PATH, folder);
@@ -150,7 +161,7 @@ class FamilyBulkTest : public ::testing::Test {
   Seen RunDialog(int operation, int stopAtStep = -1) {
     sim_->Clear();
     bulktest::RunWatchedDialog(operation, stopAtStep);
-    return SeenRequests(*sim_, bench_.address);
+    return SeenRequests(*sim_, bench_.address, *bench_.indexed, bench_.lastRecord);
   }
 
   // What the instrument last confirmed is what the configuration holds.
@@ -160,6 +171,16 @@ class FamilyBulkTest : public ::testing::Test {
       SetReferenceEdit(r, WorkTable[r].edit);
       SetReferenceOwner(r, WorkTable[r].owner);
     }
+  }
+
+  // Write changed over a configuration the instrument confirmed: nothing sent, the bar's range
+  // opened at `firstRange` and set to 0, only the closing line in the log.
+  void ExpectWriteChangedFindsNothing(int firstRange) {
+    EXPECT_EQ(RunDialog(WriteChangedOperation).tokens, std::vector<std::string>{});
+    EXPECT_TRUE(bulktest::Watch.ended);
+    EXPECT_EQ(bulktest::Watch.rangesSet, (std::vector<int>{firstRange, 0}));
+    EXPECT_EQ(bulktest::Watch.steps, 0);
+    EXPECT_EQ(TransferErrorLog.Wide(), L"ЗАПИСЬ ИЗМЕНЕННЫХ ПАРАМЕТРОВ ЗАВЕРШЕНА");
   }
 
   bool ConfigSaved() const { return GetFileAttributesW(configPath_.c_str()) != INVALID_FILE_ATTRIBUTES; }

@@ -5,31 +5,13 @@
 //
 // The expected requests come from the instrument's sequences written out below as its
 // documentation lists them, not from the program's own table.
-#include <gtest/gtest.h>
-#include <windows.h>
-
-#include <algorithm>
-#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "bulk_dialog_watch.h"
-#include "link/link_host.h"
-#include "link/link_model.h"
-#include "link/link_state.h"
-#include "link/serial_port.h"
-#include "link/transaction.h"
-#include "link/transaction_state.h"
-#include "shell/bulk_model.h"
+#include "family_bulk_fixture.h"
 #include "shell/bulk_run.h"
-#include "shell/config_file.h"
-#include "shell/config_names.h"
-#include "shell/page_host.h"
-#include "shell/shell_link_host.h"
 #include "shell/transfer_error_log.h"
-#include "shell/worker_slot.h"
-#include "sim_control.h"
-#include "sim_requests.h"
 #include "utf8.h"
 #include "vkd640_bulk.h"
 #include "vkd640_config_file.h"
@@ -37,7 +19,7 @@
 #include "vkd640_records.h"
 
 using namespace bulktest;
-using vkdtest::SimControl;
+using namespace familybulk;
 
 namespace {
 
@@ -167,54 +149,6 @@ Expected ExpectedWriteAll(const Settings& s, bool selfOnShow) {
   return e;
 }
 
-// --- what the simulator saw -------------------------------------------------------------------
-
-std::string NameOfHash(uint16_t hash) {
-  for (int r = 1; r <= vkd640::kLastParameter; ++r)
-    if (HashParamName(ParamMnemonic(r)) == hash) {
-      std::string name = ParamMnemonic(r);
-      name.erase(name.find_last_not_of(' ') + 1);
-      return name;
-    }
-  return "?" + std::to_string(hash);
-}
-
-struct Seen {
-  std::vector<std::string> tokens;
-  std::vector<double> times;  // when each request arrived, ms
-};
-
-Seen SeenRequests(SimControl& sim) {
-  Seen seen;
-  std::vector<double> times;
-  for (const auto& entry : sim.Frames())
-    if (entry.dir == "rx") times.push_back(entry.t);
-  const std::vector<SimRequest> requests = ReceivedRequests(sim);
-  for (size_t i = 0; i < requests.size(); ++i) {
-    const SimRequest& r = requests[i];
-    std::string token = r.name;
-    if (r.decoded) {
-      std::string name = r.name;
-      const bool attribute = name == "Attr";
-      if (attribute) {
-        const uint8_t* data = r.bytes.data() + 4;
-        name = NameOfHash(static_cast<uint16_t>(data[r.dataLength - 2] << 8 | data[r.dataLength - 1]));
-      }
-      token = std::string(r.read ? "" : "=") + (attribute ? "@" : "") + name;
-    }
-    seen.tokens.push_back(token);
-    seen.times.push_back(i < times.size() ? times[i] : 0);
-  }
-  return seen;
-}
-
-double GapAfter(const Seen& seen, const std::string& token) {
-  const auto at = std::find(seen.tokens.begin(), seen.tokens.end(), token);
-  if (at == seen.tokens.end() || at + 1 == seen.tokens.end()) return -1;
-  const size_t i = static_cast<size_t>(at - seen.tokens.begin());
-  return seen.times[i + 1] - seen.times[i];
-}
-
 // One token a line: a mismatch shows as a diff of lines.
 std::string Lines(const std::vector<std::string>& tokens) {
   std::string text;
@@ -222,54 +156,19 @@ std::string Lines(const std::vector<std::string>& tokens) {
   return text;
 }
 
-bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text) {
-  return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
-
 const std::wstring kReadAllDone = L"ЧТЕНИЕ ВСЕХ ПАРАМЕТРОВ ЗАВЕРШЕНО";
 const std::wstring kWriteAllDone = L"ЗАПИСЬ ВСЕХ ПАРАМЕТРОВ ЗАВЕРШЕНА";
 const std::wstring kWriteChangedDone = L"ЗАПИСЬ ИЗМЕНЕННЫХ ПАРАМЕТРОВ ЗАВЕРШЕНА";
 
-class Vkd640BulkTest : public ::testing::Test {
+// Requests without index, the last parameter ramP.
+const std::set<std::string> kNoIndex;
+const Bench kBench{vkd640::UseLinkModel, vkd640::ConfigFileData, vkd640::BulkTransfers, 24,
+                   kSimAddress,          L"vkd640_bulk_test.cfg",  {vkd640::kDecimalPoint},
+                   &kNoIndex,            vkd640::kLastParameter};
+
+class Vkd640BulkTest : public FamilyBulkTest {
  protected:
-  void SetUp() override {
-    vkd640::UseLinkModel();
-    ResetLinkState();
-    ResetTransactionState();
-    BindLinkHost(host_);
-    ComPortHandle = nullptr;
-    PortClosed = 1;
-    PortConverterMode = 1;
-    Win9xPlatform = 0;
-    SetActiveConfigModel(vkd640::ConfigFileData);
-    BindLiveConfigHeader();
-    UseBulkRunLink(24, kSimAddress);
-    PageReadMask[0] = 0;
-    SetBulkModel(vkd640::BulkTransfers);
-    CopyRecordText(WorkTable[vkd640::kDecimalPoint].value, "1");
-
-    wchar_t folder[MAX_PATH] = L"";
-    GetTempPathW(MAX_PATH, folder);
-    configPath_ = std::wstring(folder) + L"vkd640_bulk_test.cfg";
-    DeleteFileW(configPath_.c_str());
-    ConfigNames.DefaultConfigName = configPath_;
-    ConfigNames.CurrentConfigPath.clear();
-
-    sim_ = std::make_unique<SimControl>(vkdtest::SimControlPort(24));
-    sim_->Fault("clear");
-    ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
-    ASSERT_TRUE(StartWatching());
-  }
-
-  void TearDown() override {
-    StopWorker();
-    StopWatching();
-    DeleteFileW(configPath_.c_str());
-    if (sim_) sim_->Fault("clear");
-    if (ComPortHandle) CloseComPort(ComPortHandle);
-    ComPortHandle = nullptr;
-    BindLinkHost(plainHost_);
-  }
+  Vkd640BulkTest() : FamilyBulkTest(kBench) {}
 
   // The settings in the instrument. The output kinds, the control mode and At in the cache as
   // the connected start and the rules left them; the keys read all refreshes itself cached
@@ -296,27 +195,6 @@ class Vkd640BulkTest : public ::testing::Test {
     KeyParamCache[vkd640::kAlarmType] = s.alarmType == 0 ? 4 : 0;
     KeyParamCache[vkd640::kLoopBreakTime] = s.loopBreak == 0 ? 5 : 0;
   }
-
-  Seen RunDialog(int operation) {
-    sim_->Clear();
-    RunWatchedDialog(operation);
-    return SeenRequests(*sim_);
-  }
-
-  static void ConfirmWholeConfiguration() {
-    for (int r = 1; r < kRecordCount; ++r) {
-      SetReferenceValue(r, WorkTable[r].value);
-      SetReferenceEdit(r, WorkTable[r].edit);
-      SetReferenceOwner(r, WorkTable[r].owner);
-    }
-  }
-
-  bool ConfigSaved() const { return GetFileAttributesW(configPath_.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-  std::unique_ptr<SimControl> sim_;
-  std::wstring configPath_;
-  ShellLinkHost host_;
-  LinkHost plainHost_;
 };
 
 const Settings kStoppedPidSensor{0, 0, 0, 3, 2, 10, 1, 1};
@@ -350,7 +228,9 @@ TEST_F(Vkd640BulkTest, ReadAllFollowsTheSettingsItReads) {
     EXPECT_EQ(KeyParamCache[vkd640::kRunStop], c.s.runState);
     EXPECT_EQ(KeyParamCache[vkd640::kInputType], c.s.inputType);
     EXPECT_EQ(KeyParamCache[vkd640::kAlarmType], c.s.alarmType);
-    if (c.s.controlMode == 0) EXPECT_EQ(KeyParamCache[vkd640::kLoopBreakTime], c.s.loopBreak);
+    if (c.s.controlMode == 0) {
+      EXPECT_EQ(KeyParamCache[vkd640::kLoopBreakTime], c.s.loopBreak);
+    }
     EXPECT_TRUE(ConfigSaved());
     EXPECT_EQ(PageReadMask[0], 0xFF);
     EXPECT_NE(TransferErrorLog.Wide().find(kReadAllDone), std::wstring::npos) << TransferErrorLog.Text();
@@ -443,11 +323,7 @@ TEST_F(Vkd640BulkTest, WriteChangedSendsOnlyTheDifferences) {
 
   {
     SCOPED_TRACE("nothing changed");
-    EXPECT_EQ(RunDialog(WriteChangedOperation).tokens, std::vector<std::string>{});
-    EXPECT_TRUE(Watch.ended);
-    EXPECT_EQ(Watch.rangesSet, (std::vector<int>{60, 0}));
-    EXPECT_EQ(Watch.steps, 0);
-    EXPECT_EQ(TransferErrorLog.Wide(), kWriteChangedDone);
+    ExpectWriteChangedFindsNothing(60);
   }
   {
     SCOPED_TRACE("SP, in-t and rSdL changed");
@@ -492,6 +368,45 @@ TEST_F(Vkd640BulkTest, WriteChangedOffersAnLsAttributeButNotAnHsWithoutOutput2) 
   EXPECT_EQ(seen.tokens, (std::vector<std::string>{"=@An-L"}));
   // Both are counted; the one never written is made up by the closing steps.
   EXPECT_EQ(Watch.rangesSet, (std::vector<int>{60, 2, 1}));
+}
+
+// What write changed counts: values of records 3..46 whether or not it visits them, their edit
+// attributes at the user and factory levels, ramP's value and edit attribute at any level. A
+// count no visit wrote is made up by the two closing steps.
+TEST_F(Vkd640BulkTest, WriteChangedCountsWhatItDoesNotWrite) {
+  SetSettings(kStoppedPidSensor);
+  RunDialog(ReadAllOperation);
+  ASSERT_TRUE(Watch.ended);
+  struct Case {
+    const char* what;
+    int level;
+    int record;
+    bool edit;  // the edit attribute changed, else the value
+    std::vector<std::string> tokens;
+    std::vector<int> ranges;
+    int steps;
+  };
+  const Case cases[] = {
+      {"o: counted, never written", OperatorLevel, vkd640::kOutputPower, false, {}, {60, 1, 1}, 2},
+      {"SP's attribute at the operator level", OperatorLevel, vkd640::kSP, true, {}, {60, 0}, 0},
+      {"SP's attribute at the factory level", FactoryLevel, vkd640::kSP, true, {"=@SP"}, {60, 1, 1}, 3},
+      {"ramP's attribute at the operator level: counted, not written", OperatorLevel, vkd640::kRamp, true, {},
+       {60, 1, 1}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConfirmWholeConfiguration();
+    ::Run.CurrentAccessLevel = c.level;
+    if (c.edit)
+      CopyRecordText(WorkTable[c.record].edit, WorkTable[c.record].edit[0] == '1' ? "0" : "1");
+    else
+      CopyRecordText(WorkTable[c.record].value, "42.5");
+    EXPECT_EQ(RunDialog(WriteChangedOperation).tokens, c.tokens) << TransferErrorLog.Text();
+    EXPECT_TRUE(Watch.ended);
+    EXPECT_EQ(Watch.rangesSet, c.ranges);
+    EXPECT_EQ(Watch.steps, c.steps);
+    EXPECT_EQ(TransferErrorLog.Wide(), kWriteChangedDone);
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "link/serial_port.h"
 #include "link/transaction.h"
 #include "link/transaction_state.h"
+#include "recording_link_host.h"
 #include "sim_control.h"
 #include "sim_requests.h"
 #include "utf8.h"
@@ -31,32 +32,8 @@ using vkdtest::SimControl;
 using vkdtest::WideToUtf8;
 using Names = std::vector<std::string>;
 
-struct Box {
-  std::string caption;
-  std::string text;
-};
-
-// Records the boxes and error reports of the link instead of showing them, and answers the
-// boxes with the answers queued.
-class RecordingHost : public LinkHost {
- public:
-  int ShowBox(HWND, const wchar_t* text, const wchar_t* caption, UINT type) override {
-    boxes.push_back({WideToUtf8(caption), WideToUtf8(text)});
-    if (answers.empty()) return (type & MB_YESNO) ? IDYES : IDOK;
-    const int answer = answers.front();
-    answers.erase(answers.begin());
-    return answer;
-  }
-  void DeviceError(HWND, const DeviceErrorReport& report) override {
-    errors.push_back(WideToUtf8(report.message));
-    explanations.push_back(report.explanation ? report.explanation->caption : "");
-  }
-
-  std::vector<Box> boxes;
-  std::vector<std::string> errors;
-  std::vector<std::string> explanations;  // caption of the model's own box for the code, or ""
-  std::vector<int> answers;
-};
+using vkdtest::Box;
+using RecordingHost = vkdtest::RecordingLinkHost;
 
 class Vkd640Link : public ::testing::Test {
  protected:

@@ -1,55 +1,31 @@
 // The VKD742 configurator's "/read" and "/write" runs as the network program starts them
 // (through lanvira-stub), against a simulated VKD742 (base address 20, 8-bit) on COM17: the
 // exit codes, the caller's file, the error log and "/close".
-#include <gtest/gtest.h>
-#include <windows.h>
-
-#include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <string>
-#include <vector>
 
-#include "bench_env.h"
 #include "link/link_state.h"
-#include "link/text_codepage.h"
-#include "loader_folder.h"
-#include "sim_control.h"
-#include "sim_requests.h"
-#include "utf8.h"
+#include "option_run_fixture.h"
 #include "vkd742_link_model.h"
 #include "vkd742_records.h"
 
 namespace {
 
-constexpr size_t kRecordsAt = 84, kRecordSize = 56, kValueAt = 16, kFileSize = 11396;
+using vkdtest::kCallerFileSize;
+using vkdtest::RecordValueOf;
+using vkdtest::kStubTimedOut;
+
 constexpr wchar_t kLink[] = L" /Port:17 /bPS:115200 /RS485:off /ALen:8 /Addr:20";
-constexpr DWORD kStubTimedOut = 124;  // the program outlived the stub's wait
 
 const vkdtest::ConfiguratorUnderTest kVkd742UnderTest{L"VKD742v020020", L"Software\\Tervik\\VKD7xx\\VKD742v020020",
                                                       VKD7XX_EXE};
 
-std::string ValueOf(const std::vector<uint8_t>& file, int record) {
-  const char* text = reinterpret_cast<const char*>(file.data() + kRecordsAt + record * kRecordSize + kValueAt);
-  return std::string(text, strnlen(text, 16));
-}
-
-void PutValue(std::vector<uint8_t>& file, int record, const char* text) {
-  char* value = reinterpret_cast<char*>(file.data() + kRecordsAt + record * kRecordSize + kValueAt);
-  std::memset(value, 0, 16);
-  std::memcpy(value, text, std::strlen(text));
-}
-
-class Vkd742OptionRun : public ::testing::Test {
+class Vkd742OptionRun : public vkdtest::OptionRunTest {
  protected:
+  Vkd742OptionRun() : OptionRunTest(kVkd742UnderTest, L"vkd742cli", kLink, 17) {}
   static void SetUpTestSuite() { vkd742::UseLinkModel(); }
 
   void SetUp() override {
-    ASSERT_TRUE(loader_.Create());
-    caller_ = loader_.PathOf(L"lanvira_job.tmp");
-    elog_ = loader_.PathOf(L"lanvira_job.log");
-    sim_.Fault("clear");
+    OptionRunTest::SetUp();
     for (const char* reset : {"ver V02.0020", "toU:0 1", "toU:1 1", "in.t:0 16", "in.t:1 16", "r-L:0 0", "r-L:1 0"})
       sim_.Command(std::string("set ") + reset);
     sim_.Set("dev", "\xC2\xCA\xC4" "742");
@@ -57,46 +33,9 @@ class Vkd742OptionRun : public ::testing::Test {
   }
 
   void TearDown() override {
-    SetFileAttributesW(caller_.c_str(), FILE_ATTRIBUTE_NORMAL);
-    sim_.Fault("clear");
+    OptionRunTest::TearDown();
     sim_.Set("dev", "\xC2\xCA\xC4" "742");
   }
-
-  // Runs lanvira-stub with `stubOptions`, the caller's file and the configurator's `options`;
-  // boxes are answered with OK and recorded. The configurator's exit code.
-  DWORD Run(const std::wstring& stubOptions, const std::wstring& options) {
-    const std::wstring stub = vkdtest::WinePathFromUnix(LANVIRA_STUB_EXE);
-    const std::wstring commandLine = L"\"" + stub + L"\" --cwd \"" + loader_.Folder() + L"\" " + stubOptions +
-                                     L" -- \"" + loader_.Program() + L"\" \"" + caller_ + L"\" " + options + kLink;
-    return vkdtest::RunAnsweringBoxes(stub, commandLine, loader_.Program(), boxes_);
-  }
-  DWORD Run(const std::wstring& options) { return Run(L"--timeout 60000", options); }
-
-  // The caller's file of this link, with `changes` (record, value text) made in it.
-  void WriteCallersFile(const std::vector<std::pair<int, const char*>>& changes) {
-    ASSERT_EQ(Run(L"/newnetparam"), 0u);
-    std::vector<uint8_t> file = vkdtest::ReadFileBytes(caller_);
-    ASSERT_EQ(file.size(), kFileSize);
-    for (const auto& [record, text] : changes) PutValue(file, record, text);
-    std::ofstream(caller_.c_str(), std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(file.data()), file.size());
-  }
-
-  std::vector<std::string> RequestNames() {
-    std::vector<std::string> names;
-    for (const SimRequest& r : ReceivedRequests(sim_)) names.push_back(r.name);
-    return names;
-  }
-
-  bool Requested(const std::string& name) {
-    const std::vector<std::string> names = RequestNames();
-    return std::find(names.begin(), names.end(), name) != names.end();
-  }
-
-  vkdtest::LoaderFolder loader_{kVkd742UnderTest, L"vkd742cli"};
-  vkdtest::SimControl sim_{vkdtest::SimControlPort(17)};
-  std::wstring caller_, elog_;
-  std::vector<std::string> boxes_;
 };
 
 TEST_F(Vkd742OptionRun, AReadRunDeliversBothChannelsInTheCallersFile) {
@@ -105,10 +44,10 @@ TEST_F(Vkd742OptionRun, AReadRunDeliversBothChannelsInTheCallersFile) {
   sim_.Set("SL.H", 1, "500.0");
   EXPECT_EQ(Run(L"/read /close /elog:" + elog_), 0u);
   const std::vector<uint8_t> file = vkdtest::ReadFileBytes(caller_);
-  ASSERT_EQ(file.size(), kFileSize);
-  EXPECT_EQ(ValueOf(file, vkd742::kSP), "12.5");
-  EXPECT_EQ(ValueOf(file, vkd742::kSP2), "37.5");
-  EXPECT_EQ(ValueOf(file, 17 + kSecondBlockOffset), "500.0");
+  ASSERT_EQ(file.size(), kCallerFileSize);
+  EXPECT_EQ(RecordValueOf(file, vkd742::kSP), "12.5");
+  EXPECT_EQ(RecordValueOf(file, vkd742::kSP2), "37.5");
+  EXPECT_EQ(RecordValueOf(file, 17 + kSecondBlockOffset), "500.0");
   EXPECT_TRUE(Requested("wtPt"));  // the whole sequence ran
   EXPECT_FALSE(vkdtest::FileExists(elog_));
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
@@ -126,15 +65,8 @@ TEST_F(Vkd742OptionRun, AWriteRunPutsTheCallersFileIntoBothChannels) {
 }
 
 TEST_F(Vkd742OptionRun, FailedRunsEndWithTheirExitCodes) {
-  struct Case {
-    const char* name;
-    const char* simulator;  // control command before the run
-    std::wstring options;
-    DWORD exitCode;
-    const char* logged;  // a text of the error log (nullptr: no file)
-  };
   const std::wstring logged = L" /elog:" + elog_;
-  const Case cases[] = {
+  const FailedRun runs[] = {
       {"read, a parameter unanswered", "fault silent-param wtPt", L"/read /close", 202, nullptr},
       // With an error log the unanswered parameter is logged as an instrument's failure.
       {"read, a parameter unanswered, logged", "fault silent-param wtPt", L"/read /close" + logged, 204,
@@ -143,20 +75,9 @@ TEST_F(Vkd742OptionRun, FailedRunsEndWithTheirExitCodes) {
       {"write, an instrument error", "fault refuse HYS 40", L"/write /close" + logged, 204, "HYS"},
       {"write, another model", "set dev VKD752", L"/write /close" + logged, 206, nullptr},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    WriteCallersFile({});
-    DeleteFileW(elog_.c_str());
-    sim_.Fault("clear");
-    sim_.Command(c.simulator);
-    boxes_.clear();
-    const DWORD exitCode = Run(c.options);
-    const std::vector<uint8_t> bytes = vkdtest::ReadFileBytes(elog_);
-    const std::string log = vkdtest::WideToUtf8(Cp1251ToWide(std::string(bytes.begin(), bytes.end()).c_str()));
-    EXPECT_EQ(exitCode, c.exitCode) << log;
-    if (c.logged) {
-      EXPECT_NE(log.find(c.logged), std::string::npos) << log;
-    }
+  for (const FailedRun& run : runs) {
+    SCOPED_TRACE(run.name);
+    ExpectFailedRun(run);
     sim_.Set("dev", "\xC2\xCA\xC4" "742");
   }
 }

@@ -192,7 +192,6 @@ class Vkd742BulkTest : public familybulk::FamilyBulkTest {
 };
 
 const std::wstring kReadAllDone = L"ЧТЕНИЕ ВСЕХ ПАРАМЕТРОВ ЗАВЕРШЕНО";
-const std::wstring kWriteChangedDone = L"ЗАПИСЬ ИЗМЕНЕННЫХ ПАРАМЕТРОВ ЗАВЕРШЕНА";
 
 const Structure kSensorsKeyOutputs{{5, 16}, {1, 1}, {1, 1}};
 const Structure kSignalsAnalogOutputs{{21, 25}, {0, 0}, {1, 0}};
@@ -287,11 +286,7 @@ TEST_F(Vkd742BulkTest, WriteChangedSendsOnlyTheDifferencesWithTheirPauses) {
   ConfirmWholeConfiguration();
 
   SCOPED_TRACE("nothing changed");
-  EXPECT_EQ(RunDialog(WriteChangedOperation).tokens, std::vector<std::string>{});
-  EXPECT_TRUE(Watch.ended);
-  EXPECT_EQ(Watch.rangesSet, (std::vector<int>{70, 0}));
-  EXPECT_EQ(Watch.steps, 0);
-  EXPECT_EQ(TransferErrorLog.Wide(), kWriteChangedDone);
+  ExpectWriteChangedFindsNothing(70);
 
   SCOPED_TRACE("SP 2, in.t 2 and rSdL changed");
   CopyRecordText(WorkTable[vkd742::kSP2].value, "41.5");

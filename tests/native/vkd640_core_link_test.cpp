@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "link/frame_codec.h"
@@ -123,6 +124,65 @@ TEST(Vkd640Records, BothProgramsCarryTheTableWithItsTwins) {
     EXPECT_EQ(model->records[88].controlKind, ListControl);
   }
   EXPECT_EQ(HashParamName("PV"), HashParamName("PV  "));
+}
+
+// Records 1..88 as the instrument's documentation lists them: mnemonic, wire format, control.
+struct DocumentedRecord {
+  const char* mnemonic;
+  int format;
+  ControlKind control;
+};
+constexpr ControlKind E = FieldControl, L = ListControl;
+constexpr DocumentedRecord kDocumented[] = {
+    {"PV", 3, E}, {"LuPV", 3, E}, {"SP", 3, E}, {"r-S", 1, L}, {"At", 1, L}, {"o", 3, E}, {"in-t", 1, L},
+    {"dPt", 1, E}, {"dP", 1, E}, {"in-L", 3, E}, {"in-H", 3, E}, {"SL-L", 3, E}, {"SL-H", 3, E}, {"SH", 3, E},
+    {"KU", 3, E}, {"inF", 3, E}, {"Fb", 3, E}, {"An-L", 3, E}, {"An-H", 3, E}, {"Ev-1", 1, L}, {"ALt", 1, L},
+    {"AL-d", 3, E}, {"AL-H", 3, E}, {"orEU", 1, L}, {"CP", 1, E}, {"vSP", 3, E}, {"CntL", 1, L}, {"HYSt", 3, E},
+    {"onSt", 1, L}, {"onEr", 1, L}, {"P", 3, E}, {"i", 3, E}, {"d", 3, E}, {"db", 3, E}, {"oL-L", 3, E},
+    {"oL-H", 3, E}, {"orL", 3, E}, {"mvEr", 3, E}, {"mvSt", 3, E}, {"mdSt", 1, L}, {"LBA", 2, E}, {"LbAb", 3, E},
+    {"Addr", 2, E}, {"A.LEn", 1, L}, {"bPS", 1, L}, {"rSdL", 1, E}, {"LEn", 1, E}, {"PrtY", 1, E}, {"Sbit", 1, E},
+    {"ver", 8, E}, {"dev", 8, E}, {"APLY", 0, E}, {"INIT", 0, E}, {"N.err", 2, E}, {"m.s.t.r.", 1, E},
+    {"Attr", 1, E}, {"o-Ed", 3, E}, {"o.", 3, E}, {"EdPt", 1, L}, {"Stnd", 1, L}, {"kCLb", 3, E}, {"kXC", 3, E},
+    {"E0", 2, E}, {"E1", 2, E}, {"E2", 2, E}, {"E3", 2, E}, {"E4", 2, E}, {"Corr", 1, E}, {"toU1", 1, L},
+    {"toU2", 1, L}, {"wtv", 1, E}, {"CLbd", 1, L}, {"CLbS", 1, L}, {"wXC", 1, L}, {"i1-0", 3, E}, {"i1-1", 3, E},
+    {"i2-0", 3, E}, {"i2-1", 3, E}, {"Pv_1", 3, E}, {"Pv_2", 3, E}, {"tA_1", 3, E}, {"tA_2", 3, E}, {"mv_1", 3, E},
+    {"mv_2", 3, E}, {"vSP_", 3, E}, {"kPv0", 3, E}, {"koF", 3, E}, {"ramP", 1, L},
+};
+
+// A mnemonic shorter than four characters is stored padded with blanks.
+std::string Stored(const char* mnemonic) {
+  std::string text = mnemonic;
+  if (text.size() < 4) text.resize(4, ' ');
+  return text;
+}
+
+TEST(Vkd640Records, EveryRecordOfBothProgramsIsTheDocumentedOne) {
+  static_assert(std::size(kDocumented) == 88);
+  for (const LinkModel* model : {&vkd640::LinkData, &vkd640::Vkd750LinkData}) {
+    SCOPED_TRACE(model->name);
+    const RecordFacts* records = model->records;
+    for (int r = 1; r <= 88; ++r) {
+      const DocumentedRecord& doc = kDocumented[r - 1];
+      EXPECT_EQ(records[r].mnemonic, Stored(doc.mnemonic)) << "record " << r;
+      EXPECT_EQ(records[r].format, doc.format) << "record " << r << " " << doc.mnemonic;
+      EXPECT_EQ(records[r].controlKind, doc.control) << "record " << r << " " << doc.mnemonic;
+    }
+    // No parameter: the unused records, the second block's head and its tail.
+    for (int r : {89, 95, 100, 180, 190, 201}) {
+      EXPECT_STREQ(records[r].mnemonic, "----") << "record " << r;
+      EXPECT_EQ(records[r].format, 1) << "record " << r;
+      EXPECT_EQ(records[r].controlKind, FieldControl) << "record " << r;
+    }
+    EXPECT_STREQ(records[0].mnemonic, "xxxx");
+    EXPECT_STREQ(records[101].mnemonic, "xxxx");
+    // Records 102..179 repeat 1..78.
+    for (int r = 1; r <= 78; ++r) {
+      const DocumentedRecord& doc = kDocumented[r - 1];
+      EXPECT_EQ(records[r + 101].mnemonic, Stored(doc.mnemonic)) << "record " << r + 101;
+      EXPECT_EQ(records[r + 101].format, doc.format) << "record " << r + 101;
+      EXPECT_EQ(records[r + 101].controlKind, doc.control) << "record " << r + 101;
+    }
+  }
 }
 
 }  // namespace

@@ -2,13 +2,10 @@
 // range and decimals move) and after dP was written (every value shown with dP's decimals). The
 // replies go into the tables only; the page on show is loaded from them at the end. The
 // trigger's button and control on Init I stay disabled meanwhile.
-#include <cstdlib>
-
 #include "link/link_state.h"
 #include "page_ids.h"
 #include "settings_pages.h"
 #include "vkd640_rules.h"
-#include "shell/mode_flags.h"
 #include "shell/page_steps.h"
 #include "vkd640_records.h"
 
@@ -17,15 +14,7 @@ namespace {
 
 constexpr DWORD kSettlePause = 750;
 
-
-// The new type is painted written when it went to the instrument (by the page, or by auto-write
-// while the instrument lets the user edit it).
-void CloseTypeReread() {
-  const bool editable = std::atoi(WorkTable[kInputType].edit) == 1;
-  if (InputTypeWritten == 1 || (DeviceConnected() && AutoWriteMode && editable))
-    ParamInfoTable[kInputType].valueColour = WrittenColour;
-  InputTypeWritten = 0;
-}
+void CloseTypeReread() { PaintInputTypeWritten(kInputType, InputTypeWritten.exchange(0) == 1); }
 
 // The reads of the type re-read take the edit attribute too (under auto-read, at the user and
 // factory levels); those of the decimal-point re-read do not.

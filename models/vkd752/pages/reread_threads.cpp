@@ -13,8 +13,6 @@
 #include "vkd752_pages.h"
 #include "vkd752_records.h"
 
-#include <cstdlib>
-
 namespace vkd752 {
 namespace {
 
@@ -35,12 +33,9 @@ constexpr int kGraphPointCountButton = 1540;
 // A chart on show follows the re-read points.
 void RefreshChart() { RefreshVisibleChart(nullptr, SetpointCorrectionChart); }
 
-// The sensor type's button and list: painted written when the type went to the instrument.
 template <int typeRecord>
 void CloseTypeReread() {
-  const bool editable = std::atoi(WorkTable[typeRecord].edit) == 1;
-  if (InputTypeWritten == 1 || (DeviceConnected() && AutoWriteMode && editable))
-    ParamInfoTable[typeRecord].valueColour = WrittenColour;
+  PaintInputTypeWritten(typeRecord, InputTypeWritten == 1);
   InputTypeWritten = 0;
 }
 
