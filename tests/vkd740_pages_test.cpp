@@ -164,6 +164,18 @@ TEST_F(Vkd740PageTest, TypeRereadAtTheUserLevelReadsTheAttributesIntoTheLists)
     EXPECT_EQ(SendMessageW(Item(IDC_LVIN1_DPT_EDIT_ATTR), CB_GETCURSEL, 0, 0), 0);
 }
 
+// A cached type that is neither a sensor nor a signal re-reads only what every type has.
+TEST_F(Vkd740PageTest, TypeRereadOfATypeOutsideTheListReadsWhatEveryTypeHas)
+{
+    AutoReadMode = 1;
+    SetPageFlags(PageReadMask, kLvin2);
+    Show(kLvin2);
+    KeyParamCache[vkd742::kInputType2] = 30;
+    sim_->Clear();
+    RunWorker(vkd742::InputRereads.type[1], ReadAllOperation);
+    EXPECT_EQ(ValueRequests(), (Names{"SP:1", "SH:1", "Fb:1"}));
+}
+
 // The input pages' group write ends with the meter's setpoint-limit re-read.
 TEST_F(Vkd740PageTest, InputGroupWriteEndsWithTheMetersSetpointLimitsReread)
 {
