@@ -149,6 +149,23 @@ TEST_F(Vkd740BulkTest, ReadAllNamesTheInputOfAFailedRow) {
   EXPECT_EQ(std::find(seen.begin(), seen.end(), "dP:1"), seen.end());
 }
 
+// A type outside the list (here left by a failed read of input 2's) is neither a sensor nor a
+// signal: that input's five type-dependent rows make neither a request nor a bar step.
+TEST_F(Vkd740BulkTest, ReadAllPassesOverTheTypedRowsOfATypeOutsideTheList) {
+  const int types[2] = {4, 24};
+  SetInputTypes(types);
+  CopyRecordText(WorkTable[vkd742::kInputType].value, "4");
+  CopyRecordText(WorkTable[vkd742::kInputType2].value, "30");
+  sim_->Fault("silent-param in.t");
+  const std::vector<std::string> seen = RunDialog(ReadAllOperation).tokens;
+  EXPECT_TRUE(Watch.ended);
+  EXPECT_EQ(Watch.steps, 26);
+  EXPECT_EQ(KeyParamCache[vkd742::kInputType2], 30);
+  for (const char* absent : {"dPt:1", "dP:1", "in.L:1", "in.H:1", "Sqr:1"})
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), absent), seen.end()) << absent;
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "dPt:0"), seen.end());
+}
+
 TEST_F(Vkd740BulkTest, WriteAllAndWriteChangedWriteBothInputs) {
   const int types[2] = {3, 23};
   SetInputTypes(types);

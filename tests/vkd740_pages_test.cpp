@@ -103,6 +103,43 @@ TEST_F(Vkd740PageTest, CalibrationRunsTransferTheCompensationSwitchOnly)
     EXPECT_EQ(ValueRequests(), (Names{"wxC="}));
 }
 
+// The calibration page counts as read, at either level, only together with i2-1: with a key
+// output 2 every showing reads wxC's attribute again, with analog outputs the first alone
+// reads all five.
+TEST_F(Vkd740PageTest, CalibrationAttributesCountAsReadOnlyWithTheSecondOutputsLastPoint)
+{
+    const struct {
+        const char* why;
+        int level;
+        int outputKind[2];
+        size_t firstReads, laterReads;
+    } cases[] = {
+        {"user level, key outputs", UserLevel, {1, 1}, 1, 1},
+        {"user level, analog outputs", UserLevel, {0, 0}, 5, 0},
+        {"user level, analog output 1 only", UserLevel, {0, 1}, 3, 3},
+        {"factory level, key outputs", FactoryLevel, {1, 1}, 1, 1},
+        {"factory level, analog outputs", FactoryLevel, {0, 0}, 5, 0},
+    };
+    AutoReadMode = 1;
+    SetPageFlags(PageReadMask, kCalibration);
+    Show(kCalibration);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        vkd742::UserAttrReadMask = vkd742::FactoryAttrReadMask = 0;
+        ::Run.CurrentAccessLevel = c.level;
+        KeyParamCache[vkd742::kOutputKind] = c.outputKind[0];
+        KeyParamCache[vkd742::kOutputKind2] = c.outputKind[1];
+        for (size_t expected : {c.firstReads, c.laterReads}) {
+            sim_->Clear();
+            vkd740::ApplyPageAccessLevel();
+            const Names requests = Requests();
+            EXPECT_EQ(requests.size(), expected);
+            for (const std::string& request : requests)
+                EXPECT_EQ(request.rfind("Attr", 0), 0u) << request;
+        }
+    }
+}
+
 // What the input pages re-read after a change is the meter's own set: no setpoint-limit,
 // regulator or recorder values after a type or decimal point, the limits of logic unit 1 only
 // after an iLU.
@@ -162,6 +199,18 @@ TEST_F(Vkd740PageTest, TypeRereadAtTheUserLevelReadsTheAttributesIntoTheLists)
     EXPECT_EQ(Requests(), (Names{"Attr", "in.t=", "SP:0", "Attr", "dPt:0", "Attr", "SH:0", "Attr", "Fb:0", "Attr"}));
     EXPECT_STREQ(WorkTable[vkd742::kDisplayPrecision].edit, "0");
     EXPECT_EQ(SendMessageW(Item(IDC_LVIN1_DPT_EDIT_ATTR), CB_GETCURSEL, 0, 0), 0);
+}
+
+// A cached type that is neither a sensor nor a signal re-reads only what every type has.
+TEST_F(Vkd740PageTest, TypeRereadOfATypeOutsideTheListReadsWhatEveryTypeHas)
+{
+    AutoReadMode = 1;
+    SetPageFlags(PageReadMask, kLvin2);
+    Show(kLvin2);
+    KeyParamCache[vkd742::kInputType2] = 30;
+    sim_->Clear();
+    RunWorker(vkd742::InputRereads.type[1], ReadAllOperation);
+    EXPECT_EQ(ValueRequests(), (Names{"SP:1", "SH:1", "Fb:1"}));
 }
 
 // The input pages' group write ends with the meter's setpoint-limit re-read.

@@ -47,7 +47,8 @@ const PageView kPageViews[] = {
     ViewOf(vkd742::Lvin1ViewRows, 0x02, 286, 0, 0, ApplyInput1Rules),
     ViewOf(vkd742::Lvin2ViewRows, 0x04, 287, 0, 0, ApplyInput2Rules),
     ViewOf(vkd742::CommViewRows, 0x20, 290),
-    ViewOf(kCalibrationView, 0x40, 291, 0, 0, vkd742::ApplyCalibrationOutputRules, true),
+    // The calibration page counts as read only once i2-1 was read: with a key output 2 never.
+    ViewOf(kCalibrationView, 0x40, 291, 0, kCurrent2High, vkd742::ApplyCalibrationOutputRules, true),
     ViewOf(vkd742::SecrViewRows, 0x80, 292),
 };
 static_assert(std::size(kPageViews) == kPageCount, "a view per page");

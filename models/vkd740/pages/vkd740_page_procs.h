@@ -1,6 +1,6 @@
 // The VKD740's own page procedures and threads. Its Lvin 1, Lvin 2, Comm and calibration pages
 // are the VKD742's procedures on this instrument's templates; what differs (the LvoP page, the
-// calibration runs, the re-reads after an input change) is here.
+// calibration runs, what the re-reads after an input change read) is here.
 #pragma once
 
 #include <windows.h>
@@ -12,20 +12,12 @@ INT_PTR CALLBACK LvopPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM 
 DWORD WINAPI LvopPageReadThread(LPVOID workerOperation);
 DWORD WINAPI LvopWriteGroupThread(LPVOID workerOperation);
 
-// Lvin 1 and Lvin 2: the VKD742's input pages, starting this instrument's re-reads.
+// Lvin 1 and Lvin 2: the VKD742's input pages, re-reading what this instrument moves by itself.
 INT_PTR CALLBACK Init1PageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK Init2PageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Калибровка: wxC only.
 DWORD WINAPI CalibrationPageReadThread(LPVOID workerOperation);
 DWORD WINAPI CalibrationWriteGroupThread(LPVOID workerOperation);
-
-// Re-reads of what the instrument changes by itself after an input's type, decimal point or
-// logic-unit input changed (worker operation 11).
-DWORD WINAPI Input1TypeRereadThread(LPVOID workerOperation);
-DWORD WINAPI Input2TypeRereadThread(LPVOID workerOperation);
-DWORD WINAPI Input1DecimalPointRereadThread(LPVOID workerOperation);
-DWORD WINAPI Input2DecimalPointRereadThread(LPVOID workerOperation);
-DWORD WINAPI SetpointLimitsRereadThread(LPVOID workerOperation);
 
 }  // namespace vkd740

@@ -140,7 +140,7 @@ constexpr int kTypeDefaults[] = {kDecimalPoint, kLowLimit,     kHighLimit,      
 
 void RefreshDependents(int channel) {
   if (AutoReadMode == 1 && DeviceConnected()) {
-    StartWorker(InputRereads().type[channel], ReadAllOperation);
+    StartWorker(InputRereads.type[channel], ReadAllOperation);
     return;
   }
   const int decimalPoint = std::atoi(WorkTable[ChannelRecord(channel, kDecimalPoint)].value);

@@ -31,27 +31,24 @@ DWORD WINAPI Lvou1WriteGroupThread(LPVOID workerOperation);
 DWORD WINAPI Lvou2PageReadThread(LPVOID workerOperation);
 DWORD WINAPI Lvou2WriteGroupThread(LPVOID workerOperation);
 
-// Re-reads of what depends on a changed parameter (worker operation 11).
-DWORD WINAPI Input1TypeRereadThread(LPVOID workerOperation);
-DWORD WINAPI Input2TypeRereadThread(LPVOID workerOperation);
-DWORD WINAPI Input1DecimalPointRereadThread(LPVOID workerOperation);
-DWORD WINAPI Input2DecimalPointRereadThread(LPVOID workerOperation);
-DWORD WINAPI SetpointLimitsRereadThread(LPVOID workerOperation);
-// The end of a type re-read of input 1 (2): in.t painted written when it went to the instrument.
-void CloseInput1TypeReread();
-void CloseInput2TypeReread();
-
-// The re-reads the input pages and their group writes start. A program whose instrument
-// changes other values by itself binds its own before the input pages run; the VKD742's are
-// in force until then.
+// The re-reads the input pages and their group writes start (worker operation 11): the
+// changed input's own values (setpoint, display precision or signal range, shift, filter
+// band), then what else the program's instrument moves with them.
 struct InputRereadThreads {
   LPTHREAD_START_ROUTINE type[2];
   LPTHREAD_START_ROUTINE decimalPoint[2];
-  LPTHREAD_START_ROUTINE setpointLimits;
+  LPTHREAD_START_ROUTINE setpointLimits;  // after iLU of either input
 };
-extern const InputRereadThreads Vkd742InputRereads;
-const InputRereadThreads& InputRereads();
-void BindInputRereads(const InputRereadThreads& threads);
+extern const InputRereadThreads InputRereads;
+// What a program's instrument moves by itself besides the changed input's own values. The
+// VKD742's (each logic unit's ranges after its input; both units' setpoint limits after an iLU)
+// are in force until a program binds its own before its input pages run.
+struct InputDependents {
+  PageRun afterType[2];          // read with their edit attributes
+  PageRun afterDecimalPoint[2];  // values only
+  PageRun afterLogicInput;       // values only
+};
+void BindInputDependents(const InputDependents& dependents);
 
 // The body of an input page's read (the steps, then the page marked read, the access level,
 // the file saved) and of its group write (in.t written with its rules but not its defaults,
@@ -63,21 +60,6 @@ DWORD RunInputGroupWrite(const PageRun& steps, LPVOID workerOperation);
 // steps carry their conditions); the read ends with the page marked read and the access level.
 DWORD RunCalibrationPageRead(const PageRun& points, LPVOID workerOperation);
 DWORD RunCalibrationGroupWrite(const PageRun& points, LPVOID workerOperation);
-
-// A re-read run: the buttons of the parameters whose change started it disabled with their
-// controls, the page stored first where asked, 750 ms for the instrument to settle, the reads
-// into the tables, `beforeSave`, the file saved, the page loaded, the controls enabled again.
-struct RereadRun {
-  TableRef<int> triggerButtons;
-  bool storePageFirst;
-  PageRun reads;
-  StepAction beforeSave = NoStepAction;
-};
-DWORD RunReread(const RereadRun& run, LPVOID workerOperation);
-// The trigger buttons of the input pages' re-reads: in.t, dP of each input, iLU of both.
-extern const int kInputTypeButtons[2][1];
-extern const int kDecimalPointButtons[2][1];
-extern const int kLogicInputButtons[2];
 
 // Flags the input pages share with their group writes and re-reads.
 // 1 after in.t of either input was written and came back written, until a type re-read

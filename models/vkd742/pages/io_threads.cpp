@@ -58,15 +58,7 @@ void EndInputGroupWrite() {
 const PageStep kInputGroupOpening[] = {CallStep(BeginInputGroupWrite)};
 const PageStep kInputGroupClosing[] = {CallStep(EndInputGroupWrite), CallStep(SaveCurrentConfig)};
 
-const InputRereadThreads* BoundInputRereads = &Vkd742InputRereads;
-
 }  // namespace
-
-const InputRereadThreads Vkd742InputRereads{{Input1TypeRereadThread, Input2TypeRereadThread},
-                                            {Input1DecimalPointRereadThread, Input2DecimalPointRereadThread},
-                                            SetpointLimitsRereadThread};
-const InputRereadThreads& InputRereads() { return *BoundInputRereads; }
-void BindInputRereads(const InputRereadThreads& threads) { BoundInputRereads = &threads; }
 
 DWORD RunInputPageRead(const PageRun& steps, LPVOID workerOperation) {
   return RunPageSteps({steps, RunOf(kReadClosing)}, workerOperation);
@@ -75,7 +67,7 @@ DWORD RunInputPageRead(const PageRun& steps, LPVOID workerOperation) {
 DWORD RunInputGroupWrite(const PageRun& steps, LPVOID workerOperation) {
   RunPageSteps({RunOf(kInputGroupOpening), steps, RunOf(kInputGroupClosing)}, workerOperation);
   if (!WorkerStopRequested() && AutoReadMode == 1 && DeviceConnected())
-    StartWorker(InputRereads().setpointLimits, ReadAllOperation);
+    StartWorker(InputRereads.setpointLimits, ReadAllOperation);
   return 0;
 }
 

@@ -97,9 +97,9 @@ void AfterTransfer(const InputPage& input, const PageParam* param, int command) 
     if (InputTypeGroupWrite == 0) LoadInputTypeDefaults(input.channel);
   }
   // Both inputs' logic units take their setpoint limits from the values iLU chooses.
-  if (param->record == Rec(input, kLogicInput) && written) StartRereadWhenOnline(InputRereads().setpointLimits);
+  if (param->record == Rec(input, kLogicInput) && written) StartRereadWhenOnline(InputRereads.setpointLimits);
   // The instrument may have moved what it measures in the units of dP, whatever it said.
-  if (param->record == Rec(input, kDecimalPoint)) StartRereadWhenOnline(InputRereads().decimalPoint[input.channel]);
+  if (param->record == Rec(input, kDecimalPoint)) StartRereadWhenOnline(InputRereads.decimalPoint[input.channel]);
   InputTypeGroupWrite = 0;
 }
 
