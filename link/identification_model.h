@@ -45,6 +45,7 @@ struct IdentificationModel {
 
   int deviceNameRecord;       // dev
   int versionRecord;          // ver
+  int flashVersionRecord = 0;  // verf, emptied by "Новый"; 0: the model has none
   int outputKindRecord;       // the first output kind: what a start without the instrument sets
   int answerDelayRecord;      // rSdL: source of RtsHoldDelay
 

@@ -100,6 +100,8 @@ void NewConfiguration(HWND window) {
   const IdentificationModel& identification = IdentificationData();
   CopyRecordText(WorkTable[identification.deviceNameRecord].value, DeviceNameText.c_str());
   CopyRecordText(WorkTable[identification.versionRecord].value, FirmwareVersionText.c_str());
+  // The flash version describes the instrument last checked, not the factory configuration.
+  if (identification.flashVersionRecord) CopyRecordText(WorkTable[identification.flashVersionRecord].value, "");
   for (ParamRecord& record : ParamInfoTable)
     record.valueColour = record.editColour = record.ownerColour = PlainColour;
   SetOutputKindText(true);

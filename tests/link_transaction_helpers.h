@@ -46,6 +46,15 @@ inline std::vector<std::wstring> StatusTexts(int part)
     return texts;
 }
 
+// The last text of one status-bar part (empty when it was cleared last).
+inline std::wstring LastStatusText(int part)
+{
+    for (auto entry = StatusLog.rbegin(); entry != StatusLog.rend(); ++entry)
+        if (entry->part == part)
+            return entry->text;
+    return L"";
+}
+
 // The configurator's host, but the status bar and the paints are recorded.
 class RecordingHost : public ShellLinkHost {
 public:

@@ -113,18 +113,8 @@ class RegistrationProgram : public ConfiguratorProcessTest {
     ASSERT_NE(window_, nullptr);
   }
 
-  // The page on show reads itself first: the line is the registration's once it has been quiet
-  // for a while; its log is then emptied.
-  static void WaitForQuietLine(SimControl& sim) {
-    size_t seen = 0;
-    for (int quiet = 0, i = 0; quiet < 8 && i < 150; ++i) {
-      Sleep(100);
-      const size_t now = sim.Frames().size();
-      quiet = now == seen ? quiet + 1 : 0;
-      seen = now;
-    }
-    sim.Clear();
-  }
+  // The page on show reads itself first: the line is the registration's once it is quiet.
+  static void WaitForQuietLine(SimControl& sim) { vkdtest::WaitForQuietLine(sim); }
 
   // Command 120: the registration dialog, found by its caption.
   HWND OpenRegistration() {

@@ -16,6 +16,7 @@
 #include "configurator_process.h"
 #include "link/link_state.h"
 #include "loader_folder.h"
+#include "msgbox_watcher.h"
 #include "shell/config_file.h"
 #include "shell/config_names.h"
 #include "sim_control.h"
@@ -80,12 +81,34 @@ class Vkd741FamilyProgram : public vkdtest::ConfiguratorProcessTest, public ::te
   std::wstring InLoaderFolder(const wchar_t* name) const { return loader_.PathOf(name); }
 
   // The loader's file of this model for the simulated instrument.
-  void WriteConfigForSimulator() {
-    ConfigFileImage image = BuildDefaultConfigImage();
+  void WriteConfigForSimulator(ConfigFileImage image = BuildDefaultConfigImage()) {
     const int32_t fields[][2] = {{0, GetParam().com}, {24, Address8Bit}, {28, GetParam().address}};
     for (const auto& field : fields) std::memcpy(image.data() + field[0], &field[1], sizeof(int32_t));
     std::ofstream(InLoaderFolder(GetParam().defaultFile).c_str(), std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()), image.size());
+  }
+
+  static ParamRecord RecordIn(const uint8_t* image, int record) {
+    return ParseParamRecord(image + ConfigHeaderSize + record * ParamRecordSize);
+  }
+  static void SetValueIn(ConfigFileImage& image, int record, const char* text) {
+    ParamRecord changed = RecordIn(image.data(), record);
+    CopyRecordText(changed.value, text);
+    const ParamRecordImage bytes = SerializeParamRecord(changed);
+    std::memcpy(image.data() + ConfigHeaderSize + record * ParamRecordSize, bytes.data(), bytes.size());
+  }
+
+  // Posts a menu command and answers its boxes with `answer` until one with `text` came; false
+  // when it did not come. A box before it (the question whether to keep the changes) gets the
+  // same answer.
+  bool CommandAnsweringUpTo(HWND window, int command, int answer, const std::string& text) {
+    PostMessageW(window, WM_COMMAND, command, 0);
+    for (int i = 0; i < 100; ++i)
+      if (auto box = vkdtest::AnswerForeignBox("", answer, std::chrono::milliseconds(200), process_.dwProcessId)) {
+        boxTexts_.push_back(box->text);
+        if (box->text.rfind(text, 0) == 0) return true;
+      }
+    return false;
   }
 
   void Start(const wchar_t* arguments) { StartProgram(loader_.Program(), arguments); }
@@ -148,6 +171,34 @@ TEST_P(Vkd741FamilyProgram, ConnectedStartReadsTheKeySettingsFirst) {
   }
   if (requests.size() > expected.size())
     EXPECT_NE(requests[expected.size()].NameWithReadIndex(), "dP:1") << "a second decimal point read";
+}
+
+// "Новый" after a check of the connection: the factory configuration, with dev and ver as the
+// instrument gave them and no flash version, which is the instrument's and not the file's.
+TEST_P(Vkd741FamilyProgram, NewLoadsTheFactoryConfigurationWithTheCheckedInstrumentsNames) {
+  sim_.Command("set ver V02.0024");
+  ConfigFileImage image = BuildDefaultConfigImage();
+  const std::pair<int, const char*> edited[] = {{11, "2.500"}, {44, "old"}, {45, "V00.0000"}, {46, "F01.0001"}};
+  for (const auto& [record, text] : edited) SetValueIn(image, record, text);
+  WriteConfigForSimulator(image);
+  Start(L"1");
+  HWND window = WaitForWindow(IDOK);
+  ASSERT_NE(window, nullptr);
+  vkdtest::WaitForQuietLine(sim_);
+
+  ASSERT_TRUE(CommandAnsweringUpTo(window, 121, IDOK, "Идентификатор прибора"));
+  ASSERT_TRUE(CommandAnsweringUpTo(window, 110, IDYES, "Загрузить в конфигуратор заводские параметры?  "));
+  PostMessageW(window, WM_COMMAND, 115, 0);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExit(), 0u);
+
+  const std::vector<uint8_t> file = vkdtest::ReadFileBytes(InLoaderFolder(GetParam().defaultFile));
+  ASSERT_EQ(file.size(), 11396u);
+  EXPECT_STREQ(RecordIn(file.data(), 11).value, "1.000");  // KU from the factory
+  // The instrument's name in the file's code page: "ВКД741", "ВКД740".
+  EXPECT_EQ(std::string(RecordIn(file.data(), 44).value), "\xC2\xCA\xC4" + std::string(GetParam().name + 3));
+  EXPECT_STREQ(RecordIn(file.data(), 45).value, "V02.0024");
+  EXPECT_STREQ(RecordIn(file.data(), 46).value, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Vkd741FamilyProgram, ::testing::ValuesIn(kPrograms),

@@ -66,13 +66,7 @@ protected:
     }
 
     // The last text of status-bar part 0 (empty when cleared last).
-    std::wstring StatusText() const
-    {
-        for (auto entry = linktest::StatusLog.rbegin(); entry != linktest::StatusLog.rend(); ++entry)
-            if (entry->part == 0)
-                return entry->text;
-        return L"";
-    }
+    std::wstring StatusText() const { return linktest::LastStatusText(0); }
 
     int Selection(int id) const { return static_cast<int>(SendMessageW(Item(id), CB_GETCURSEL, 0, 0)); }
     void Choose(int listId, int item)

@@ -38,6 +38,7 @@ IdentificationModel FamilyIdentification() {
   m.acceptedVersionCount = static_cast<int>(std::size(kAcceptedVersions));
   m.deviceNameRecord = kDeviceName;
   m.versionRecord = kVersion;
+  m.flashVersionRecord = kFlashVersion;
   m.outputKindRecord = kOutputKind;
   m.answerDelayRecord = kAnswerDelay;
   m.outputKindTexts[0] = "";

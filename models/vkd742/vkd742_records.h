@@ -37,6 +37,7 @@ enum Record : int {
   kWriteProtection = 43,  // wtPt
   kDeviceName = 44,     // dev
   kVersion = 45,        // ver
+  kFlashVersion = 46,   // verf
   kApply = 47,          // APLY
   kOutputKind = 50,     // toU: 0 analog (DAC) output, 1 key output
   kAnswerDelay = 52,    // rSdL

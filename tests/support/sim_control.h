@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,5 +86,19 @@ private:
     std::string received_;
     std::chrono::milliseconds replyTimeout_{5000};
 };
+
+// Waits until the simulator has seen no frame for a while (a program's own reads after its
+// start have ended), then empties its log.
+inline void WaitForQuietLine(SimControl& sim)
+{
+    size_t seen = 0;
+    for (int quiet = 0, i = 0; quiet < 8 && i < 150; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const size_t now = sim.Frames().size();
+        quiet = now == seen ? quiet + 1 : 0;
+        seen = now;
+    }
+    sim.Clear();
+}
 
 }  // namespace vkdtest

@@ -59,7 +59,9 @@ const ViewRow kLvouView[] = {
     {kRegistrationHigh, kChannel1, 1274, DacRegistration1},
 };
 
-// i1-0 and i1-1 only with the analog output; the second output's points have no lists.
+// i1-0 and i1-1 only with the analog output; the second output's points have no lists and are
+// read at the factory level only. The page counts as read once i2-1 was: never at the user level,
+// so that the user-level view reads the calibration attributes each time until read all has run.
 const ViewRow kCalibrationView[] = {
     {kCompensation, kNoIndexTag, 1312},
     {kCurrent1Low, kNoIndexTag, 1314, DacOutput1, true, KeyOutput1},
@@ -78,7 +80,7 @@ const PageView kPageViews[] = {
     ViewOf(kLvinView, 0x02, 286, 0, 0, ApplyInputRules),
     ViewOf(kLvouView, 0x08, 288, 0, 0, ApplyOutputRules),
     ViewOf(vkd742::CommViewRows, 0x20, 290),
-    ViewOf(kCalibrationView, 0x40, 291, 0, 0, vkd742::ApplyCalibrationOutputRules, true),
+    ViewOf(kCalibrationView, 0x40, 291, 0, kCurrent2High, vkd742::ApplyCalibrationOutputRules, true),
     ViewOf(vkd742::SecrViewRows, 0x80, 292),
 };
 static_assert(std::size(kPageViews) == kPageCount, "a view per page");
