@@ -44,6 +44,10 @@ protected:
     void SetUp() override
     {
         PageTestBase::SetUp();
+        // The attributes count as read: these cases follow the values (the access view's
+        // attribute reads have cases of their own).
+        for (uint8_t& flags : AttributeReadMask)
+            flags = 0xFF;
         for (int record = 1; record <= kLastParameter; ++record) {
             CopyRecordText(WorkTable[record].edit, "1");
             CopyRecordText(WorkTable[record].owner, "1");

@@ -1,8 +1,6 @@
 // What the VKD640 shows of the access level on the page on show: per page, the parameters whose
 // attributes the user level reads once and shows by their owner attribute (in the instrument's
 // order, each while it exists), and the page's rules after the walk.
-#include <cstdlib>
-
 #include "link/link_state.h"
 #include "vkd640_rules.h"
 #include "settings_pages.h"
@@ -13,9 +11,10 @@ namespace vkd640 {
 namespace {
 
 
-// The run state is taken from the table between r-S and At: At's condition and o-Ed's use it.
+// The run state is taken between r-S and At (from the list on show, where a read has just put
+// it): At's condition and o-Ed's use it.
 bool RunStateTaken() {
-  KeyParamCache[kRunStop] = std::atoi(WorkTable[kRunStop].value);
+  RefreshKeyFromPage(kRunStop);
   return true;
 }
 bool ManualOutputSet() { return PidControl() && KeyParamCache[kAutotune] == 0; }
