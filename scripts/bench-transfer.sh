@@ -10,6 +10,11 @@
 #   gap_value_ms, gap_attr_ms
 #                 the median time from a reply to the next request, after value and after
 #                 attribute transactions (the required pause is 14 ms);
+#   edges_ms      what the run spends outside its requests: from its start to the first request
+#                 at the instrument and from the last reply to its closing line (that reply's
+#                 pause included): the dialog's opening and the closing;
+#   gaps_over_pause_ms
+#                 what all the gaps from a reply to the next request took beyond their pauses;
 #   replay_ms     the same requests with the same pauses replayed on the link alone by
 #                 tools/win/frame-replay against a fresh instrument: no window, log or file;
 #   platform_ratio

@@ -84,7 +84,7 @@ inline void Report(const char* model, const std::string& run, const std::vector<
     double lineMs = 0, pauseMs = 0;
     std::vector<double> afterValue, afterAttribute;
     size_t request = 0;
-    double replyAt = -1;
+    double replyAt = -1, firstRequestAt = -1, lastReplyAt = -1, gapsOverPause = 0, lastPause = 0;
     bool attributeReply = false;
     const std::string replayPath = vkdtest::BenchEnv("VKD_BENCH_REPLAY");
     FILE* replay = replayPath.empty() ? nullptr : std::fopen(replayPath.c_str(), "w");
@@ -93,16 +93,21 @@ inline void Report(const char* model, const std::string& run, const std::vector<
             continue;
         lineMs += LineMs(entry, baud);
         if (entry.dir == "tx") {
-            replyAt = entry.t;
+            replyAt = lastReplyAt = entry.t;
             continue;
         }
-        if (replyAt >= 0)
+        if (firstRequestAt < 0)
+            firstRequestAt = entry.t;
+        if (replyAt >= 0) {
             (attributeReply ? afterAttribute : afterValue).push_back(entry.t - replyAt);
+            gapsOverPause += entry.t - replyAt - lastPause;
+        }
         replyAt = -1;
         const std::string token = request < tokens.size() ? tokens[request] : "";
         attributeReply = token.find('@') != std::string::npos;
         const double pause = RequiredPauseMs(token, run);
         pauseMs += pause;
+        lastPause = pause;
         if (replay)
             std::fprintf(replay, "%.0f %s\n", pause, entry.text.c_str());
         ++request;
@@ -110,10 +115,14 @@ inline void Report(const char* model, const std::string& run, const std::vector<
     if (replay)
         std::fclose(replay);
     const double limitMs = lineMs + pauseMs;
+    // What the run spends before its first request reaches the instrument and after its last
+    // reply left it (the dialog's opening, the closing), and what its gaps took beyond the pauses.
+    const double edgesMs = firstRequestAt < 0 ? runMs : runMs - (lastReplyAt - firstRequestAt);
     std::printf("bench model=%s run=%s converter=%s baud=%d requests=%zu run_ms=%.0f limit_ms=%.0f ratio=%.2f "
-                "gap_value_ms=%.1f gap_attr_ms=%.1f\n",
+                "gap_value_ms=%.1f gap_attr_ms=%.1f edges_ms=%.0f gaps_over_pause_ms=%.0f\n",
                 model, run.c_str(), Network().converter == Ql5Converter ? "ql5" : "auto", static_cast<int>(baud),
-                request, runMs, limitMs, runMs / limitMs, Median(afterValue), Median(afterAttribute));
+                request, runMs, limitMs, runMs / limitMs, Median(afterValue), Median(afterAttribute), edgesMs,
+                gapsOverPause);
 }
 
 }  // namespace bench
