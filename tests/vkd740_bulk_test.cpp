@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "family_bulk_fixture.h"
+#include "io_pages.h"
 #include "link/link_state.h"
 #include "shell/bulk_run.h"
 #include "shell/transfer_error_log.h"
@@ -113,6 +114,7 @@ TEST_F(Vkd740BulkTest, ReadAllFollowsEachInputsType) {
     SCOPED_TRACE(c.what);
     SetInputTypes(c.types);
     PageReadMask[0] = 0;
+    vkd742::UserAttrReadMask = vkd742::FactoryAttrReadMask = 0;
     EXPECT_EQ(RunDialog(ReadAllOperation).tokens, Expected(c.types, 31, ""));
     EXPECT_TRUE(Watch.ended);
     EXPECT_EQ(Watch.rangesSet, std::vector<int>{31});
@@ -120,6 +122,8 @@ TEST_F(Vkd740BulkTest, ReadAllFollowsEachInputsType) {
     EXPECT_EQ(KeyParamCache[vkd742::kInputType], c.types[0]);
     EXPECT_EQ(KeyParamCache[vkd742::kInputType2], c.types[1]);
     EXPECT_EQ(PageReadMask[0], 0xFF);
+    EXPECT_EQ(vkd742::UserAttrReadMask, 0xFFFF);
+    EXPECT_EQ(vkd742::FactoryAttrReadMask, 0xFFFF);
     EXPECT_TRUE(ConfigSaved());
     EXPECT_EQ(TransferErrorLog.Wide(), kReadAllDone);
   }

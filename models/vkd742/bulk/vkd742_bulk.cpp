@@ -15,7 +15,9 @@ void ApplyInput1TypeRules() { ApplyInputTypeRules(0); }
 void ApplyInput2TypeRules() { ApplyInputTypeRules(1); }
 void ApplyDacMode1() { ApplyDacMode(0); }
 void ApplyDacMode2() { ApplyDacMode(1); }
-constexpr BulkRule kReadAllRuleList[] = {ApplyInput1TypeRules, ApplyInput2TypeRules, ApplyDacMode1, ApplyDacMode2};
+// Read all has brought every attribute too: the access view reads none any more.
+constexpr BulkRule kReadAllRuleList[] = {MarkEveryPageAttributesRead, ApplyInput1TypeRules, ApplyInput2TypeRules,
+                                         ApplyDacMode1, ApplyDacMode2};
 constexpr BulkRule kWriteAllRuleList[] = {ApplyDacMode1, ApplyDacMode2};
 
 }  // namespace

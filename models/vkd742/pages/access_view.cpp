@@ -19,7 +19,7 @@ uint16_t UserAttrReadMask = 0;
 uint16_t FactoryAttrReadMask = 0;
 
 void MarkEveryPageAttributesRead() {
-  UserAttrReadMask = 0xFF;
+  UserAttrReadMask = 0xFFFF;
   FactoryAttrReadMask = 0xFFFF;
 }
 
