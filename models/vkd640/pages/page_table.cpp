@@ -50,7 +50,7 @@ bool AskCodeOfGroupPage(int pageType) {
 const PageSet Pages{PageTable,
                     kPageCount,
                     kDeviceName,
-                    {AskCodeOfGroupPage, NoPageHostAction, ResetInputTypeFlags, ApplyEveryRule},
+                    {AskCodeOfGroupPage, NoPageHostAction, ResetInputTypeFlags, ApplyEveryRule, ApplyKeyRule},
                     nullptr,
                     0,
                     kProtection};
