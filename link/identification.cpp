@@ -309,7 +309,10 @@ int ReadOutputKindAndDecimalPoints(HWND owner) {
       const bool answered = read.restoreColour ? ReadKeepingColour(owner, read.record, read.tag)
                                               : ReadRecord(owner, read.record, read.tag);
       if (!answered) return read.failureResult;
-      if (read.intoKeyCache) KeyParamCache[read.record] = WorkTableInt(read.record);
+      if (read.intoKeyCache) {
+        KeyParamCache[read.record] = WorkTableInt(read.record);
+        Host().ApplyKeyRule(read.record);
+      }
     }
   } else {
     for (uint16_t input = 0; input < m.startDecimalPointCount; ++input)

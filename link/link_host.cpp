@@ -67,6 +67,7 @@ void LinkHost::LogTransferLine(const std::wstring&) {}
 void LinkHost::StepProgress() {}
 void LinkHost::RecreatePageTooltips() {}
 void LinkHost::ApplyRules(bool) {}
+void LinkHost::ApplyKeyRule(int) {}
 bool LinkHost::StopRequested() { return false; }
 void LinkHost::TakeBus(DWORD) {}
 void LinkHost::ReleaseBus() {}

@@ -70,6 +70,8 @@ class LinkHost {
   // (`withAccessLevel` false on the first connection, whose access level start-up set).
   virtual void RecreatePageTooltips();
   virtual void ApplyRules(bool withAccessLevel);
+  // A connected start read a key setting into KeyParamCache: the rule that follows it.
+  virtual void ApplyKeyRule(int record);
 
   // --- Threads and the bus.
 

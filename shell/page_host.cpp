@@ -34,6 +34,7 @@ HINSTANCE PageResourceInstance = nullptr;
 
 bool GrantEveryPage(int) { return true; }
 void NoPageHostAction() {}
+void NoKeyRule(int) {}
 
 namespace {
 

@@ -23,6 +23,7 @@ struct PageTableEntry {
 
 bool GrantEveryPage(int pageType);
 void NoPageHostAction();
+void NoKeyRule(int record);
 
 // What the host leaves to other parts of the program. A model without access levels gives
 // GrantEveryPage and NoPageHostAction.
@@ -36,6 +37,8 @@ struct PageHostRules {
   void (*afterWorkerStopped)();
   // After New and Open replaced the tables: the rules that follow the instrument's structure.
   void (*afterTablesReplaced)() = NoPageHostAction;
+  // After the connected start read a key setting (KeyParamCache[record]): the rule that follows it.
+  void (*afterKeyRead)(int record) = NoKeyRule;
 };
 
 // A model's pages: the part of the model descriptor the page host works from.

@@ -128,6 +128,8 @@ void ShellLinkHost::StepProgress() {
   if (!BulkRunStopped()) StepBulkProgress(1);
 }
 
+void ShellLinkHost::ApplyKeyRule(int record) { ActivePageSet->rules.afterKeyRead(record); }
+
 void ShellLinkHost::RecreatePageTooltips() {
   if (CurrentPage) ::RecreatePageTooltips(CurrentPage, AppInstance);
 }

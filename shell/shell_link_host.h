@@ -24,6 +24,7 @@ class ShellLinkHost : public LinkHost {
   void LogTransferLine(const std::wstring& line) override;
   void StepProgress() override;
   void RecreatePageTooltips() override;
+  void ApplyKeyRule(int record) override;
   bool StopRequested() override;
   void TakeBus(DWORD timeoutMs) override;
   void ReleaseBus() override;

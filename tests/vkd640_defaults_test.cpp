@@ -14,6 +14,7 @@
 #include "shell/mode_flags.h"
 #include "shell/page_host.h"
 #include "vkd640_link_model.h"
+#include "vkd640_model.h"
 #include "vkd640_pages.h"
 #include "vkd640_records.h"
 #include "vkd640_rules.h"
@@ -112,6 +113,39 @@ TEST_F(Vkd640Defaults, AboveTheOperatorLevelNewLoadsTheFactoryAttributes) {
       EXPECT_STREQ(WorkTable[record].owner, "0") << record;
     }
     EXPECT_STREQ(WorkTable[1].edit, "e");  // PV is not loaded
+  }
+}
+
+// Without the instrument the scaled values take the new decimal point's decimals; the others keep
+// their text.
+TEST_F(Vkd640Defaults, ScaledValuesAreReformattedByTheDecimalPoint) {
+  const int scaled[] = {3, 10, 11, 12, 13, 14, 17, 18, 19, 22, 23, 26, 28, 31, 34, 42};
+  const int unscaled[] = {kSlope, kIntegral, kDerivative, kPowerLow};
+  const struct {
+    const char* decimalPoint;
+    const char* expected;
+  } cases[] = {{"0", "7"}, {"1", "7.3"}, {"2", "7.26"}, {"3", "7.260"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.decimalPoint);
+    for (int record : scaled) CopyRecordText(WorkTable[record].value, "7.26");
+    for (int record : unscaled) CopyRecordText(WorkTable[record].value, "7.26");
+    CopyRecordText(WorkTable[kDecimalPoint].value, c.decimalPoint);
+    ReformatInputValues();
+    for (int record : scaled) EXPECT_STREQ(WorkTable[record].value, c.expected) << record;
+    for (int record : unscaled) EXPECT_STREQ(WorkTable[record].value, "7.26") << record;
+  }
+}
+
+// Before any input type was chosen or read, "Новый" loads the configuration of type 16.
+TEST_F(Vkd640Defaults, NewRightAfterTheStartLoadsTheConfigurationOfType16) {
+  for (const ConfiguratorModel* program : {&vkd640::Configurator, &Vkd750Configurator}) {
+    SetUp();
+    KeyParamCache[kInputType] = 0;
+    program->useLinkModel();
+    LoadFactoryDefaults();
+    EXPECT_STREQ(WorkTable[kInputType].value, "16");
+    EXPECT_STREQ(WorkTable[kSetpointLow].value, "-199.9");
+    EXPECT_STREQ(WorkTable[kSetpointHigh].value, "800.0");
   }
 }
 

@@ -257,6 +257,38 @@ TEST_F(Vkd640PagesTest, Init1ReadRunFollowsTheInputType)
     sim_->Set("in-t", "16");
 }
 
+// A type chosen without the instrument brings its limits into the page at once, and the type
+// itself stays marked as changed from the one last read.
+TEST_F(Vkd640PagesTest, ChosenInputTypeLoadsItsDefaultsAndStaysMarkedChanged)
+{
+    const struct {
+        int type;
+        const wchar_t* setpointLow;
+        const wchar_t* setpointHigh;
+        bool changed;
+    } cases[] = {
+        {23, L"0.0", L"100.0", true},
+        {10, L"0.0", L"2500.0", true},
+        {16, L"-199.9", L"800.0", false},
+    };
+    ::Run.DeviceDisconnected = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        CopyRecordText(WorkTable[kInputType].value, "16");
+        SetReferenceValue(kInputType, "16");
+        ParamInfoTable[kInputType].valueColour = PlainColour;
+        MakePage(IDD_INIT1_PAGE, Init1PageDlgProc);
+        Choose(IDC_INIT1_TYPE_LIST, c.type);
+        EXPECT_EQ(WorkTable[kInputType].value, std::to_string(c.type));
+        EXPECT_EQ(Text(IDC_INIT1_SLL_FIELD), c.setpointLow);
+        EXPECT_EQ(Text(IDC_INIT1_SLH_FIELD), c.setpointHigh);
+        EXPECT_EQ(Enabled(IDC_INIT1_DP_FIELD), c.type >= 21);
+        EXPECT_EQ(ParamInfoTable[kInputType].valueColour == ChangedColour, c.changed);
+    }
+    EXPECT_TRUE(Requests().empty());
+    ::Run.DeviceDisconnected = 0;
+}
+
 TEST_F(Vkd640PagesTest, TypedDecimalPointOutsideZeroToThreeIsUndone)
 {
     CopyRecordText(WorkTable[kInputType].value, "22");  // a signal: dP usable

@@ -1,6 +1,8 @@
 // The VKD640's Adv I, Adv II, Comm, calibration, secrecy and SELF pages against the simulated
 // VKD640: their read runs by the run state, control mode, loop-break time and output kinds, the
 // checks they make before sending, and what a choice in a list changes at once.
+#include "link/identification.h"
+#include "vkd640_identification.h"
 #include "shell/access_levels.h"
 #include "shell/value_fields.h"
 #include "vkd640_settings_fixture.h"
@@ -67,6 +69,35 @@ TEST_F(Adv1PageTest, ChoosingAModeSwitchesTheGroupsAtOnceAndAReadSwitchesThemBac
     EXPECT_EQ(Selection(IDC_ADV1_CNTL_LIST), 0);
     EXPECT_TRUE(Usable(IDC_ADV1_P_FIELD));
     EXPECT_FALSE(Usable(IDC_ADV1_HYST_FIELD));
+}
+
+// The connected start's reads end with the control mode: the regulation pages on show follow the
+// mode the instrument reports, not the one the file held.
+TEST_F(Adv1PageTest, StartUpReadOfTheControlModeSwitchesTheModesGroups)
+{
+    SetIdentificationModel(&vkd640::IdentificationData);
+    const struct {
+        int pageTemplate;
+        DLGPROC procedure;
+        int pidControl, onOffControl;  // a control of each group on that page (0: none)
+    } pages[] = {
+        {IDD_ADV1_PAGE, Adv1PageDlgProc, IDC_ADV1_P_FIELD, IDC_ADV1_HYST_FIELD},
+        {IDD_ADV2_PAGE, Adv2PageDlgProc, IDC_ADV2_OLL_FIELD, 0},
+    };
+    for (const auto& page : pages) {
+        for (int controlMode : {0, 1}) {
+            SCOPED_TRACE(std::to_string(page.pageTemplate) + " CntL " + std::to_string(controlMode));
+            SetKey(kControlMode, 1 - controlMode);
+            ::Run.DeviceDisconnected = 1;
+            MakePage(page.pageTemplate, page.procedure);
+            ::Run.DeviceDisconnected = 0;
+            sim_->Set("CntL", std::to_string(controlMode));
+            ASSERT_EQ(ReadOutputKindAndDecimalPoints(page_), 0);
+            EXPECT_EQ(KeyParamCache[kControlMode], controlMode);
+            EXPECT_EQ(Usable(page.pidControl), controlMode == 0);
+            if (page.onOffControl) EXPECT_EQ(Usable(page.onOffControl), controlMode == 1);
+        }
+    }
 }
 
 TEST_F(Adv2PageTest, ReadRunReadsNothingInOnOffModeAndTheBandOnlyWithALoopBreakTime)

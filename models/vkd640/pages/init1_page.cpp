@@ -13,6 +13,7 @@
 #include "shell/input_types.h"
 #include "shell/mode_flags.h"
 #include "shell/page_form.h"
+#include "shell/value_fields.h"
 #include "shell/worker_slot.h"
 #include "vkd640_records.h"
 
@@ -62,13 +63,15 @@ void AfterTransfer(HWND, const PageParam*, int record, int command) {
 }
 
 // A chosen type: the whole page into WorkTable, then the type's rules and defaults at once,
-// unless registration holds an auto-write back (its replay applies them when confirmed).
+// unless registration holds an auto-write back (its replay applies them when confirmed). The
+// defaults paint the type plain: the choice is compared again after them.
 bool AfterListChange(HWND page, const PageParam& param) {
   if (param.record != kInputType) return true;
   SendMessageW(page, StorePageMsg, 0, 0);
   if (!(IsRegistrationRunning() && AutoWriteMode)) {
     ApplyInput1TypeRules();
     LoadInput1TypeDefaults();
+    MarkChangedControl(GetDlgItem(page, param.controlId), kInputType, ListCompare);
   }
   return true;
 }

@@ -50,7 +50,7 @@ bool AskCodeOfGroupPage(int pageType) {
 const PageSet Pages{PageTable,
                     kPageCount,
                     kDeviceName,
-                    {AskCodeOfGroupPage, ApplyPageAccessLevel640, ResetInputTypeFlags, ApplyEveryRule},
+                    {AskCodeOfGroupPage, ApplyPageAccessLevel640, ResetInputTypeFlags, ApplyEveryRule, ApplyKeyRule},
                     nullptr,
                     0,
                     kProtection};

@@ -112,6 +112,10 @@ void ApplyEveryRule() {
   ApplyRunStateRules();
 }
 
+void ApplyKeyRule(int record) {
+  if (record == kControlMode) ApplyControlModeRules();
+}
+
 void ReformatInputValues() {
   if (AutoReadMode && DeviceConnected()) {
     StartWorker(Input1TypeRereadThread, ReadAllOperation);

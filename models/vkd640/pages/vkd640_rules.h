@@ -30,6 +30,8 @@ void ApplyPerOutputRules();
 void ApplyRunStateRules();
 // After "Новый": the rules that follow the instrument's values, in their order.
 void ApplyEveryRule();
+// After the connected start read the key setting of `record`: the control mode's rule.
+void ApplyKeyRule(int record);
 
 // KeyParamCache[record] := the selection of its list while its page is on show (a read's reply
 // goes there), else the number in WorkTable.
