@@ -5,11 +5,13 @@
 //
 // The expected requests come from the instrument's sequences written out below as its
 // documentation lists them, not from the program's own table.
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "family_bulk_fixture.h"
+#include "msgbox_watcher.h"
 #include "shell/bulk_run.h"
 #include "shell/transfer_error_log.h"
 #include "utf8.h"
@@ -407,6 +409,27 @@ TEST_F(Vkd640BulkTest, WriteChangedCountsWhatItDoesNotWrite) {
     EXPECT_EQ(Watch.steps, c.steps);
     EXPECT_EQ(TransferErrorLog.Wide(), kWriteChangedDone);
   }
+}
+
+// An address the address length cannot carry ends either write before anything is sent.
+TEST_F(Vkd640BulkTest, WritesRefuseAnAddressTheAddressLengthCannotCarry) {
+  SetSettings(kStoppedPidSensor);
+  RunDialog(ReadAllOperation);
+  ASSERT_TRUE(Watch.ended);
+  ConfirmWholeConfiguration();
+  CopyRecordText(WorkTable[vkd640::kAddress].value, "300");
+  CopyRecordText(WorkTable[vkd640::kAddressLength].value, "0");  // 8-bit
+  for (int operation : {WriteAllOperation, WriteChangedOperation}) {
+    SCOPED_TRACE(operation);
+    vkdtest::MessageBoxWatcher boxes(IDOK);
+    EXPECT_EQ(RunDialog(operation).tokens, std::vector<std::string>{});
+    EXPECT_FALSE(Watch.ended);
+    const auto box = boxes.WaitForBox(0, std::chrono::seconds(5));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->caption, "VKD640  ошибка");
+    EXPECT_EQ(box->text, "Для значения адреса больше чем 255,  \nдолжен быть выбран тип адреса 11b.  ");
+  }
+  EXPECT_EQ(Network().address, kSimAddress);
 }
 
 }  // namespace

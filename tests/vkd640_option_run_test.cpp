@@ -16,6 +16,13 @@ constexpr wchar_t kLink[] = L" /Port:24 /bPS:115200 /RS485:off /ALen:8 /Addr:7";
 constexpr char kDeviceName[] = "  \xC2\xCA\xC4" "640";  // as the instrument sends it, in Cyrillic
 constexpr char kFirmware[] = "V02.0023";
 
+// What a write run sends from the LvoP page.
+constexpr const char* kWritten[] = {"SP",   "Ev-1", "r-S",  "in-t", "dPt",  "dP",   "in-L", "in-H", "SL-L",
+                                    "SL-H", "SH",   "KU",   "inF",  "Fb",   "An-L", "An-H", "ALt",  "AL-d",
+                                    "AL-H", "orEU", "CP",   "vSP",  "CntL", "HYSt", "onSt", "onEr", "P",
+                                    "i",    "d",    "db",   "oL-L", "oL-H", "orL",  "mvEr", "mdSt", "mvSt",
+                                    "LBA",  "LbAb", "ramP", "Addr", "A.LEn", "bPS", "rSdL"};
+
 const vkdtest::ConfiguratorUnderTest kVkd640UnderTest{L"VKD640v020021", L"Software\\Tervik\\VKD7xx\\VKD640v020021",
                                                       VKD640_EXE};
 
@@ -29,6 +36,8 @@ class Vkd640OptionRun : public vkdtest::OptionRunTest {
     // PID regulation, stopped, a sensor input: every step of read all up to koF is on the line.
     for (const char* reset : {"r-S 0", "At 0", "CntL 0", "in-t 3", "ALt 0", "LBA 0", "toU1 0", "toU2 0", "dP 1"})
       sim_.Command(std::string("set ") + reset);
+    // Other tests of this instrument leave some parameters locked: a write run needs them open.
+    for (const char* name : kWritten) sim_.SetAttr(name, true, true);
     sim_.Set("dev", kDeviceName);
     sim_.Set("ver", kFirmware);
     sim_.Clear();
