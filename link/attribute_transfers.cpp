@@ -67,7 +67,7 @@ int TransferAttribute(int record, uint16_t tag, HWND list, AttributeTransfer tra
       break;
   }
   // The pause counts from the reply: the bar and the log are done inside it.
-  const PauseOrigin replied = PauseOriginNow();
+  const PauseOrigin replied = TransactionPauseOrigin();
   if (transfer == AttributeTransfer::WriteChanged) Host().StepProgress();
   if (result != 0 && IsWorkerRunning() && Run.CurrentAccessLevel == UserLevel) {
     const wchar_t* what = reading ? L"ошибка при чтении атрибута параметра " : L"ошибка при записи атрибута параметра ";

@@ -2,9 +2,41 @@
 
 namespace {
 
-HANDLE LinkMutex() {
-  static const HANDLE mutex = CreateMutexW(nullptr, FALSE, nullptr);
-  return mutex;
+// The owner and depth live behind a critical section, which takes no trip to the kernel while
+// nobody else holds the link: a transaction takes the lock several times over, and each trip
+// would cost the line time between requests. A thread that finds the link held waits on an event
+// that every release with waiters sets.
+struct LinkOwnership {
+  CRITICAL_SECTION guard;
+  DWORD owner = 0;
+  int depth = 0;
+  int waiters = 0;
+  HANDLE released = nullptr;  // auto-reset
+
+  LinkOwnership() {
+    InitializeCriticalSection(&guard);
+    released = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  }
+
+  // True when the calling thread now holds the link; otherwise it counts as a waiter if `wait`.
+  bool TryTake(DWORD thread, bool countAsWaiter, bool wasWaiter) {
+    EnterCriticalSection(&guard);
+    const bool taken = owner == 0 || owner == thread;
+    if (taken) {
+      owner = thread;
+      ++depth;
+      if (wasWaiter) --waiters;
+    } else if (countAsWaiter) {
+      ++waiters;
+    }
+    LeaveCriticalSection(&guard);
+    return taken;
+  }
+};
+
+LinkOwnership& Ownership() {
+  static LinkOwnership ownership;
+  return ownership;
 }
 
 }  // namespace
@@ -19,10 +51,21 @@ void WaitServingSentMessages(HANDLE object) {
 }
 
 void LockLink() {
-  // An abandoned mutex (its thread ended inside a transaction) is owned now all the same.
-  if (HANDLE mutex = LinkMutex()) WaitServingSentMessages(mutex);
+  LinkOwnership& link = Ownership();
+  const DWORD thread = GetCurrentThreadId();
+  if (link.TryTake(thread, true, false)) return;
+  do {
+    if (link.released) WaitServingSentMessages(link.released);
+    else Sleep(1);
+  } while (!link.TryTake(thread, false, true));
 }
 
 void UnlockLink() {
-  if (HANDLE mutex = LinkMutex()) ReleaseMutex(mutex);
+  LinkOwnership& link = Ownership();
+  EnterCriticalSection(&link.guard);
+  if (link.owner == GetCurrentThreadId() && --link.depth == 0) {
+    link.owner = 0;
+    if (link.waiters > 0 && link.released) SetEvent(link.released);
+  }
+  LeaveCriticalSection(&link.guard);
 }

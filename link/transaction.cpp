@@ -25,6 +25,10 @@ void ResetTransactionState() {
 
 namespace {
 
+// Per thread: a worker's pause must not count from another thread's reply.
+thread_local bool ReplyCameIn = false;
+thread_local PauseOrigin ReplyArrival{};
+
 enum class Transfer { Value, Attribute };
 
 constexpr DWORD kPauseAfterFailedAttempt = 14;
@@ -95,6 +99,7 @@ void RecoverPort(HWND owner) {
 // Reply.ReplyText / ReplyBytes. 0 when a reply has been decoded, otherwise
 // the transport code.
 int AttemptTransfer(HWND owner, Transfer transfer) {
+  ReplyCameIn = false;
   ShowStatus(1, L"");
   PurgeComPort(ComPortHandle);
 
@@ -112,7 +117,12 @@ int AttemptTransfer(HWND owner, Transfer transfer) {
     return writeOk ? TransportWriteShort : TransportWriteFailed;
   }
 
-  switch (ReceiveReply(ReadFromPort, ComPortHandle)) {
+  const ReplyReceipt receipt = ReceiveReply(ReadFromPort, ComPortHandle);
+  if (receipt == ReplyReceipt::Decoded) {
+    ReplyArrival = PauseOriginNow();
+    ReplyCameIn = true;
+  }
+  switch (receipt) {
     case ReplyReceipt::Decoded:
       break;
     case ReplyReceipt::HeadReadFailed:
@@ -226,7 +236,10 @@ int AttemptFiveTimes(HWND owner, Transfer transfer, bool* applyGivenUp = nullptr
 
 }  // namespace
 
+PauseOrigin TransactionPauseOrigin() { return ReplyCameIn ? ReplyArrival : PauseOriginNow(); }
+
 int RunTransaction(HWND owner) {
+  ReplyCameIn = false;
   const LinkLock lock;
   if (StopRequested())
     return TransportWriteFailed;  // nothing sent
@@ -270,6 +283,7 @@ int RunTransaction(HWND owner) {
 }
 
 int RunAttributeTransaction(HWND owner) {
+  ReplyCameIn = false;
   const LinkLock lock;
   if (StopRequested())
     return TransportWriteFailed;  // nothing sent
@@ -303,6 +317,7 @@ int RunAttributeTransaction(HWND owner) {
 }
 
 ValueTransfer TransferValue(HWND owner, const ValueRequest& request, UnbuiltFrame unbuilt) {
+  ReplyCameIn = false;
   const LinkLock lock;
   ValueTransfer transfer{PrepareValueRequest(request.record, request.tag, request.kind, request.control),
                          LinkAccepted};

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "link_result.h"
+#include "pause_clock.h"
 
 // The hint's number of a value the range check refused.
 constexpr int kRangeRefused = kRangeErrorNumber;
@@ -21,6 +22,11 @@ int RunTransaction(HWND owner);
 // The same for a frame built by BuildAttributeFrame; the reply goes to
 // CheckAttributeReply (which adds the attribute hash and size errors).
 int RunAttributeTransaction(HWND owner);
+
+// What the pause after this thread's last transaction counts from: the moment its reply came
+// in, or now when it ended without one. The reply's decoding and display then fall inside the
+// pause instead of adding to it, and the pause still follows the reply on the line in full.
+PauseOrigin TransactionPauseOrigin();
 
 // One value request as its caller means it.
 struct ValueRequest {

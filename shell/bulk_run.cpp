@@ -158,7 +158,7 @@ int TransferRowStep(const BulkRow& row, DWORD pause) {
   if (BulkRunStopped()) return kStepStopped;
   const bool write = WritesRun();
   const int result = TransferRow(row, write ? WriteOperation : ReadOperation);
-  const PauseOrigin replied = PauseOriginNow();
+  const PauseOrigin replied = TransactionPauseOrigin();
   // A transaction cut short by a stop is no failure of the instrument.
   if (BulkRunStopped()) return kStepStopped;
   if (result != 0) LogFailure(write ? Failure::Write : Failure::Read, row);
@@ -177,7 +177,7 @@ int ReadKeepingColour(const BulkRow& row, bool logFailure) {
   const uint32_t colour = ParamInfoTable[record].valueColour;
   const int runKind = Request.OperationKind;
   const int result = TransferRow(row, ReadOperation);
-  const PauseOrigin replied = PauseOriginNow();
+  const PauseOrigin replied = TransactionPauseOrigin();
   Request.OperationKind = runKind;  // the run's kind outlives its silent reads
   if (logFailure && result != 0 && !BulkRunStopped()) LogFailure(Failure::Read, row);
   BulkPauseFrom(replied, kStepPause);
@@ -208,6 +208,7 @@ int TransferRowAttribute(const BulkRow& row, AttributeRoutine routine) {
 
 bool CheckNetworkAddressBeforeWrites() {
   if (BulkRunStopped()) return false;
+  WaitForProgressDialog();  // the question's owner, and the Cancel to press
   if (ValidateNetworkAddress(ProgressDialogWindow)) return true;
   GiveBackBus();
   // Posted: the dialog's Cancel waits for this worker, which must return first.
@@ -270,11 +271,29 @@ INT_PTR RunProgressDialog(HWND owner, int operation, LPTHREAD_START_ROUTINE work
 
   BindBulkRunHooks();
   WorkerOperation = operation;
-  ProgressRun run{operation, worker};
-  // The worker's thread starts up while the dialog is made; the run begins when the dialog is.
-  PrepareWorker(worker);
+  // With an owner that can take the dialog, the run starts at once: its first requests go out
+  // while the dialog is made, and what it shows waits in the feed for the dialog. Otherwise the
+  // worker's thread is made ready and the dialog, should it open, starts it.
+  const bool startNow = worker && (!owner || IsWindow(owner));
+  ProgressRun run{operation, worker, startNow};
+  OpenProgressFeed();
+  if (startNow) {
+    BeginProgressDialogOpening();
+    if (CurrentPage) SendMessageW(CurrentPage, StorePageMsg, 0, 0);
+    BulkRunEnded = false;
+    StartWorker(worker, operation);
+  } else {
+    PrepareWorker(worker);
+  }
   const INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PROGRESS), owner,
                                          ProgressDlgProc, reinterpret_cast<LPARAM>(&run));
+  if (startNow && ProgressDialogOpening()) {
+    // The dialog could not be made: nothing would stop or close the run. Released first, as
+    // the worker may wait for the dialog.
+    EndProgressDialogOpening();
+    StopWorker();
+  }
+  CloseProgressFeed();
   DiscardPreparedWorker();  // a dialog that never opened
   return result;
 }

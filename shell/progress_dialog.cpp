@@ -24,6 +24,12 @@ std::atomic<bool> BulkRunEnded{false};
 
 namespace {
 
+std::atomic<DWORD> OpeningThread{0};
+HANDLE DialogOpened() {
+  static const HANDLE opened = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+  return opened;
+}
+
 struct DialogThreadCall {
   void (*action)(void*);
   void* argument;
@@ -56,10 +62,14 @@ BOOL StartRun(HWND dialog, const ProgressRun& run) {
   InflateRect(&text, -4, -2);
   SendMessageW(ProgressLogField, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&text));
 
-  if (CurrentPage) SendMessageW(CurrentPage, StorePageMsg, 0, 0);
-
-  BulkRunEnded = false;
-  if (run.worker) StartPreparedWorker(run.worker, run.operation);
+  if (run.started) {
+    ApplyProgressFeed();  // what the run queued while the dialog was made
+    EndProgressDialogOpening();
+  } else {
+    if (CurrentPage) SendMessageW(CurrentPage, StorePageMsg, 0, 0);
+    BulkRunEnded = false;
+    if (run.worker) StartPreparedWorker(run.worker, run.operation);
+  }
 
   // A "/read" or "/write" run without a size of its own: bring the dialog up
   // while the main window stays minimised.
@@ -94,17 +104,38 @@ void CancelOrClose(HWND dialog) {
   if (StatusBar) SendMessageW(StatusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(TransferErrorLog.Wide().c_str()));
 
   EndDialog(dialog, IDCANCEL);
-  ClearProgressFeed();
+  CloseProgressFeed();
   ProgressDialogWindow = ProgressBarWindow = ProgressLogField = ProgressCloseButton = nullptr;
 }
 
 }  // namespace
 
+void BeginProgressDialogOpening() {
+  if (HANDLE opened = DialogOpened()) ResetEvent(opened);
+  OpeningThread = GetCurrentThreadId();
+}
+
+void EndProgressDialogOpening() {
+  if (!OpeningThread) return;
+  OpeningThread = 0;
+  if (HANDLE opened = DialogOpened()) SetEvent(opened);
+}
+
+bool ProgressDialogOpening() { return OpeningThread != 0; }
+
+void WaitForProgressDialog() {
+  const DWORD opening = OpeningThread;
+  if (opening && opening != GetCurrentThreadId())
+    if (HANDLE opened = DialogOpened()) WaitForSingleObject(opened, INFINITE);
+}
+
 void MarkProgressClosable() {
+  WaitForProgressDialog();
   if (ProgressCloseButton) SendMessageW(ProgressCloseButton, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Закрыть"));
 }
 
 void RunOnDialogThread(void (*action)(void*), void* argument) {
+  WaitForProgressDialog();
   DialogThreadCall call{action, argument};
   if (HWND dialog = ProgressDialogWindow)
     SendMessageW(dialog, kRunOnDialogThreadMsg, 0, reinterpret_cast<LPARAM>(&call));

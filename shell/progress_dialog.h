@@ -20,11 +20,23 @@ extern HWND ProgressCloseButton;
 // then only closes. A run stopped by the link is not ended.
 extern std::atomic<bool> BulkRunEnded;
 
-// What the dialog runs: the operation (11, 22, 44) and its worker routine.
+// What the dialog runs: the operation (11, 22, 44) and its worker routine, which has been
+// started (the run goes on while the dialog is made) or is started by the dialog.
 struct ProgressRun {
   int operation;
   LPTHREAD_START_ROUTINE worker;
+  bool started;
 };
+
+// The run starts while its dialog is being made, which takes longer than the run's first
+// requests. Between these two calls on the dialog's thread, a worker that needs the dialog
+// (its closing, a question with the dialog as owner) waits in WaitForProgressDialog until it is
+// made or has failed.
+void BeginProgressDialogOpening();
+void EndProgressDialogOpening();
+void WaitForProgressDialog();
+// True between BeginProgressDialogOpening and EndProgressDialogOpening.
+bool ProgressDialogOpening();
 // lParam: the ProgressRun. See OpenProgressDialog (bulk_run.h).
 INT_PTR CALLBACK ProgressDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -19,19 +20,22 @@ struct FeedItem {
 
 std::mutex FeedLock;
 std::deque<FeedItem> Feed;
-
-bool OnDialogThread(HWND dialog) { return GetWindowThreadProcessId(dialog, nullptr) == GetCurrentThreadId(); }
+std::atomic<DWORD> FeedThread{0};  // the dialog's thread while the feed is open; 0 when closed
 
 void Queue(FeedItem item) {
-  HWND dialog = ProgressDialogWindow;
-  if (!dialog) return;
+  DWORD feedThread;
   bool wasEmpty;
   {
     std::lock_guard<std::mutex> hold(FeedLock);
+    feedThread = FeedThread;
+    if (!feedThread) return;
     wasEmpty = Feed.empty();
     Feed.push_back(std::move(item));
   }
-  if (OnDialogThread(dialog))
+  // Until the dialog is made the queue waits: the dialog applies it as it starts.
+  HWND dialog = ProgressDialogWindow;
+  if (!dialog) return;
+  if (feedThread == GetCurrentThreadId())
     ApplyProgressFeed();
   else if (wasEmpty)
     PostMessageW(dialog, kProgressFeedMsg, 0, 0);
@@ -84,8 +88,20 @@ void FeedLog() { Queue({FeedItem::Log, 0, {}}); }
 void FeedStatus(int part, const std::wstring& text) { Queue({FeedItem::Status, part, text}); }
 
 bool FeedingFromWorker() {
-  HWND dialog = ProgressDialogWindow;
-  return dialog && !OnDialogThread(dialog);
+  const DWORD feedThread = FeedThread;
+  return feedThread && feedThread != GetCurrentThreadId();
+}
+
+void OpenProgressFeed() {
+  std::lock_guard<std::mutex> hold(FeedLock);
+  Feed.clear();
+  FeedThread = GetCurrentThreadId();
+}
+
+void CloseProgressFeed() {
+  std::lock_guard<std::mutex> hold(FeedLock);
+  FeedThread = 0;
+  Feed.clear();
 }
 
 void ApplyProgressFeed() {
@@ -102,10 +118,6 @@ void ApplyProgressFeed() {
 }
 
 void FlushProgressFeed() {
+  WaitForProgressDialog();
   if (HWND dialog = ProgressDialogWindow) SendMessageW(dialog, kProgressFeedMsg, 0, 0);
-}
-
-void ClearProgressFeed() {
-  std::lock_guard<std::mutex> hold(FeedLock);
-  Feed.clear();
 }

@@ -20,14 +20,18 @@ void FeedRange(int maximum);
 void FeedLog();
 // Text of status-bar part `part`.
 void FeedStatus(int part, const std::wstring& text);
-// True when a change made on the calling thread must go through the feed: a progress dialog
-// is open and belongs to another thread.
+// True when a change made on the calling thread must go through the feed: the feed is open and
+// the calling thread is not the dialog's.
 bool FeedingFromWorker();
+
+// From the dialog's thread, before the run starts: changes queued from then on wait for the
+// dialog, which applies them once it is made.
+void OpenProgressFeed();
+// Drops what is queued and takes no more (the dialog is gone).
+void CloseProgressFeed();
 
 // Applies what is queued, on the dialog's thread (its kProgressFeedMsg handler).
 void ApplyProgressFeed();
 // From the worker: returns once everything queued so far is shown (before the run's closing
 // texts, which are sent directly).
 void FlushProgressFeed();
-// Drops what is queued (the dialog is gone).
-void ClearProgressFeed();

@@ -14,6 +14,7 @@
 #include "shell/progress_dialog.h"
 #include "shell/transfer_error_log.h"
 #include "shell/worker_slot.h"
+#include "bulk_dialog_watch.h"
 
 #include <atomic>
 #include <cstring>
@@ -365,6 +366,33 @@ TEST(ProgressDialog, CancelAndCloseLeaveTheExitStateAsTheRunRequires) {
   }
   CloseAfterRun = 0;
   DestroyWindow(main);
+}
+
+// A run may reach its closing before its dialog has been made (the run starts first): what it
+// showed and its "Закрыть" must still reach the dialog.
+DWORD WINAPI ClosesAtOnce(void*) {
+  SetBulkCaption(L"Запись измененных параметров");
+  StepBulkProgress(2);
+  MarkProgressClosable();
+  BulkRunEnded = true;
+  ReleaseWorkerSlot();
+  return 0;
+}
+
+TEST(ProgressDialog, ARunThatEndsBeforeItsDialogIsMadeShowsAndClosesInIt) {
+  ResetLinkState();
+  SetBulkModel(vkd752::BulkTransfers);
+  ASSERT_TRUE(bulktest::StartWatching());
+  bulktest::Watch = bulktest::DialogWatch{};
+  const UINT_PTR timer = SetTimer(nullptr, 0, 15, bulktest::PollDialog);
+  RunProgressDialog(nullptr, WriteChangedOperation, ClosesAtOnce);
+  KillTimer(nullptr, timer);
+  bulktest::StopWatching();
+  EXPECT_TRUE(bulktest::Watch.ended);
+  EXPECT_GT(bulktest::Watch.closableAt, 0.0) << "the button came to read \"Закрыть\"";
+  EXPECT_EQ(bulktest::Watch.captions, std::vector<std::wstring>{L"Запись измененных параметров"});
+  EXPECT_EQ(bulktest::Watch.steps, 2);
+  EXPECT_FALSE(WorkerSlotBusy());
 }
 
 }  // namespace
