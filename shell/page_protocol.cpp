@@ -78,6 +78,10 @@ std::wstring Mnemonic(int record) {
   return name;
 }
 
+std::wstring HintMnemonic(int record) {
+  return ActivePageSet && ActivePageSet->hintKeepsMnemonicBlanks ? Utf8ToWide(ParamMnemonic(record)) : Mnemonic(record);
+}
+
 void ShowStatus(int part, const wchar_t* text) {
   Host().ShowStatus(part, text);
 }
@@ -582,7 +586,7 @@ int ShowParamErrorHintOf(const PageProtocol& protocol, HWND control) {
       break;
     case NoAnswerColour:
       text = L"Нет ответа от прибора. " +
-             std::wstring(slot == ValueSide ? L"  Параметр - " : L"  Атрибут параметра - ") + Mnemonic(record) +
+             std::wstring(slot == ValueSide ? L"  Параметр - " : L"  Атрибут параметра - ") + HintMnemonic(record) +
              ChannelDigit(record) + L" ";
       break;
     case ErrorColour: {

@@ -53,6 +53,7 @@ const PageSet Pages{PageTable,
                     {AskCodeOfGroupPage, ApplyPageAccessLevel640, ResetInputTypeFlags, ApplyEveryRule, ApplyKeyRule},
                     nullptr,
                     0,
-                    kProtection};
+                    kProtection,
+                    true};
 
 }  // namespace vkd640

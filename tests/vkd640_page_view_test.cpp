@@ -1,7 +1,7 @@
-// The VKD640's access-level view of the page on show, in the page host against the simulated
-// VKD640 on COM22 (address 0): which attributes the user level reads (once per page, under the
+// What the VKD640's page on show shows, in the page host against the simulated VKD640 on COM22
+// (address 0): by access level, which attributes the user level reads (once per page, under the
 // instrument's key values), which lists each level shows or leaves usable, and the level that
-// the instrument's protection setting forces.
+// the instrument's protection setting forces; the status bar's hint on a control's colour.
 #include <windows.h>
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "page_fixture.h"
 #include "page_ids.h"
 #include "shell/access_levels.h"
+#include "shell/page_protocol.h"
 #include "vkd640_link_model.h"
 #include "vkd640_pages.h"
 #include "vkd640_records.h"
@@ -89,6 +90,14 @@ protected:
             names.push_back(name);
         }
         return names;
+    }
+
+    static std::wstring StatusText()
+    {
+        for (auto entry = linktest::StatusLog.rbegin(); entry != linktest::StatusLog.rend(); ++entry)
+            if (entry->part == 0)
+                return entry->text;
+        return L"";
     }
 
     bool Visible(int id) const { return (GetWindowLongW(Item(id), GWL_STYLE) & WS_VISIBLE) != 0; }
@@ -262,6 +271,44 @@ TEST_F(AccessViewTest, UserLevelHidesTheOwnerListsAndTheListsOfAbsentParameters)
     EXPECT_TRUE(Requests().empty());
     for (int list : {IDC_ADV2_OLL_EDIT_ATTR, IDC_ADV2_MDST_EDIT_ATTR, IDC_ADV2_LBA_EDIT_ATTR, IDC_ADV2_RAMP_EDIT_ATTR})
         EXPECT_FALSE(Visible(list)) << list;
+}
+
+// The hint names the parameter under the cursor by its mnemonic as stored (padded to four
+// characters), on the value or the attribute side; a control that is no parameter's leaves the
+// status bar alone.
+TEST_F(AccessViewTest, HintTellsWhyAFieldOrListShowsTheNoAnswerColour)
+{
+    struct Case {
+        int pageType;
+        int control;
+        int record;
+        uint32_t colour;
+        bool mapped;
+        const wchar_t* status;
+    };
+    const Case cases[] = {
+        {kLvopPageType, IDC_LVOP_PV_FIELD, kPV, NoAnswerColour, true, L"Нет ответа от прибора.   Параметр - PV   "},
+        {kLvopPageType, IDC_LVOP_PV_EDIT_ATTR, kPV, NoAnswerColour, true,
+         L"Нет ответа от прибора.   Атрибут параметра - PV   "},
+        {kLvopPageType, IDC_LVOP_SP_FIELD, kSP, ReadColour, true, L""},
+        {kLvopPageType, IDC_LVOP_RS_LIST, kRunStop, NoAnswerColour, true,
+         L"Нет ответа от прибора.   Параметр - r-S  "},
+        {kLvopPageType, IDC_LVOP_PV, kPV, NoAnswerColour, false, L"before"},
+        {kAdv1PageType, IDC_ADV1_P_FIELD, kProportional, NoAnswerColour, true,
+         L"Нет ответа от прибора.   Параметр - P    "},
+        {kCommPageType, IDC_COMM_ADDR_FIELD, kAddress, NoAnswerColour, true,
+         L"Нет ответа от прибора.   Параметр - Addr "},
+        {kCommPageType, IDC_COMM_ADDR_OWNER_ATTR, kAddress, NoAnswerColour, false, L"before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("page " + std::to_string(c.pageType) + ", control " + std::to_string(c.control));
+        ShowPage(c.pageType);
+        ParamInfoTable[c.record].valueColour = c.colour;
+        ParamInfoTable[c.record].editColour = c.colour;
+        linktest::StatusLog.push_back({0, L"before"});
+        EXPECT_EQ(ShowParamErrorHint(Item(c.control)) != 0, c.mapped);
+        EXPECT_EQ(StatusText(), c.status);
+    }
 }
 
 }  // namespace
