@@ -462,9 +462,16 @@ TEST_F(CommandLineRun, ARunEndedMidwayEndsWithItsCode) {
     if (c.logged) sim_.Fault("error 3 SP");
     sim_.Fault("delay 40");  // a read all of a few seconds
     const std::wstring line = Line(c.options + L" /elog:" + elog_ + kLink);
-    DWORD code = 0;
-    if (c.cancel) {
-      std::thread canceller([this] {
+    const auto setpointRequests = [this] {
+      const std::vector<std::string> events = LineEvents(sim_);
+      return std::count(events.begin(), events.end(), std::string("SP"));
+    };
+    const auto setpointsBefore = setpointRequests();
+    // The end comes once the run is well under way: for the exit event, after the instrument
+    // refused the setpoint, so that the logged error is known to precede it (a fixed time from
+    // the launch is not, on a loaded machine).
+    std::thread ender([&, this] {
+      if (c.cancel) {
         ProgressDialogSearch search{program_};
         for (int i = 0; i < 1200 && !search.found; ++i) {  // a slow start may take a while
           Sleep(50);
@@ -472,12 +479,17 @@ TEST_F(CommandLineRun, ARunEndedMidwayEndsWithItsCode) {
         }
         Sleep(1500);  // well into the run
         if (search.found) PostMessageW(search.found, WM_COMMAND, IDCANCEL, 0);
-      });
-      code = Run(L"", line);
-      canceller.join();
-    } else {
-      code = Run(L"--event LanviraStop --signal-after 5000", line);
-    }
+        return;
+      }
+      for (int i = 0; i < 600 && setpointRequests() == setpointsBefore; ++i) Sleep(100);
+      if (HANDLE stop = OpenEventW(EVENT_MODIFY_STATE, FALSE, L"LanviraStop")) {
+        SetEvent(stop);
+        CloseHandle(stop);
+      }
+    });
+    // The stub makes the event before the program starts and leaves its signal to the case.
+    const DWORD code = Run(c.cancel ? L"" : L"--event LanviraStop --timeout 90000", line);
+    ender.join();
     EXPECT_EQ(code, c.exitCode);
     if (c.logged) {
       EXPECT_EQ(ErrorLogText().rfind("SP  :", 0), 0u) << ErrorLogText();
