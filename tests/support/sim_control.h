@@ -87,16 +87,20 @@ private:
     std::chrono::milliseconds replyTimeout_{5000};
 };
 
-// Waits until the simulator has seen no frame for a while (a program's own reads after its
-// start have ended), then empties its log.
+// Waits until the simulator has seen the frames of the program's own reads after its start (the
+// page a connected start shows reads itself, perhaps well after the window came up on a loaded
+// machine) and then none for a while; then empties its log. Without new frames it goes on after 5 s.
 inline void WaitForQuietLine(SimControl& sim)
 {
-    size_t seen = 0;
-    for (int quiet = 0, i = 0; quiet < 8 && i < 150; ++i) {
+    const size_t before = sim.Frames().size();
+    size_t seen = before;
+    for (int quiet = 0, i = 0; i < 300; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const size_t now = sim.Frames().size();
         quiet = now == seen ? quiet + 1 : 0;
         seen = now;
+        if (quiet >= (seen > before ? 8 : 50))
+            break;
     }
     sim.Clear();
 }
