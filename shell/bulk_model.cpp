@@ -22,6 +22,8 @@ const BulkModel* Active = &kNoBulkTransfers;
 const BulkRowHandlers PlainBulkRow{ReadRow, WriteRow, WriteChangedRow};
 
 bool BulkNever() { return false; }
+
+bool UnnumberedRowsCaptionBlank(const BulkRow& row) { return row.label == RowLabel::Unnumbered; }
 void BulkNothing() {}
 
 void SetBulkModel(const BulkModel& model) { Active = &model; }

@@ -158,7 +158,13 @@ struct BulkModel {
   // transaction fails) or not sent at all (the step goes on with its caption and bar step).
   UnbuiltFrame unbuiltFrames = UnbuiltFrame::SentAnyway;
   RegulatorRecords regulator{0, 0, 0, 0};
+  // Whether a step's caption has a blank after the mnemonic ("Чтение параметра %s "); none
+  // when unset.
+  bool (*captionBlank)(const BulkRow& row) = nullptr;
 };
+
+// The caption blank of the models whose plain unnumbered rows all have it.
+bool UnnumberedRowsCaptionBlank(const BulkRow& row);
 
 // True when the record's value text differs from what the instrument last confirmed.
 bool RecordValueChanged(int record);

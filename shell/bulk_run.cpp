@@ -163,7 +163,10 @@ int TransferRowStep(const BulkRow& row, DWORD pause) {
   if (BulkRunStopped()) return kStepStopped;
   if (result != 0) LogFailure(write ? Failure::Write : Failure::Read, row);
 
-  SetBulkCaption(((write ? L"Запись параметра " : L"Чтение параметра ") + Mnemonic(row.record) + RowNumber(row)).c_str());
+  const auto captionBlank = ActiveBulkModel().captionBlank;
+  const wchar_t* blank = captionBlank && captionBlank(row) ? L" " : L"";
+  SetBulkCaption(
+      ((write ? L"Запись параметра " : L"Чтение параметра ") + Mnemonic(row.record) + RowNumber(row) + blank).c_str());
   StepBulkProgress(1);
   BulkPauseFrom(replied, pause);
   return result;

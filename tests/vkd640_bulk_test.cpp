@@ -237,7 +237,9 @@ TEST_F(Vkd640BulkTest, ReadAllFollowsTheSettingsItReads) {
     EXPECT_EQ(PageReadMask[0], 0xFF);
     EXPECT_NE(TransferErrorLog.Wide().find(kReadAllDone), std::wstring::npos) << TransferErrorLog.Text();
   }
-  for (const wchar_t* caption : {L"Чтение параметра SP  ", L"Чтение параметра bPS ", L"Чтение параметра koF ",
+  // The main rows' captions have the blank after the (padded) mnemonic; the network, read-only
+  // and SELF rows' do not.
+  for (const wchar_t* caption : {L"Чтение параметра SP   ", L"Чтение параметра bPS ", L"Чтение параметра koF ",
                                  L"Чтение завершено"})
     EXPECT_TRUE(Contains(Watch.captions, caption)) << vkdtest::WideToUtf8(caption);
 }
@@ -310,7 +312,10 @@ TEST_F(Vkd640BulkTest, WriteAllWritesWhatExistsWithTheRegulatorRowsAndApply) {
     EXPECT_EQ(KeyParamCache[vkd640::kRunStop], c.s.runState);
     EXPECT_EQ(KeyParamCache[vkd640::kAutotune], c.s.autotune);
     EXPECT_EQ(Network().address, kSimAddress);
-    EXPECT_EQ(Contains(Watch.captions, L"Запись параметра CntL"), c.s.runState == 0);
+    EXPECT_EQ(Contains(Watch.captions, L"Запись параметра CntL "), c.s.runState == 0);
+    EXPECT_TRUE(Contains(Watch.captions, L"Запись параметра r-S "));  // its only caption without the blank
+    EXPECT_FALSE(Contains(Watch.captions, L"Запись параметра r-S  "));
+    EXPECT_EQ(Contains(Watch.captions, L"Запись параметра koF  "), c.selfOnShow);
     EXPECT_NE(TransferErrorLog.Wide().find(kWriteAllDone), std::wstring::npos) << TransferErrorLog.Text();
   }
   EXPECT_TRUE(Contains(Watch.captions, L"Запись параметра rSdL"));

@@ -180,7 +180,8 @@ TEST_F(Vkd741BulkTest, ReadAllFollowsTheInputAndOutputStructure) {
     EXPECT_EQ(PageReadMask[0], 0xFF);
     EXPECT_EQ(TransferErrorLog.Wide(), kReadAllDone);
   }
-  for (const wchar_t* caption : {L"Чтение параметра SP", L"Чтение параметра r.oUt", L"Чтение параметра in.t",
+  // Text set A has the blank after the mnemonic, set B not.
+  for (const wchar_t* caption : {L"Чтение параметра SP ", L"Чтение параметра r.oUt ", L"Чтение параметра in.t ",
                                  L"Чтение параметра wtPt", L"Чтение завершено"})
     EXPECT_TRUE(Contains(Watch.captions, caption)) << vkdtest::WideToUtf8(caption);
 }
@@ -233,8 +234,8 @@ TEST_F(Vkd741BulkTest, WriteAllWritesTheChannelWithItsRemoteControlSteps) {
     EXPECT_EQ(Watch.steps, 32);
     for (const char* network : {"=Addr", "=A.LEn", "=bPS", "=rSdL", "=@rSdL"})
       EXPECT_GE(GapAfter(seen, network), 55) << network;
-    EXPECT_EQ(Contains(Watch.captions, L"Запись параметра r.oUt"), c.s.remote == 1);
-    EXPECT_TRUE(Contains(Watch.captions, L"Запись параметра SP"));
+    EXPECT_EQ(Contains(Watch.captions, L"Запись параметра r.oUt "), c.s.remote == 1);
+    EXPECT_TRUE(Contains(Watch.captions, L"Запись параметра SP "));
     EXPECT_TRUE(Contains(Watch.captions, L"Запись завершена"));
     EXPECT_EQ(Network().address, kSimAddress);
     EXPECT_EQ(Network().baudRate, 115200);

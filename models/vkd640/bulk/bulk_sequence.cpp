@@ -189,4 +189,17 @@ void RefreshKeysAfterRow(const BulkSequenceRow& row, bool ran, int operation) {
 
 void SeedKeys(int operation) { RunOperation = operation; }
 
+bool CaptionBlank(const BulkRow& row) {
+  if (row.label != RowLabel::Unnumbered) return false;
+  for (const BulkSequenceRow& sequenceRow : BulkSequence) {
+    if (sequenceRow.transfer.record != row.record) continue;
+    switch (sequenceRow.section) {
+      case S::Main: return !(RunOperation == WriteAllOperation && row.record == kRunStop);
+      case S::PageBound: return RunOperation != ReadAllOperation;
+      default: return false;
+    }
+  }
+  return false;
+}
+
 }  // namespace vkd640

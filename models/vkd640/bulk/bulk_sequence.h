@@ -44,6 +44,9 @@ extern const int BulkSequenceLength;
 
 // The run in hand (Ev-1 takes its place by it).
 void SeedKeys(int operation);
+// The main rows' captions have the blank after the mnemonic, but for write all's r-S; the
+// SELF rows' only when written; the read-only rows' and the network rows' never.
+bool CaptionBlank(const BulkRow& row);
 RowVerdict Evaluate(const BulkSequenceRow& row);
 void RefreshKeysAfterRow(const BulkSequenceRow& row, bool ran, int operation);
 

@@ -48,6 +48,7 @@ const BulkModel BulkTransfers{
     .resetPageWorkerFlags = ResetInputTypeFlags,
     .unbuiltFrames = UnbuiltFrame::SentAnyway,
     .regulator = {kRunStop, kAutotune, kEditedOutput, kControlMode},
+    .captionBlank = CaptionBlank,
 };
 
 }  // namespace vkd640

@@ -43,10 +43,16 @@ void ApplyDacMode() { vkd742::ApplyDacMode(0); }
 constexpr BulkRule kReadAllRuleList[] = {ApplyInputTypeRules, ApplyDacMode};
 constexpr BulkRule kWriteAllRuleList[] = {ApplyDacMode};
 
+// The single channel's rows have the caption with the blank, as their log lines do.
+constexpr BulkModel WithCaptionBlank(BulkModel model) {
+  model.captionBlank = UnnumberedRowsCaptionBlank;
+  return model;
+}
+
 }  // namespace
 
-const BulkModel BulkTransfers = FamilyBulkModel(kSequence.data(), kRowCount, 32, SpansOf(kCountedValues),
-                                                SpansOf(kCountedAttributes), RulesOf(kReadAllRuleList),
-                                                RulesOf(kWriteAllRuleList));
+const BulkModel BulkTransfers = WithCaptionBlank(FamilyBulkModel(kSequence.data(), kRowCount, 32,
+                                                                 SpansOf(kCountedValues), SpansOf(kCountedAttributes),
+                                                                 RulesOf(kReadAllRuleList), RulesOf(kWriteAllRuleList)));
 
 }  // namespace vkd741
