@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "autotune_process.h"
 #include "configurator_process.h"
 #include "loader_folder.h"
 #include "msgbox_watcher.h"
@@ -25,7 +26,8 @@ namespace {
 constexpr int kPort = 19;
 constexpr wchar_t kRunLine[] = L"/at.off: /Port:19 /bPS:115200 /RS485:off /ALen:8 /Addr:1";
 constexpr wchar_t kCaption[] = L"  VKD752 Автонастройка";
-constexpr int kRestore = 1452, kStatus = 1453, kStartStop = 1454, kClose = 1487;
+constexpr int kRestore = vkdtest::kAtRestore, kStatus = vkdtest::kAtStatus, kStartStop = vkdtest::kAtStartStop,
+              kClose = vkdtest::kAtClose;
 constexpr int kPBefore = 1440, kPAfter = 1441, kIAfter = 1443, kInFAfter = 1447;
 
 enum class Course {
@@ -50,8 +52,9 @@ struct Scenario {
   DWORD exitCode;
 };
 
-class Vkd752Autotune : public vkdtest::ConfiguratorProcessTest {
+class Vkd752Autotune : public vkdtest::AutotuneProcessTest {
  protected:
+  Vkd752Autotune() : AutotuneProcessTest(kPort) {}
   static void SetUpTestSuite() { vkd752::UseLinkModel(); }
 
   void SetUp() override { ASSERT_TRUE(loader_.Create()); }
@@ -64,47 +67,6 @@ class Vkd752Autotune : public vkdtest::ConfiguratorProcessTest {
     sim_.Set("inF", 0, "1.0");
     sim_.Set("PV", 0, "25.0");
   }
-  void TearDown() override {
-    ConfiguratorProcessTest::TearDown();
-    sim_.Fault("clear");
-    sim_.Command("autotune off");
-  }
-
-  std::wstring Text(int id) const {
-    wchar_t text[128] = {};
-    GetDlgItemTextW(dialog_, id, text, 128);
-    return text;
-  }
-  // Waits until `done` holds, answering and recording the program's boxes meanwhile.
-  bool WaitFor(const std::function<bool()>& done, int answer = IDOK, int seconds = 30) {
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-         std::chrono::steady_clock::now() < end;) {
-      if (done()) return true;
-      if (auto box = vkdtest::AnswerForeignBox("", answer, std::chrono::milliseconds(50), process_.dwProcessId))
-        boxes_.push_back(box->text);
-      if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0) return done();
-    }
-    return false;
-  }
-  bool WaitForStatus(const wchar_t* status) {
-    return WaitFor([&] { return Text(kStatus) == status; });
-  }
-  // The program's exit code once it has ended (boxes answered with `answer` and recorded).
-  DWORD ExitCode(int answer) {
-    DWORD code = STILL_ACTIVE;
-    if (WaitFor([&] { return WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0; }, answer))
-      GetExitCodeProcess(process_.hProcess, &code);
-    return code;
-  }
-  void Press(int id) { PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-
-  // "r At", "w At", ... in the order the line saw them.
-  std::vector<std::string> LineRequests() {
-    std::vector<std::string> requests;
-    for (const SimRequest& r : ReceivedRequests(sim_)) requests.push_back((r.read ? "r " : "w ") + r.name);
-    return requests;
-  }
-
   // Once the run's dialog is open and its first reads are done: the tuning asked for, unless the
   // dialog has already started it.
   void StartTheTuning() {
@@ -260,9 +222,6 @@ class Vkd752Autotune : public vkdtest::ConfiguratorProcessTest {
   }
 
   vkdtest::LoaderFolder loader_{kVkd752UnderTest, L"vkdat"};
-  vkdtest::SimControl sim_{vkdtest::SimControlPort(kPort)};
-  HWND dialog_ = nullptr;
-  std::vector<std::string> boxes_;
 };
 
 TEST_F(Vkd752Autotune, ScenariosEndWithTheirStatusFramesAndExitCodes) {
