@@ -282,9 +282,7 @@ INT_PTR RunProgressDialog(HWND owner, int operation, LPTHREAD_START_ROUTINE work
   OpenProgressFeed();
   if (startNow) {
     BeginProgressDialogOpening();
-    if (CurrentPage) SendMessageW(CurrentPage, StorePageMsg, 0, 0);
-    BulkRunEnded = false;
-    StartWorker(worker, operation);
+    LaunchProgressRun(run, false);
   } else {
     PrepareWorker(worker);
   }

@@ -66,9 +66,7 @@ BOOL StartRun(HWND dialog, const ProgressRun& run) {
     ApplyProgressFeed();  // what the run queued while the dialog was made
     EndProgressDialogOpening();
   } else {
-    if (CurrentPage) SendMessageW(CurrentPage, StorePageMsg, 0, 0);
-    BulkRunEnded = false;
-    if (run.worker) StartPreparedWorker(run.worker, run.operation);
+    LaunchProgressRun(run, true);
   }
 
   // A "/read" or "/write" run without a size of its own: bring the dialog up
@@ -109,6 +107,16 @@ void CancelOrClose(HWND dialog) {
 }
 
 }  // namespace
+
+void LaunchProgressRun(const ProgressRun& run, bool prepared) {
+  if (CurrentPage) SendMessageW(CurrentPage, StorePageMsg, 0, 0);
+  BulkRunEnded = false;
+  if (!run.worker) return;
+  if (prepared)
+    StartPreparedWorker(run.worker, run.operation);
+  else
+    StartWorker(run.worker, run.operation);
+}
 
 void BeginProgressDialogOpening() {
   if (HANDLE opened = DialogOpened()) ResetEvent(opened);
