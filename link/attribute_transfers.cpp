@@ -66,14 +66,15 @@ int TransferAttribute(int record, uint16_t tag, HWND list, AttributeTransfer tra
     case Outcome::Transferred:
       break;
   }
-  // The pause counts from the reply: the bar and the log are done inside it.
+  // The pause counts from the reply and is owed to the line: the bar, the log and what the
+  // caller does next are done inside it.
   const PauseOrigin replied = TransactionPauseOrigin();
   if (transfer == AttributeTransfer::WriteChanged) Host().StepProgress();
   if (result != 0 && IsWorkerRunning() && Run.CurrentAccessLevel == UserLevel) {
     const wchar_t* what = reading ? L"ошибка при чтении атрибута параметра " : L"ошибка при записи атрибута параметра ";
     Host().LogTransferLine(what + Mnemonic(record) + L"\n");
   }
-  PauseUntil(replied, kPauseAfterAttributeTransfer);
+  OweLinePause(replied, kPauseAfterAttributeTransfer);
   return 1;
 }
 

@@ -25,9 +25,17 @@ void ResetTransactionState() {
 
 namespace {
 
-// Per thread: a worker's pause must not count from another thread's reply.
+// Per thread: a worker's pause must not count from another thread's reply. ReplyArrival
+// outlives its transaction: a transaction that sent nothing counts from the last reply.
 thread_local bool ReplyCameIn = false;
+thread_local bool RequestWentOut = false;
 thread_local PauseOrigin ReplyArrival{};
+
+// A transaction starts with nothing on the line yet.
+void BeginTransaction() {
+  ReplyCameIn = false;
+  RequestWentOut = false;
+}
 
 enum class Transfer { Value, Attribute };
 
@@ -100,6 +108,7 @@ void RecoverPort(HWND owner) {
 // the transport code.
 int AttemptTransfer(HWND owner, Transfer transfer) {
   ReplyCameIn = false;
+  RequestWentOut = true;
   ShowStatus(1, L"");
   PurgeComPort(ComPortHandle);
 
@@ -209,7 +218,7 @@ int AttemptFiveTimes(HWND owner, Transfer transfer, bool* applyGivenUp = nullptr
   int result = 0;
   for (int attempt = 0; attempt < kTransactionAttempts; ++attempt) {
     // A stopped worker sends nothing more, not even the rest of its attempts.
-    if (StopRequested())
+    if (StopRequested() || !SettleLinePause(StopRequested))
       return result != 0 ? result : TransportWriteFailed;
     result = AttemptTransfer(owner, transfer);
     if (result == 0)
@@ -236,10 +245,13 @@ int AttemptFiveTimes(HWND owner, Transfer transfer, bool* applyGivenUp = nullptr
 
 }  // namespace
 
-PauseOrigin TransactionPauseOrigin() { return ReplyCameIn ? ReplyArrival : PauseOriginNow(); }
+PauseOrigin TransactionPauseOrigin() {
+  if (ReplyCameIn || !RequestWentOut) return ReplyArrival;
+  return PauseOriginNow();
+}
 
 int RunTransaction(HWND owner) {
-  ReplyCameIn = false;
+  BeginTransaction();
   const LinkLock lock;
   if (StopRequested())
     return TransportWriteFailed;  // nothing sent
@@ -283,7 +295,7 @@ int RunTransaction(HWND owner) {
 }
 
 int RunAttributeTransaction(HWND owner) {
-  ReplyCameIn = false;
+  BeginTransaction();
   const LinkLock lock;
   if (StopRequested())
     return TransportWriteFailed;  // nothing sent
@@ -317,7 +329,7 @@ int RunAttributeTransaction(HWND owner) {
 }
 
 ValueTransfer TransferValue(HWND owner, const ValueRequest& request, UnbuiltFrame unbuilt) {
-  ReplyCameIn = false;
+  BeginTransaction();
   const LinkLock lock;
   ValueTransfer transfer{PrepareValueRequest(request.record, request.tag, request.kind, request.control),
                          LinkAccepted};

@@ -24,8 +24,10 @@ int RunTransaction(HWND owner);
 int RunAttributeTransaction(HWND owner);
 
 // What the pause after this thread's last transaction counts from: the moment its reply came
-// in, or now when it ended without one. The reply's decoding and display then fall inside the
-// pause instead of adding to it, and the pause still follows the reply on the line in full.
+// in, or now when a request went out and no reply came. The reply's decoding and display then
+// fall inside the pause instead of adding to it, and the pause still follows the reply on the
+// line in full. A transaction that sent nothing (refused, stopped, a record without attributes)
+// counts from this thread's last reply: the line owes it no second pause.
 PauseOrigin TransactionPauseOrigin();
 
 // One value request as its caller means it.

@@ -5,7 +5,7 @@
 #   run_ms        the run, from its start to its closing line;
 #   limit_ms      what the line and the required pauses take: every request and reply character
 #                 at 10 bits, 14 ms after every request (56 ms after the network rows of the
-#                 writes, 960 ms after an input type of write changed);
+#                 writes, 56 ms more before their APLY, 960 ms after an input type of write changed);
 #   ratio         run_ms / limit_ms;
 #   gap_value_ms, gap_attr_ms
 #                 the median time from a reply to the next request, after value and after
@@ -24,7 +24,8 @@
 # Not a test: run it by hand after a build (scripts/build.sh or scripts/test.sh).
 #   scripts/bench-transfer.sh [baud ...]
 # Environment: BENCH_MODELS (default "VKD752 VKD742"); BENCH_RUNS (default "read write changed"),
-# BENCH_CONVERTERS ("auto ql5"). The simulators: the VKD752 on COM2 (address 16), the VKD742 on
+# BENCH_CONVERTERS ("auto ql5"); BENCH_GAPS: a file to which every gap beyond its pause is
+# appended (model, run, request number, the request before the gap, ms beyond the pause). The simulators: the VKD752 on COM2 (address 16), the VKD742 on
 # COM17 (address 20), their control ports as the tests have them (VKD_CONTROL_PORT_BASE).
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -86,6 +87,7 @@ for run in "${runs[@]}"; do
         : >"$requests"
         line=$(VKD_BENCH_COM=${com#COM} VKD_BENCH_CONTROL=$control VKD_BENCH_RUN=$run \
                  VKD_BENCH_CONVERTER=$converter VKD_BENCH_BAUD=$baud VKD_BENCH_REPLAY="$(winepath -w "$requests")" \
+                 VKD_BENCH_GAPS="${BENCH_GAPS:+$(winepath -w "$BENCH_GAPS")}" \
                  wine "${drivers[$model]}" --gtest_also_run_disabled_tests --gtest_filter="${cases[$model]}" \
                  2>/dev/null | tr -d '\r' | grep '^bench ')
         if [ -z "$line" ]; then

@@ -127,6 +127,7 @@ void AppendBulkLogLine(const std::wstring& line) {
 
 void ReleaseOptionRunPort() {
   if (Run.ParentLinkMode == 0 || IsRegistrationRunning() || Run.AutotuneActive != 0 || !ComPortHandle) return;
+  SettleLinePause();  // the network program's first request comes as soon as it has the port
   CloseComPort(ComPortHandle);
   ComPortHandle = nullptr;
   PortClosed = 1;
@@ -139,9 +140,15 @@ void ReleaseToolbarButton(int command) {
 
 bool BulkRunStopped() { return WorkerStopRequested(); }
 
-bool BulkPause(DWORD milliseconds) { return BulkPauseFrom(PauseOriginNow(), milliseconds); }
+bool BulkPause(DWORD milliseconds) {
+  OweFurtherLinePause(milliseconds);
+  return !BulkRunStopped();
+}
 
-bool BulkPauseFrom(PauseOrigin origin, DWORD milliseconds) { return PauseUntil(origin, milliseconds, BulkRunStopped); }
+bool BulkPauseFrom(PauseOrigin origin, DWORD milliseconds) {
+  OweLinePause(origin, milliseconds);
+  return !BulkRunStopped();
+}
 
 void SetBulkCaption(const wchar_t* text) { FeedCaption(text); }
 void SetBulkProgressRange(int maximum) { FeedRange(maximum); }
@@ -211,6 +218,9 @@ int TransferRowAttribute(const BulkRow& row, AttributeRoutine routine) {
 
 bool CheckNetworkAddressBeforeWrites() {
   if (BulkRunStopped()) return false;
+  // Only a refused address has a question to ask: otherwise the run goes on while its dialog
+  // is still being made.
+  if (NetworkAddressFits()) return true;
   WaitForProgressDialog();  // the question's owner, and the Cancel to press
   if (ValidateNetworkAddress(ProgressDialogWindow)) return true;
   GiveBackBus();
@@ -276,15 +286,13 @@ INT_PTR RunProgressDialog(HWND owner, int operation, LPTHREAD_START_ROUTINE work
   WorkerOperation = operation;
   // With an owner that can take the dialog, the run starts at once: its first requests go out
   // while the dialog is made, and what it shows waits in the feed for the dialog. Otherwise the
-  // worker's thread is made ready and the dialog, should it open, starts it.
+  // dialog, should it open, starts it.
   const bool startNow = worker && (!owner || IsWindow(owner));
   ProgressRun run{operation, worker, startNow};
   OpenProgressFeed();
   if (startNow) {
     BeginProgressDialogOpening();
-    LaunchProgressRun(run, false);
-  } else {
-    PrepareWorker(worker);
+    LaunchProgressRun(run);
   }
   const INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PROGRESS), owner,
                                          ProgressDlgProc, reinterpret_cast<LPARAM>(&run));
@@ -295,7 +303,6 @@ INT_PTR RunProgressDialog(HWND owner, int operation, LPTHREAD_START_ROUTINE work
     StopWorker();
   }
   CloseProgressFeed();
-  DiscardPreparedWorker();  // a dialog that never opened
   return result;
 }
 

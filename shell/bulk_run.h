@@ -64,9 +64,12 @@ void AppendBulkLogLine(const std::wstring& line);
 
 // Bar steps for rows that were skipped but count (and for At of the writes).
 void StepBulkProgress(int steps = 1);
-// Pause between requests; cut short by a stop. false when the worker must stop.
+// The pauses of a run are owed to the line rather than waited for: the next request waits for
+// them, and the run's own work (the bar, the log, the next frame, its closing) goes on
+// meanwhile. Both give false when the worker must stop.
+// A pause of its own between steps, after whatever the line is owed already.
 bool BulkPause(DWORD milliseconds);
-// BulkPause that ends `milliseconds` after `origin` (at once when that has passed).
+// The pause after a transaction: it ends `milliseconds` after `origin` (its reply).
 bool BulkPauseFrom(PauseOrigin origin, DWORD milliseconds);
 // True once this worker has been asked to stop: the sequence returns.
 bool BulkRunStopped();

@@ -17,14 +17,20 @@ constexpr int kAddressRefused = 6;
 // strtoul as the check reads the field: a negative text wraps to a huge address.
 unsigned long NumberIn(const char* text) { return std::strtoul(text, nullptr, 10); }
 
+std::wstring RefusalOf(const NetworkRecords& records) {
+  const unsigned long address = NumberIn(WorkTable[records.address].value);
+  const unsigned long length = NumberIn(WorkTable[records.addressLength].value);
+  return NetworkAddressRefusal(address, length == 1 ? Address11Bit : Address8Bit);
+}
+
 }  // namespace
+
+bool NetworkAddressFits() { return RefusalOf(ActiveBulkModel().network).empty(); }
 
 int ValidateNetworkAddress(HWND owner) { return ValidateNetworkAddress(owner, ActiveBulkModel().network); }
 
 int ValidateNetworkAddress(HWND owner, const NetworkRecords& records) {
-  const unsigned long address = NumberIn(WorkTable[records.address].value);
-  const unsigned long length = NumberIn(WorkTable[records.addressLength].value);
-  const std::wstring text = NetworkAddressRefusal(address, length == 1 ? Address11Bit : Address8Bit);
+  const std::wstring text = RefusalOf(records);
   if (text.empty()) return 1;
   if (CommAddressFieldId != 0 && CurrentPage) {
     if (HWND field = GetDlgItem(CurrentPage, CommAddressFieldId)) PaintStatusColour(field, ErrorColour);

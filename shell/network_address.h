@@ -27,5 +27,7 @@ extern int CommAddressFieldId;
 // value error becomes 6, a warning box owned by `owner` says why, and the
 // result is 0.
 int ValidateNetworkAddress(HWND owner);
+// True when the bulk model's Addr and A.LEn go together: the check without its marks and box.
+bool NetworkAddressFits();
 // The same for the given records.
 int ValidateNetworkAddress(HWND owner, const NetworkRecords& records);

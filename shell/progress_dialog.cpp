@@ -66,7 +66,7 @@ BOOL StartRun(HWND dialog, const ProgressRun& run) {
     ApplyProgressFeed();  // what the run queued while the dialog was made
     EndProgressDialogOpening();
   } else {
-    LaunchProgressRun(run, true);
+    LaunchProgressRun(run);
   }
 
   // A "/read" or "/write" run without a size of its own: bring the dialog up
@@ -108,14 +108,10 @@ void CancelOrClose(HWND dialog) {
 
 }  // namespace
 
-void LaunchProgressRun(const ProgressRun& run, bool prepared) {
+void LaunchProgressRun(const ProgressRun& run) {
   if (CurrentPage) SendMessageW(CurrentPage, StorePageMsg, 0, 0);
   BulkRunEnded = false;
-  if (!run.worker) return;
-  if (prepared)
-    StartPreparedWorker(run.worker, run.operation);
-  else
-    StartWorker(run.worker, run.operation);
+  if (run.worker) StartWorker(run.worker, run.operation);
 }
 
 void BeginProgressDialogOpening() {

@@ -29,8 +29,8 @@ struct ProgressRun {
 };
 
 // The run's start: the page on show stored into the tables, the run marked going, its worker
-// started (`prepared`: the thread PrepareWorker made ready).
-void LaunchProgressRun(const ProgressRun& run, bool prepared);
+// started.
+void LaunchProgressRun(const ProgressRun& run);
 
 // The run starts while its dialog is being made, which takes longer than the run's first
 // requests. Between these two calls on the dialog's thread, a worker that needs the dialog

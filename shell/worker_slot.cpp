@@ -21,7 +21,7 @@ struct Worker {
   LPTHREAD_START_ROUTINE routine = nullptr;
   std::atomic<bool> stopRequested{false};
   std::atomic<bool> finished{false};
-  // A prepared worker's thread waits for `go` before its routine; `discarded` sends it home.
+  // The thread waits for `go` before it takes its routine; `discarded` sends it home.
   HANDLE go = nullptr;
   std::atomic<bool> discarded{false};
   // Whoever lets go of the worker last (the slot, a waiting StopWorker, the
@@ -34,8 +34,10 @@ struct Worker {
 
 // Touched by the UI thread and by a worker replacing itself: atomic access only.
 std::shared_ptr<Worker> Slot;
-// Made ahead of its start; UI thread only.
-std::shared_ptr<Worker> Prepared;
+// A thread made ahead for the next start, waiting for its routine (atomic access only): a new
+// thread takes some milliseconds to begin running under this platform, which a run would
+// otherwise spend before its first request.
+std::shared_ptr<Worker> Spare;
 thread_local Worker* OwnWorker = nullptr;
 thread_local int ServedStepDepth = 0;
 
@@ -43,12 +45,10 @@ DWORD WINAPI RunWorker(void* parameter) {
   auto* keep = static_cast<std::shared_ptr<Worker>*>(parameter);
   std::shared_ptr<Worker> worker = *keep;
   delete keep;
-  if (worker->go) {
-    WaitForSingleObject(worker->go, INFINITE);
-    if (worker->discarded) {
-      worker->finished = true;
-      return 0;
-    }
+  WaitForSingleObject(worker->go, INFINITE);
+  if (worker->discarded) {
+    worker->finished = true;
+    return 0;
   }
   OwnWorker = worker.get();
   const DWORD code = worker->routine(const_cast<int*>(&WorkerOperation));
@@ -107,18 +107,31 @@ void StopWorker() {
 
 namespace {
 
-// A worker of `routine` with its thread made; the thread waits for `go` when it is given one.
-std::shared_ptr<Worker> MakeWorker(LPTHREAD_START_ROUTINE routine, HANDLE go, DWORD creation) {
+// A worker whose thread waits for `go` before it takes its routine.
+std::shared_ptr<Worker> MakeWaitingWorker() {
   auto worker = std::make_shared<Worker>();
-  worker->routine = routine;
-  worker->go = go;
+  worker->go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!worker->go) return nullptr;
   auto* handOver = new std::shared_ptr<Worker>(worker);
-  worker->thread = CreateThread(nullptr, 0, RunWorker, handOver, creation, &worker->threadId);
+  worker->thread = CreateThread(nullptr, 0, RunWorker, handOver, 0, &worker->threadId);
   if (!worker->thread) {
     delete handOver;  // the last reference but `worker`
     return nullptr;
   }
   return worker;
+}
+
+void SendHome(const std::shared_ptr<Worker>& worker) {
+  worker->discarded = true;
+  SetEvent(worker->go);
+}
+
+void ReplenishSpare() {
+  if (std::atomic_load(&Spare)) return;
+  std::shared_ptr<Worker> spare = MakeWaitingWorker();
+  if (!spare) return;
+  std::shared_ptr<Worker> none;
+  if (!std::atomic_compare_exchange_strong(&Spare, &none, spare)) SendHome(spare);
 }
 
 }  // namespace
@@ -127,42 +140,14 @@ bool StartWorker(LPTHREAD_START_ROUTINE routine, int operation) {
   BindWorkerSlot();
   StopWorker();
   WorkerOperation = operation;
-  std::shared_ptr<Worker> worker = MakeWorker(routine, nullptr, CREATE_SUSPENDED);
+  std::shared_ptr<Worker> worker = std::atomic_exchange(&Spare, std::shared_ptr<Worker>());
+  if (!worker) worker = MakeWaitingWorker();
   if (!worker) return false;
-  std::atomic_store(&Slot, worker);
-  ResumeThread(worker->thread);
-  return true;
-}
-
-void PrepareWorker(LPTHREAD_START_ROUTINE routine) {
-  DiscardPreparedWorker();
-  if (!routine) return;
-  HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (!go) return;
-  Prepared = MakeWorker(routine, go, 0);
-  if (!Prepared) CloseHandle(go);
-}
-
-bool StartPreparedWorker(LPTHREAD_START_ROUTINE routine, int operation) {
-  if (!Prepared || Prepared->routine != routine) {
-    DiscardPreparedWorker();
-    return StartWorker(routine, operation);
-  }
-  BindWorkerSlot();
-  StopWorker();
-  WorkerOperation = operation;
-  std::shared_ptr<Worker> worker = std::move(Prepared);
-  Prepared.reset();
+  worker->routine = routine;  // read by the thread once `go` is set
   std::atomic_store(&Slot, worker);
   SetEvent(worker->go);
+  ReplenishSpare();
   return true;
-}
-
-void DiscardPreparedWorker() {
-  if (!Prepared) return;
-  Prepared->discarded = true;
-  SetEvent(Prepared->go);
-  Prepared.reset();  // the thread keeps its own reference until it has gone
 }
 
 void TakeBus(DWORD timeout) {

@@ -20,16 +20,9 @@ enum WorkerOperationCode : int {
 extern volatile int WorkerOperation;
 
 // Stops the worker in the slot, sets WorkerOperation and starts `routine` with
-// &WorkerOperation as its parameter. false when the thread cannot be made.
+// &WorkerOperation as its parameter, on a thread made ahead at the previous start when there
+// is one. false when the thread cannot be made.
 bool StartWorker(LPTHREAD_START_ROUTINE routine, int operation);
-// A worker's thread made ahead of its start, so that the system's share of a new thread
-// overlaps what the caller does meanwhile (a dialog's creation); `routine` runs only once
-// StartPreparedWorker starts it. One at a time: preparing again discards the previous one.
-void PrepareWorker(LPTHREAD_START_ROUTINE routine);
-// StartWorker for the prepared worker of `routine` (a new thread when there is none).
-bool StartPreparedWorker(LPTHREAD_START_ROUTINE routine, int operation);
-// A prepared worker never started ends without running its routine.
-void DiscardPreparedWorker();
 // Asks the worker to stop and waits for its end. Safe without a worker, and
 // from the worker itself or from within a step it waits for (it then only asks,
 // and the worker ends when the step returns to it).

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,8 +21,6 @@
 #include "sim_control.h"
 
 namespace bench {
-
-using bulktest::NowMs;
 
 inline std::string Run() {
     const std::string run = vkdtest::BenchEnv("VKD_BENCH_RUN");
@@ -44,7 +43,8 @@ inline double Median(std::vector<double> values)
 }
 
 // The pause the instrument needs after a request of `run`: 14 ms, 56 ms after the network rows'
-// values of the writes and before APLY, 960 ms after an input type written by write changed.
+// values of the writes, 960 ms after an input type written by write changed (APLY waits 56 ms
+// more: the caller's).
 inline double RequiredPauseMs(const std::string& token, const std::string& run)
 {
     static const std::set<std::string> kNetwork = {"=Addr", "=A.LEn", "=bPS", "=rSdL"};
@@ -74,13 +74,13 @@ inline void ChangeFloatValues(std::initializer_list<std::pair<int, int>> records
                 CopyRecordText(WorkTable[record].value, std::to_string(std::atof(WorkTable[record].value) + 1).c_str());
 }
 
-// Prints the run whose requests were `tokens`, whose dialog opened at `start` and whose frames
-// went at `baud` (a write that the instrument took may leave the link at another rate).
+// Prints the run whose requests were `tokens` and whose frames went at `baud` (a write that the
+// instrument took may leave the link at another rate).
 inline void Report(const char* model, const std::string& run, const std::vector<std::string>& tokens,
-                   const std::vector<vkdtest::SimLogEntry>& frames, double start, double baud)
+                   const std::vector<vkdtest::SimLogEntry>& frames, double baud)
 {
-    // From the dialog's opening to its button reading "Закрыть": the run's closing line is out.
-    const double runMs = bulktest::Watch.closableAt - start;
+    // From the command opening the dialog to its button reading "Закрыть": the closing line is out.
+    const double runMs = bulktest::Watch.closableAt - bulktest::Watch.openedAt;
     double lineMs = 0, pauseMs = 0;
     std::vector<double> afterValue, afterAttribute;
     size_t request = 0;
@@ -88,6 +88,9 @@ inline void Report(const char* model, const std::string& run, const std::vector<
     bool attributeReply = false;
     const std::string replayPath = vkdtest::BenchEnv("VKD_BENCH_REPLAY");
     FILE* replay = replayPath.empty() ? nullptr : std::fopen(replayPath.c_str(), "w");
+    // Every gap beyond its pause, with the request before it, when asked for.
+    const std::string gapsPath = vkdtest::BenchEnv("VKD_BENCH_GAPS");
+    FILE* gaps = gapsPath.empty() ? nullptr : std::fopen(gapsPath.c_str(), "a");
     for (const auto& entry : frames) {
         if (entry.dir != "rx" && entry.dir != "tx")
             continue;
@@ -101,11 +104,17 @@ inline void Report(const char* model, const std::string& run, const std::vector<
         if (replyAt >= 0) {
             (attributeReply ? afterAttribute : afterValue).push_back(entry.t - replyAt);
             gapsOverPause += entry.t - replyAt - lastPause;
+            if (gaps)
+                std::fprintf(gaps, "%s %s %zu %s %.1f\n", model, run.c_str(), request,
+                             request <= tokens.size() ? tokens[request - 1].c_str() : "?",
+                             entry.t - replyAt - lastPause);
         }
         replyAt = -1;
         const std::string token = request < tokens.size() ? tokens[request] : "";
         attributeReply = token.find('@') != std::string::npos;
-        const double pause = RequiredPauseMs(token, run);
+        double pause = RequiredPauseMs(token, run);
+        if (request + 1 < tokens.size() && tokens[request + 1] == "=APLY")
+            pause += 56;  // then the network settings' apply waits 56 ms of its own
         pauseMs += pause;
         lastPause = pause;
         if (replay)
@@ -114,6 +123,8 @@ inline void Report(const char* model, const std::string& run, const std::vector<
     }
     if (replay)
         std::fclose(replay);
+    if (gaps)
+        std::fclose(gaps);
     const double limitMs = lineMs + pauseMs;
     // What the run spends before its first request reaches the instrument and after its last
     // reply left it (the dialog's opening, the closing), and what its gaps took beyond the pauses.

@@ -27,6 +27,7 @@ struct DialogWatch {
     bool ended = false;
     bool cancelled = false;
     ULONGLONG endedAt = 0;  // GetTickCount64 when the run was seen ended
+    double openedAt = 0;  // performance-counter ms when the run's command opened its dialog
     double closableAt = 0;  // performance-counter ms when the button came to read "Закрыть"
     std::vector<std::wstring> captions;  // the dialog's, in order
 };
@@ -113,6 +114,7 @@ inline void RunWatchedDialog(int operation, int stopAtStep = -1)
     Watch = DialogWatch{};
     Watch.stopAtStep = stopAtStep;
     const UINT_PTR timer = SetTimer(nullptr, 0, 15, PollDialog);
+    Watch.openedAt = NowMs();
     OpenProgressDialog(nullptr, operation);
     KillTimer(nullptr, timer);
 }

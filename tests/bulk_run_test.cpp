@@ -245,8 +245,7 @@ DWORD WINAPI PressButtonRun(void*) {
   }
   PostMessageW(ProgressDialogWindow, WM_COMMAND, IDCANCEL, 0);
   if (!EndRunFirst)
-    while (BulkPause(20)) {
-    }
+    while (!BulkRunStopped()) Sleep(5);
   return 0;
 }
 
@@ -259,19 +258,20 @@ struct ButtonCase {
   int expectedExitCommands;
 };
 
-// ---- Workers prepared ahead of their start ----
+// ---- Worker threads made ahead of their start ----
 
-std::atomic<int> PreparedRuns{0};
+std::atomic<int> FirstRuns{0};
 std::atomic<int> OtherRuns{0};
 std::atomic<int> OperationSeen{0};
 
-DWORD WINAPI CountPreparedRun(LPVOID operation) {
+DWORD WINAPI CountFirstRun(LPVOID operation) {
   OperationSeen = *static_cast<volatile int*>(operation);
-  ++PreparedRuns;
+  ++FirstRuns;
   return 0;
 }
 
-DWORD WINAPI CountOtherRun(LPVOID) {
+DWORD WINAPI CountOtherRun(LPVOID operation) {
+  OperationSeen = *static_cast<volatile int*>(operation);
   ++OtherRuns;
   return 0;
 }
@@ -281,53 +281,42 @@ bool WorkerEnds() {
   return !WorkerSlotBusy();
 }
 
-TEST(PreparedWorker, RunsOnceWhenStartedAndNeverWhenDiscardedOrReplaced) {
-  enum class End { Started, Discarded, AnotherStarted, DialogNeverOpened };
+// Each start hands its routine to the thread the previous start made ahead: that thread runs
+// the routine of the start it serves, once, and nothing while it waits.
+TEST(Worker, EveryStartRunsItsOwnRoutineOnceAndAThreadMadeAheadRunsNothingWhileItWaits) {
   struct Case {
     const char* name;
-    End end;
-    int expectedPreparedRuns;
+    LPTHREAD_START_ROUTINE routine;
+    int operation;
+    int expectedFirstRuns;
     int expectedOtherRuns;
   };
   const Case cases[] = {
-      {"started", End::Started, 1, 0},
-      {"discarded", End::Discarded, 0, 0},
-      {"another routine started", End::AnotherStarted, 0, 1},
-      {"its dialog could not be made", End::DialogNeverOpened, 0, 0},
+      {"a first start", CountFirstRun, WriteChangedOperation, 1, 0},
+      {"another routine next", CountOtherRun, WriteAllOperation, 0, 1},
+      {"the first routine again", CountFirstRun, ReadAllOperation, 1, 0},
   };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FirstRuns = OtherRuns = OperationSeen = 0;
+    ASSERT_TRUE(StartWorker(c.routine, c.operation));
+    ASSERT_TRUE(WorkerEnds());
+    Sleep(100);  // time enough for a waiting thread that would wrongly run a routine
+    EXPECT_EQ(FirstRuns, c.expectedFirstRuns);
+    EXPECT_EQ(OtherRuns, c.expectedOtherRuns);
+    EXPECT_EQ(OperationSeen, c.operation);
+  }
+}
+
+TEST(ProgressDialog, ARunWhoseOwnerIsGoneNeverStarts) {
   HWND gone = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
   ASSERT_TRUE(gone);
   DestroyWindow(gone);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    PreparedRuns = OtherRuns = OperationSeen = 0;
-    switch (c.end) {
-      case End::Started:
-        PrepareWorker(CountPreparedRun);
-        Sleep(50);  // a prepared thread waits, however long it has been up
-        EXPECT_EQ(PreparedRuns, 0);
-        EXPECT_TRUE(StartPreparedWorker(CountPreparedRun, WriteChangedOperation));
-        break;
-      case End::Discarded:
-        PrepareWorker(CountPreparedRun);
-        DiscardPreparedWorker();
-        break;
-      case End::AnotherStarted:
-        PrepareWorker(CountPreparedRun);
-        EXPECT_TRUE(StartPreparedWorker(CountOtherRun, WriteAllOperation));
-        break;
-      case End::DialogNeverOpened:
-        EXPECT_EQ(RunProgressDialog(gone, ReadAllOperation, CountPreparedRun), 0);  // an owner that is gone
-        break;
-    }
-    ASSERT_TRUE(WorkerEnds());
-    Sleep(100);  // time enough for a released thread that would wrongly run its routine
-    EXPECT_EQ(PreparedRuns, c.expectedPreparedRuns);
-    EXPECT_EQ(OtherRuns, c.expectedOtherRuns);
-    if (c.end == End::Started) {
-      EXPECT_EQ(OperationSeen, WriteChangedOperation);
-    }
-  }
+  FirstRuns = 0;
+  EXPECT_EQ(RunProgressDialog(gone, ReadAllOperation, CountFirstRun), 0);
+  ASSERT_TRUE(WorkerEnds());
+  Sleep(100);
+  EXPECT_EQ(FirstRuns, 0);
 }
 
 TEST(ProgressDialog, CancelAndCloseLeaveTheExitStateAsTheRunRequires) {

@@ -693,11 +693,10 @@ TEST_F(BulkTransferTest, DISABLED_BenchRun)
         bench::ChangeFloatValues({{3, 42}});
     }
     const double baud = Network().baudRate;
-    const double start = bench::NowMs();
     const std::vector<std::string> tokens = RunDialog(bench::OperationOf(run));
     ASSERT_TRUE(Watch.ended);
-    ASSERT_GT(Watch.closableAt, start);
-    bench::Report("VKD752", run, tokens, sim_->Frames(), start, baud);
+    ASSERT_GT(Watch.closableAt, Watch.openedAt);
+    bench::Report("VKD752", run, tokens, sim_->Frames(), baud);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -307,6 +308,35 @@ TEST_F(SimTransaction, OptionRunHoldsThePortOnlyForItsTransfer)
     EXPECT_EQ(::Run.ExitState, 202);
     EXPECT_EQ(ComPortHandle, nullptr);
     EXPECT_EQ(FramesOnTheLine().size(), 7u);
+}
+
+// What the line is owed after a reply holds back the next request, whichever thread sends it,
+// and a transaction that sent nothing leaves the pause counting from the last reply.
+TEST_F(SimTransaction, APauseOwedToTheLineHoldsBackTheNextRequestOfAnyThread)
+{
+    constexpr DWORD kOwedMs = 60;
+    sim_->Set("PV", "25.0");
+    ASSERT_EQ(Read(vkd752::kPV), 0);
+    const PauseOrigin replied = TransactionPauseOrigin();
+
+    Request.CurrentParamIndex = 79;  // Pv_1: no attributes, so nothing goes out
+    EXPECT_EQ(RunAttributeTransaction(nullptr), 0);
+    EXPECT_EQ(TransactionPauseOrigin().counter, replied.counter);
+
+    OweLinePause(replied, kOwedMs);
+    std::thread other([] { Read(vkd752::kSP); });
+    other.join();
+
+    std::vector<double> replies, requests;
+    for (const auto& entry : sim_->Frames()) {
+        if (entry.dir == "tx")
+            replies.push_back(entry.t);
+        else if (entry.dir == "rx")
+            requests.push_back(entry.t);
+    }
+    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_FALSE(replies.empty());
+    EXPECT_GE(requests[1] - replies.front(), kOwedMs);
 }
 
 }  // namespace

@@ -381,11 +381,10 @@ TEST_F(Vkd742BulkTest, DISABLED_BenchRun) {
     bench::ChangeFloatValues({{3, 29}, {3 + kSecondBlockOffset, 29 + kSecondBlockOffset}});
   }
   const double baud = Network().baudRate;
-  const double start = bench::NowMs();
   const Seen seen = RunDialog(bench::OperationOf(run));
   ASSERT_TRUE(Watch.ended);
-  ASSERT_GT(Watch.closableAt, start);
-  bench::Report("VKD742", run, seen.tokens, sim_->Frames(), start, baud);
+  ASSERT_GT(Watch.closableAt, Watch.openedAt);
+  bench::Report("VKD742", run, seen.tokens, sim_->Frames(), baud);
 }
 
 }  // namespace
