@@ -10,9 +10,12 @@
 #   ratio            configurator_ms / minimal_ms;
 #   platform_ratio   page_ms / minimal_ms;
 #   own_ratio        (configurator_ms - (page_ms - minimal_ms)) / minimal_ms: the program's own;
+#   *_ready_ms       the same starts until the window's thread first answers a message (its
+#                    start-up done, the window painted, the message loop reached); ready_ratio is
+#                    configurator_ready_ms / minimal_ready_ms;
 #   baseline_ms      with a second configurator program given (another build's VKD7xx.exe), its
-#                    start, each of its starts taken in turn with the others' in the same round, so
-#                    that a busy machine weighs on both alike.
+#                    start (and baseline_ready_ms), each of its starts taken in turn with the
+#                    others' in the same round, so that a busy machine weighs on both alike.
 # Not a test: run it by hand after a build (scripts/build.sh or scripts/test.sh).
 #   scripts/bench-start.sh [starts] [baseline VKD7xx.exe]   (default 7 starts)
 set -u
@@ -51,14 +54,15 @@ vkd_bench_prefix || exit 1
 forget_install_path() { wine reg delete 'HKCU\Software\Tervik\VKD7xx\VKD752v020025' /f >/dev/null 2>&1 || true; }
 forget_install_path
 
-# One start of a program to its visible window of `class`, in milliseconds.
+# One start of a program: "<ms to its visible window of `class`> <ms to the window ready>".
 start_once() {
   local class=$1 folder=$2; shift 2
-  local t
-  t=$(wine "$timer" --class "$class" --cwd "$(winepath -w "$folder")" -- "$@" 2>/dev/null | tr -d '\r' |
-      sed -n 's/^start_ms=//p')
-  [ -n "$t" ] || { echo "bench-start: $class did not show its window" >&2; return 1; }
-  echo "$t"
+  local out t r
+  out=$(wine "$timer" --class "$class" --cwd "$(winepath -w "$folder")" -- "$@" 2>/dev/null | tr -d '\r')
+  t=$(sed -n 's/^start_ms=//p' <<<"$out")
+  r=$(sed -n 's/^ready_ms=//p' <<<"$out")
+  [ -n "$t" ] && [ -n "$r" ] || { echo "bench-start: $class did not show its window" >&2; return 1; }
+  echo "$t $r"
 }
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
@@ -67,6 +71,7 @@ copy=$(winepath -w "$loader/VKD752v020025/VKD7xx.exe")
 first_page=$(sed -n 's/^#define IDD_LVOP_PAGE \([0-9]*\).*/\1/p' "$VKD_REPO/resources/vkd752/page_ids.h")
 # Each round starts every program once; the first round is a warm-up.
 minimal_times=() page_times=() configurator_times=() baseline_times=()
+minimal_ready=() configurator_ready=() baseline_ready=()
 for round in $(seq 0 "$starts"); do
   m=$(start_once MinimalWindow "$loader" "$(winepath -w "$minimal")") || exit 1
   p=$(start_once MinimalWindow "$loader" "$(winepath -w "$minimal")" --page "$copy" "$first_page") || exit 1
@@ -77,17 +82,24 @@ for round in $(seq 0 "$starts"); do
     b=$(start_once VKD7xx "$loader/baseline" "$(winepath -w "$loader/baseline/VKD752v020025/VKD7xx.exe")" 2) || exit 1
   fi
   [ "$round" -gt 0 ] || continue
-  minimal_times+=("$m") page_times+=("$p") configurator_times+=("$c")
-  [ -n "$baseline" ] && baseline_times+=("$b")
+  minimal_times+=("${m% *}") page_times+=("${p% *}") configurator_times+=("${c% *}")
+  minimal_ready+=("${m#* }") configurator_ready+=("${c#* }")
+  if [ -n "$baseline" ]; then baseline_times+=("${b% *}") baseline_ready+=("${b#* }"); fi
 done
 minimal_ms=$(median "${minimal_times[@]}")
 page_ms=$(median "${page_times[@]}")
 configurator_ms=$(median "${configurator_times[@]}")
+minimal_ready_ms=$(median "${minimal_ready[@]}")
+configurator_ready_ms=$(median "${configurator_ready[@]}")
 LC_ALL=C awk -v c="$configurator_ms" -v m="$minimal_ms" -v p="$page_ms" -v n="$starts" \
+  -v mr="$minimal_ready_ms" -v cr="$configurator_ready_ms" \
   'BEGIN { printf "starts=%d minimal_ms=%.0f page_ms=%.0f configurator_ms=%.0f ratio=%.2f platform_ratio=%.2f own_ratio=%.2f",
-           n, m, p, c, c / m, p / m, (c - (p - m)) / m }'
+           n, m, p, c, c / m, p / m, (c - (p - m)) / m
+           printf " minimal_ready_ms=%.0f configurator_ready_ms=%.0f ready_ratio=%.2f", mr, cr, cr / mr }'
 if [ -n "$baseline" ]; then
   baseline_ms=$(median "${baseline_times[@]}")
-  LC_ALL=C awk -v b="$baseline_ms" -v m="$minimal_ms" 'BEGIN { printf " baseline_ms=%.0f baseline_ratio=%.2f", b, b / m }'
+  baseline_ready_ms=$(median "${baseline_ready[@]}")
+  LC_ALL=C awk -v b="$baseline_ms" -v br="$baseline_ready_ms" -v m="$minimal_ms" \
+    'BEGIN { printf " baseline_ms=%.0f baseline_ratio=%.2f baseline_ready_ms=%.0f", b, b / m, br }'
 fi
 echo
