@@ -1,7 +1,8 @@
 # Libraries a configurator needs only for some commands (the file dialogs, registration to a
-# spreadsheet, opening the report) are loaded at their first call instead of at every start: each is an import
-# library of the functions the programs call, made by dlltool as a delay-import library.
-# A function missing from its list is still linked, from the ordinary import library.
+# spreadsheet, opening the report) are loaded at their first call instead of at every start:
+# each is an import library of the functions the programs call, made by dlltool as a
+# delay-import library. A function missing from its list is still linked, from the ordinary
+# import library.
 set(VKD_DELAY_IMPORT_LISTS ${CMAKE_CURRENT_LIST_DIR}/delay)
 
 function(vkd_delay_import dll)
