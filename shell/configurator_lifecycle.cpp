@@ -24,6 +24,7 @@
 #include "shell/rich_edit_library.h"
 #include "shell/toolbar_status.h"
 #include "shell/transfer_error_log.h"
+#include "shell/value_fields.h"
 #include "shell/registration_internal.h"
 #include "shell/worker_slot.h"
 
@@ -208,6 +209,7 @@ bool RunStartup(HWND window) {
     StartWithoutInstrument(window);
   }
 
+  HoldPageTooltips();
   CreatePageTabs(window);
   SwitchPage(PageContainer, 0);
   CheckMenuItem(MainMenuBar, CMD_HINTS, MF_BYCOMMAND | MF_CHECKED);
@@ -215,6 +217,8 @@ bool RunStartup(HWND window) {
   // The run the options asked for goes on even when a start-up read already stored an error
   // as the exit code: the run keeps that code, but must not be skipped, or it would never end.
   PlaceMainWindow(window, operation);
+  // Posted, so that the window's first paint comes first.
+  PostMessageW(window, kAfterFirstShowMsg, 0, 0);
   TransferErrorLog.Clear();
 
   switch (operation) {
@@ -230,6 +234,8 @@ bool RunStartup(HWND window) {
   }
   return true;
 }
+
+void RunAfterFirstShow() { ReleasePageTooltips(); }
 
 void ExitConfigurator(HWND window) {
   // The exit event may ask for the end while an Exit already runs (its waits serve sent

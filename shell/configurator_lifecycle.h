@@ -7,5 +7,9 @@
 // The start-up sequence of the main window's WM_CREATE; false when it ended the program.
 bool RunStartup(HWND window);
 
+// Posted by the start-up to the main window once it is shown: what waits until then.
+constexpr UINT kAfterFirstShowMsg = WM_APP + 63;
+void RunAfterFirstShow();
+
 // The Exit command: worker stopped, commit, files and handles released, window destroyed.
 void ExitConfigurator(HWND window);

@@ -67,6 +67,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     }
     case WM_RBUTTONUP:
       return 0;
+    case kAfterFirstShowMsg:
+      RunAfterFirstShow();
+      return 0;
     default:
       return DefWindowProcW(window, message, wParam, lParam);
   }

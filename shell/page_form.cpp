@@ -137,7 +137,7 @@ void CreateForm(HWND page, const PageForm& form) {
   BindPageProtocol(page, &form.protocol);
   SendMessageW(page, LoadPageMsg, 0, 0);
   if (IsRegistrationRunning()) EnableMeasuredValueButtons(page, form.protocol, false);
-  RecreatePageTooltips(page, reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(page, GWLP_HINSTANCE)));
+  MakePageTooltips(page);
 }
 
 void DestroyForm(HWND page, const PageForm& form) {

@@ -218,6 +218,29 @@ HWND RecreatePageTooltips(HWND page, HINSTANCE instance) {
   return PageTooltipWindow;
 }
 
+namespace {
+bool TooltipsHeld = false;
+bool TooltipsWanted = false;
+
+HINSTANCE InstanceOf(HWND window) { return reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE)); }
+}  // namespace
+
+void MakePageTooltips(HWND page) {
+  if (TooltipsHeld) {
+    TooltipsWanted = true;
+    return;
+  }
+  RecreatePageTooltips(page, InstanceOf(page));
+}
+
+void HoldPageTooltips() { TooltipsHeld = true; }
+
+void ReleasePageTooltips() {
+  TooltipsHeld = false;
+  if (TooltipsWanted && CurrentPage) RecreatePageTooltips(CurrentPage, InstanceOf(CurrentPage));
+  TooltipsWanted = false;
+}
+
 void ApplyHintsEnabled() {
   if (PageTooltipWindow) SendMessageW(PageTooltipWindow, TTM_ACTIVATE, HintsEnabled ? TRUE : FALSE, 0);
 }

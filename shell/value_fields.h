@@ -88,5 +88,12 @@ extern HWND PageTooltipWindow;
 // Destroys the previous PageTooltipWindow, makes the page's tooltips, dark green
 // text, 9600 ms display, margins of 10, active as HintsEnabled says.
 HWND RecreatePageTooltips(HWND page, HINSTANCE instance);
+// The tooltips of a page just made: at once, or, while the start-up holds them, when it lets
+// them go (each tooltip window is a top-level window, which the platform is slow to make, and
+// the main window need not wait for one before it is on screen).
+void MakePageTooltips(HWND page);
+void HoldPageTooltips();
+// Ends the hold and makes the tooltips of the page on show when one was made during it.
+void ReleasePageTooltips();
 // Activates or deactivates PageTooltipWindow by HintsEnabled (menu "Подсказка").
 void ApplyHintsEnabled();

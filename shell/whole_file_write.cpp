@@ -1,5 +1,8 @@
 #include "whole_file_write.h"
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
@@ -7,6 +10,27 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDE
 
 bool IsDirectory(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// True when the file at `path` already holds exactly these bytes (and, for a flushed write, has
+// them on the disk): rewriting it would change nothing but its time, and a focus change that
+// saves the file would make the user wait for the disk each time.
+bool HoldsSameBytes(const std::wstring& path, const uint8_t* bytes, size_t count, bool flush) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) || IsDirectory(data.dwFileAttributes) ||
+      data.nFileSizeHigh != 0 || data.nFileSizeLow != count)
+    return false;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | (flush ? GENERIC_WRITE : 0), FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  std::vector<uint8_t> held(count + 1);
+  DWORD read = 0;
+  bool same = ReadFile(file, held.data(), static_cast<DWORD>(held.size()), &read, nullptr) && read == count &&
+              std::memcmp(held.data(), bytes, count) == 0;
+  // An earlier unflushed write of the same bytes may still be in the system's cache.
+  if (same && flush) same = FlushFileBuffers(file) != 0;
+  CloseHandle(file);
+  return same;
 }
 
 }  // namespace
@@ -34,6 +58,7 @@ std::wstring FolderOfPath(const std::wstring& path) {
 WholeFileWrite WriteFileWhole(const std::wstring& path, const uint8_t* bytes, size_t count,
                               WriteDurability durability) {
   const bool flush = durability == WriteDurability::Flushed;
+  if (HoldsSameBytes(path, bytes, count, flush)) return {WholeFileOutcome::Written, count};
   const DWORD attributes = GetFileAttributesW(path.c_str());
   wchar_t temporary[MAX_PATH] = {};
   if (IsDirectory(attributes) || !GetTempFileNameW(FolderOfPath(path).c_str(), L"cfg", 0, temporary))

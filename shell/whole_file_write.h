@@ -24,7 +24,9 @@ struct WholeFileWrite {
 // backup, which a flush would make every start wait for).
 enum class WriteDurability { Flushed, Unflushed };
 
-// Read-only, hidden, system and archive attributes of the old file are kept on the new one.
+// Read-only, hidden, system and archive attributes of the old file are kept on the new one. A
+// file that already holds exactly these bytes is left as it is (flushed first when the write
+// asks for it).
 WholeFileWrite WriteFileWhole(const std::wstring& path, const uint8_t* bytes, size_t count,
                               WriteDurability durability = WriteDurability::Flushed);
 

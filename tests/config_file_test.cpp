@@ -183,6 +183,34 @@ TEST_F(ConfigFileTest, SaveWritesTheWholeFileAndReloadsEqual) {
   if (search != INVALID_HANDLE_VALUE) FindClose(search);
 }
 
+// A save of what the file already holds leaves it as it is (a field's focus saves the file):
+// its time stays; a changed value is written as ever.
+TEST_F(ConfigFileTest, SaveOfTheSameContentLeavesTheFileAsItIs) {
+  ASSERT_NO_FATAL_FAILURE(StartRun());
+  const std::wstring main = ConfigNames.MainConfigName;
+  ASSERT_EQ(SaveConfigFile(nullptr, main.c_str()), 0);
+  const FILETIME old{0x12345678, 0x01D00000};  // 2014
+  HANDLE file = CreateFileW(main.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &old));
+  CloseHandle(file);
+  const auto lastWrite = [&main] {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(main.c_str(), GetFileExInfoStandard, &data);
+    return (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+  };
+
+  ASSERT_EQ(SaveConfigFile(nullptr, main.c_str()), 0);
+  EXPECT_EQ(lastWrite(), 0x01D0000012345678u);
+  EXPECT_EQ(ReadBytes(main), MemoryImage());
+
+  CopyRecordText(WorkTable[3].value, "44.0");
+  ASSERT_EQ(SaveConfigFile(nullptr, main.c_str()), 0);
+  EXPECT_NE(lastWrite(), 0x01D0000012345678u);
+  EXPECT_EQ(ReadBytes(main), MemoryImage());
+  EXPECT_EQ(boxes_.Count(), 0u);
+}
+
 TEST_F(ConfigFileTest, SaveKeepsHiddenAndReadOnlyBaselineAttributes) {
   ASSERT_NO_FATAL_FAILURE(StartRun());
   // The standard baseline name is written even when it carries the read-only attribute.

@@ -197,6 +197,23 @@ TEST_F(Configurator, OpenRefusesAFileOfAnotherSize) {
   EXPECT_EQ(ReadFileBytes(InLoaderFolder(L"shorter.cfg")), shorter);
 }
 
+// Whether a tooltip window of the main window's (a popup's owner is the top-level window) has
+// `count` tools.
+bool HasTooltipsWithTools(HWND window, LRESULT count) {
+  struct Search { HWND window; LRESULT count; bool found; } search{window, count, false};
+  EnumWindows(
+      [](HWND tip, LPARAM context) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(context);
+        wchar_t name[32] = L"";
+        GetClassNameW(tip, name, 32);
+        s->found = std::wcscmp(name, TOOLTIPS_CLASSW) == 0 && GetWindow(tip, GW_OWNER) == s->window &&
+                   SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0) == s->count;
+        return s->found ? FALSE : TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 TEST_F(Configurator, StartWithoutInstrumentShowsTheWindowAndCleansUpAtClose) {
   Start(L"2");
   HWND window = WaitForWindow();
@@ -211,6 +228,10 @@ TEST_F(Configurator, StartWithoutInstrumentShowsTheWindowAndCleansUpAtClose) {
   // The default file has no input 2 (inP2 0): no Init 2 tab, no GrAF tab.
   EXPECT_EQ(SendMessageW(FindWindowExW(window, nullptr, L"SysTabControl32", nullptr), TCM_GETITEMCOUNT, 0, 0), 8);
   EXPECT_EQ(SendMessageW(GetDlgItem(window, 105), TB_BUTTONCOUNT, 0, 0), 11);  // eight buttons, three gaps
+  // The first page's tooltips follow the window on screen: a tip for each of its 25 controls.
+  bool pageTips = false;
+  for (int i = 0; i < 500 && !(pageTips = HasTooltipsWithTools(window, 25)); ++i) Sleep(10);
+  EXPECT_TRUE(pageTips);
 
   // Help without its file: the box names the file, the viewer is not started.
   PostMessageW(window, WM_COMMAND, 124, 0);

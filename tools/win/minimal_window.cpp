@@ -5,7 +5,8 @@
 // With --page the main window also holds, before it is shown, the dialog template TEMPLATE (a
 // number) of MODULE's resources, made as a configurator makes its first page (the Rich Edit
 // library loaded from the system folder for its fields), with a dialog procedure that does
-// nothing: what the page's controls cost the platform (each drop-down list is a top-level window
+// nothing of its own (it lets the dialog manager give the first control the focus, as a page
+// does): what the page's controls cost the platform (each drop-down list is a top-level window
 // of its own) apart from what the page's code does.
 #include <windows.h>
 #include <shellapi.h>
@@ -23,7 +24,7 @@ LRESULT CALLBACK MinimalWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-INT_PTR CALLBACK InertPageProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+INT_PTR CALLBACK InertPageProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
 bool LoadRichEdit() {
   wchar_t system[MAX_PATH] = {};

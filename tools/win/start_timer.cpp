@@ -1,10 +1,13 @@
 // Times a program's start: from CreateProcess to the first visible top-level window of a given
-// class owned by the new process; then closes that window and waits for the end.
+// class owned by the new process, and to the moment that window's thread first answers a sent
+// message (its start-up done, the window painted, the message loop reached); then closes that
+// window and waits for the end.
 //
 //   start-timer --class NAME [--cwd DIR] [--timeout MS] -- <exe> <command line>
 //
-// Prints "start_ms=<milliseconds>" and returns 0; 1 when no such window appeared in time (the
-// program is then terminated); 2 for a usage or start error.
+// Prints "start_ms=<milliseconds>" and "ready_ms=<milliseconds>" and returns 0; 1 when no such
+// window appeared or answered in time (the program is then terminated); 2 for a usage or start
+// error.
 #include <windows.h>
 
 #include <cstdio>
@@ -82,7 +85,17 @@ int wmain(int argc, wchar_t** argv) {
   }
   int result = 0;
   if (search.found) {
+    const UINT remainingMs = elapsed < timeoutMs ? static_cast<UINT>(timeoutMs - elapsed) : 1;
+    DWORD_PTR answer = 0;
+    const bool answered = SendMessageTimeoutW(search.found, WM_NULL, 0, 0, SMTO_NORMAL, remainingMs, &answer) != 0;
+    const double ready = MillisecondsSince(start);
     std::printf("start_ms=%.0f\n", elapsed);
+    if (answered) {
+      std::printf("ready_ms=%.0f\n", ready);
+    } else {
+      std::fwprintf(stderr, L"start-timer: the window of class %ls did not answer\n", className.c_str());
+      result = 1;
+    }
     PostMessageW(search.found, WM_CLOSE, 0, 0);
   } else {
     std::fwprintf(stderr, L"start-timer: no visible window of class %ls\n", className.c_str());
