@@ -235,7 +235,10 @@ bool RunStartup(HWND window) {
   return true;
 }
 
-void RunAfterFirstShow() { ReleasePageTooltips(); }
+void RunAfterFirstShow() {
+  ReleasePageTooltips();
+  MakeWorkerThreadAhead();  // the first run starts as fast as the ones after it
+}
 
 void ExitConfigurator(HWND window) {
   // The exit event may ask for the end while an Exit already runs (its waits serve sent

@@ -126,7 +126,7 @@ void SendHome(const std::shared_ptr<Worker>& worker) {
   SetEvent(worker->go);
 }
 
-void ReplenishSpare() {
+void MakeSpare() {
   if (std::atomic_load(&Spare)) return;
   std::shared_ptr<Worker> spare = MakeWaitingWorker();
   if (!spare) return;
@@ -135,6 +135,8 @@ void ReplenishSpare() {
 }
 
 }  // namespace
+
+void MakeWorkerThreadAhead() { MakeSpare(); }
 
 bool StartWorker(LPTHREAD_START_ROUTINE routine, int operation) {
   BindWorkerSlot();
@@ -146,7 +148,7 @@ bool StartWorker(LPTHREAD_START_ROUTINE routine, int operation) {
   worker->routine = routine;  // read by the thread once `go` is set
   std::atomic_store(&Slot, worker);
   SetEvent(worker->go);
-  ReplenishSpare();
+  MakeSpare();
   return true;
 }
 

@@ -23,6 +23,9 @@ extern volatile int WorkerOperation;
 // &WorkerOperation as its parameter, on a thread made ahead at the previous start when there
 // is one. false when the thread cannot be made.
 bool StartWorker(LPTHREAD_START_ROUTINE routine, int operation);
+// Makes the thread the next StartWorker takes, when there is none yet (StartWorker makes the
+// one after it).
+void MakeWorkerThreadAhead();
 // Asks the worker to stop and waits for its end. Safe without a worker, and
 // from the worker itself or from within a step it waits for (it then only asks,
 // and the worker ends when the step returns to it).
