@@ -174,6 +174,29 @@ TEST_F(AttributeListsTest, PickWritesTheEditAttributeOnlyToAConnectedInstrument)
     EXPECT_TRUE(Requests().empty());
 }
 
+// The Comm page colours its edit lists by their records' edit colour and leaves its owner lists
+// as they are drawn: the instrument never exchanges an owner attribute.
+TEST_F(AttributeListsTest, CommColoursItsEditListsOnly)
+{
+    ShowPage(kCommPageType);
+    HDC dc = CreateCompatibleDC(nullptr);
+    const COLORREF drawn = RGB(1, 2, 3);
+    const auto background = [&](int listId) {
+        SetBkColor(dc, drawn);
+        SendMessageW(page_, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(Item(listId)));
+        return GetBkColor(dc);
+    };
+    for (int record : {43, 44, 45, 46}) {
+        ParamInfoTable[record].editColour = ReadColour;
+        ParamInfoTable[record].ownerColour = ChangedColour;
+    }
+    for (int list : {1304, 1306, 1308, 1310})
+        EXPECT_EQ(background(list), ReadColour) << "list " << list;
+    for (int list : {1305, 1307, 1309, 1311})
+        EXPECT_EQ(background(list), drawn) << "list " << list;
+    DeleteDC(dc);
+}
+
 // On LvoP the PV and o fields take the field procedure but are not the procedure's own: leaving
 // them writes nothing and a key in them is not remembered; leaving SP for PV writes SP.
 TEST_F(AttributeListsTest, LvopProcedureActsOnlyOnItsOwnFields)
