@@ -60,7 +60,8 @@ struct CommForm {
              IDC_COMM_RSDL_EDIT_ATTR, IDC_COMM_RSDL_OWNER_ATTR, false, false, true, kMinAnswerDelay,
              kMaxAnswerDelay},
         },
-        protocol{params, 4, AfterTransfer, AfterListChange, KeepOrigin, RefuseWrite},
+        protocol{params, 4, AfterTransfer, AfterListChange, KeepOrigin, RefuseWrite, NoWriteBar,
+                 model.ownerListsColoured},
         form{protocol, kValueLists, IDC_COMM_ATTR_HEADING, {}, {}, NoPageRule, NoFieldCheck} {}
   CommForm(const CommForm&) = delete;
   CommForm& operator=(const CommForm&) = delete;

@@ -27,6 +27,9 @@ struct CommPageModel {
   // APLY after a single write only when the instrument took the write, and after the group write
   // only when it took one of them (otherwise after every write made while connected).
   bool applyOnlyAfterAcceptedWrite;
+  // The owner lists show their records' owner colour (false: an instrument that exchanges only
+  // edit attributes, whose owner lists stay plain).
+  bool ownerListsColoured = true;
 };
 
 // The dialog procedure of the Comm page of `model`.

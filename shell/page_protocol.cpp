@@ -274,7 +274,8 @@ INT_PTR ListColour(HDC dc, HWND control, const PageProtocol& protocol) {
     SetBkColor(dc, ParamInfoTable[param->record].valueColour);
   } else if ((param = FindParamByAttrList(protocol, id, &ownerList)) != nullptr) {
     const ParamRecord& info = ParamInfoTable[param->record];
-    SetBkColor(dc, ownerList ? info.ownerColour : info.editColour);
+    if (!ownerList) SetBkColor(dc, info.editColour);
+    else if (protocol.ownerListsColoured) SetBkColor(dc, info.ownerColour);
   } else {
     return PageControlColour(dc, control);
   }

@@ -87,6 +87,9 @@ struct PageProtocol {
   // The page's own reasons to leave "Записать параметр" out of the parameter's menu, beside
   // the attributes the instrument reported (connected or not).
   bool (*writeBarred)(const PageParam& param) = NoWriteBar;
+  // Whether an owner-attribute list shows its record's owner colour; a page that never transfers
+  // owner attributes leaves its owner lists plain.
+  bool ownerListsColoured = true;
 };
 
 const PageParam* FindParamByButton(const PageProtocol& protocol, int buttonId);
