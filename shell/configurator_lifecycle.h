@@ -7,5 +7,9 @@
 // The start-up sequence of the main window's WM_CREATE; false when it ended the program.
 bool RunStartup(HWND window);
 
+// Without the instrument its output kinds come from the loader's header field or from the
+// configuration file, as the model says.
+void TakeOfflineOutputKinds();
+
 // The Exit command: worker stopped, commit, files and handles released, window destroyed.
 void ExitConfigurator(HWND window);
