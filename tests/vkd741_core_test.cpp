@@ -122,24 +122,6 @@ class Vkd741FamilyProgram : public vkdtest::ConfiguratorProcessTest, public ::te
     return tabs ? static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0)) : -1;
   }
 
-  // A control of the other process by its id, wherever it sits among the window's descendants.
-  static HWND FindDescendant(HWND window, int id) {
-    struct Search {
-      int id;
-      HWND found;
-    } search{id, nullptr};
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM data) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(data);
-          if (GetDlgCtrlID(child) != s->id) return TRUE;
-          s->found = child;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-  }
-
   vkdtest::LoaderFolder loader_{GetParam().underTest, L"vkd741core"};
   vkdtest::SimControl sim_{vkdtest::SimControlPort(GetParam().com)};
 };
@@ -244,7 +226,7 @@ TEST_P(Vkd741FamilyProgram, ModeToggleGreysAndRestoresTheReadsOfThePageOnShow) {
                                  GetParam().defaultFile)
         << "step " << step;
     for (int button : GetParam().readButtons) {
-      HWND control = FindDescendant(window, button);
+      HWND control = vkdtest::FindDescendant(window, button);
       ASSERT_NE(control, nullptr) << button;
       EXPECT_EQ(IsWindowEnabled(control) != FALSE, steps[step].enabled) << "step " << step << ", button " << button;
     }
