@@ -72,6 +72,9 @@ struct IdentificationModel {
   // Without the instrument the output kind is the one the loader last saw (its header
   // field); otherwise each output kind is the configuration file's.
   bool offlineOutputKindFromHeader;
+  // The file's records a start without the instrument takes as output kinds; none given: those
+  // of outputKindReads. A model may keep output kinds it never reads from the instrument.
+  RecordList offlineOutputKindRecords = {};
   // Firmware whose 11-bit replies echo the address (models with EchoCheck::WhenEchoEnabled).
   const char* const* echoAddressVersions;
   int echoAddressVersionCount;

@@ -79,15 +79,16 @@ bool StartConnected(HWND window) {
   return true;
 }
 
-// Without the instrument its output kinds come from the loader's header field or from the
-// configuration file, as the model says.
+}  // namespace
+
 void TakeOfflineOutputKinds() {
   const IdentificationModel& identification = IdentificationData();
   if (!identification.offlineOutputKindFromHeader) {
-    for (int i = 0; i < identification.outputKindReadCount; ++i) {
-      const int record = identification.outputKindReads[i].record;
-      KeyParamCache[record] = std::atoi(WorkTable[record].value);
-    }
+    const auto takeFromFile = [](int record) { KeyParamCache[record] = std::atoi(WorkTable[record].value); };
+    const RecordList& listed = identification.offlineOutputKindRecords;
+    for (int i = 0; i < listed.count; ++i) takeFromFile(listed.items[i]);
+    if (listed.count == 0)
+      for (int i = 0; i < identification.outputKindReadCount; ++i) takeFromFile(identification.outputKindReads[i].record);
     return;
   }
   const int outputRecord = identification.outputKindRecord;
@@ -97,6 +98,8 @@ void TakeOfflineOutputKinds() {
   CopyRecordText(WorkTable[outputRecord].value, text);
   SetReferenceValue(outputRecord, text);
 }
+
+namespace {
 
 void StartWithoutInstrument(HWND window) {
   Run.DeviceDisconnected = 0;

@@ -11,5 +11,9 @@ bool RunStartup(HWND window);
 constexpr UINT kAfterFirstShowMsg = WM_APP + 63;
 void RunAfterFirstShow();
 
+// Without the instrument its output kinds come from the loader's header field or from the
+// configuration file, as the model says.
+void TakeOfflineOutputKinds();
+
 // The Exit command: worker stopped, commit, files and handles released, window destroyed.
 void ExitConfigurator(HWND window);

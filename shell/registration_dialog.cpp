@@ -10,6 +10,7 @@
 #include "link/identification.h"
 #include "link/link_lock.h"
 #include "link/link_state.h"
+#include "link/serial_port.h"
 #include "shell/command_ids.h"
 #include "shell/configurator_model.h"
 #include "shell/main_window_state.h"
@@ -273,6 +274,8 @@ void StopRegistrationThread() {
   if (BusFreeEvent) SetEvent(BusFreeEvent);
   CloseHandle(Reg.thread);
   Reg.thread = nullptr;
+  // A run started by the network program holds the port only while something uses it.
+  ReleasePortAfterTransfer(false);
   EnableMeasuredValueReads(true);
 }
 

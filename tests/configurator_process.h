@@ -39,6 +39,24 @@ inline HWND FindTopWindow(DWORD processId, const std::wstring& title) {
   return search.found;
 }
 
+// The child control `id` anywhere under `window` (the pages are dialogs inside the main window).
+inline HWND FindDescendant(HWND window, int id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search{id, nullptr};
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM context) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(context);
+        if (GetDlgCtrlID(child) != s->id) return TRUE;
+        s->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 class ConfiguratorProcessTest : public ::testing::Test {
  protected:
   void TearDown() override { EndProcess(); }

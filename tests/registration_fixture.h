@@ -77,24 +77,6 @@ inline std::vector<Row> ReadWorkbook(const std::wstring& path) {
   return rows;
 }
 
-// The child control `id` anywhere under `window` (the pages are dialogs inside the main window).
-inline HWND FindDescendant(HWND window, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM context) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(context);
-        if (GetDlgCtrlID(child) != s->id) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 class RegistrationProgram : public ConfiguratorProcessTest {
  protected:
   RegistrationProgram(const ConfiguratorUnderTest& program, const wchar_t* configFile, std::wstring model)

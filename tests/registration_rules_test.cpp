@@ -12,6 +12,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "link/link_state.h"
+#include "link/serial_port.h"
 #include "link/text_codepage.h"
 #include "shell/registration_history.h"
 #include "shell/registration_internal.h"
@@ -197,6 +199,35 @@ TEST(RegistrationConnection, TablesWithAndWithoutTheChannelColumnTakeTheirRows) 
 TEST(RegistrationConnection, ThePathIsQuotedByTheConnectionStringRules) {
   EXPECT_EQ(RegistrationConnectionString(kSpreadsheetDriver, L"C:\\a;b=c\\x}y{.xls"),
             L"DRIVER={MICROSOFT EXCEL DRIVER (*.XLS)};ReadOnly=FALSE;DBQ={C:\\a;b=c\\x}}y{.xls}");
+}
+
+// Stopping a recording gives the port back in a run the network program started (it takes the
+// port per transfer), and keeps it in an interactive run, which holds it from the start.
+TEST(RegistrationStop, AnOptionDrivenRunGivesThePortBackWhenTheRecordingStops) {
+  const struct {
+    int parentLinkMode;
+    bool released;
+  } cases[] = {{3, true}, {0, false}};
+  if (!Reg.lockMade) {
+    InitializeCriticalSection(&Reg.lock);
+    Reg.lockMade = true;
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.parentLinkMode);
+    ::Run.ParentLinkMode = c.parentLinkMode;
+    ComPortHandle = CreateEventW(nullptr, TRUE, FALSE, nullptr);  // stands for the open port
+    PortClosed = 0;
+    Reg.stop = false;
+    Reg.thread = CreateThread(nullptr, 0, [](void*) -> DWORD { return 0; }, nullptr, 0, &Reg.threadId);
+    ASSERT_NE(Reg.thread, nullptr);
+    StopRegistrationThread();
+    EXPECT_EQ(Reg.thread, nullptr);
+    EXPECT_EQ(ComPortHandle == nullptr, c.released);
+    EXPECT_EQ(PortClosed, c.released ? 1 : 0);
+    if (ComPortHandle) CloseHandle(ComPortHandle);
+    ComPortHandle = nullptr;
+  }
+  ::Run.ParentLinkMode = 0;
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ struct Program {
   int com;
   int address;
   std::vector<std::string> startReads;  // what a connected start asks first, in order
+  std::vector<int> readButtons;         // the LvoP и Adu page's measured-value reads
 };
 
 const Program kPrograms[] = {
@@ -51,7 +52,8 @@ const Program kPrograms[] = {
      vkd741::UseLinkModel,
      25,
      5,
-     {"toU:0", "dP:0"}},
+     {"toU:0", "dP:0"},
+     {1145}},
     {"VKD740",
      {L"VKD740v020022", L"Software\\Tervik\\VKD7xx\\VKD740v020022", VKD740_EXE},
      L"VKD740v020022.cfg",
@@ -61,7 +63,8 @@ const Program kPrograms[] = {
      vkd740::UseLinkModel,
      26,
      6,
-     {"dP:0", "dP:1"}},
+     {"dP:0", "dP:1"},
+     {1145, 1147, 1149, 1151}},
 };
 
 void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
@@ -199,6 +202,41 @@ TEST_P(Vkd741FamilyProgram, NewLoadsTheFactoryConfigurationWithTheCheckedInstrum
   EXPECT_EQ(std::string(RecordIn(file.data(), 44).value), "\xC2\xCA\xC4" + std::string(GetParam().name + 3));
   EXPECT_STREQ(RecordIn(file.data(), 45).value, "V02.0024");
   EXPECT_STREQ(RecordIn(file.data(), 46).value, "");
+}
+
+// The mode toggle (125) with the LvoP и Adu page on show: offline greys the page's reads and the
+// toolbar's transfers and says so in the title; back online gives them back.
+TEST_P(Vkd741FamilyProgram, ModeToggleGreysAndRestoresTheReadsOfThePageOnShow) {
+  WriteConfigForSimulator();
+  Start(L"1");
+  HWND window = WaitForWindow(IDOK);
+  ASSERT_NE(window, nullptr);
+  vkdtest::WaitForQuietLine(sim_);
+  HWND toolbar = FindWindowExW(window, nullptr, TOOLBARCLASSNAMEW, nullptr);
+  ASSERT_NE(toolbar, nullptr);
+
+  const std::wstring model = Wide(GetParam().name);
+  const struct {
+    const wchar_t* titleMark;
+    bool enabled;
+  } steps[] = {{L"[прибор подключен]", true}, {L"[прибор отключен]", false}, {L"[прибор подключен]", true}};
+  for (size_t step = 0; step < std::size(steps); ++step) {
+    if (step > 0) SendMessageW(window, WM_COMMAND, 125, 0);
+    EXPECT_EQ(Title(window), L"  " + model + L" - Конфигуратор  " + steps[step].titleMark + L"    " +
+                                 GetParam().defaultFile)
+        << "step " << step;
+    for (int button : GetParam().readButtons) {
+      HWND control = vkdtest::FindDescendant(window, button);
+      ASSERT_NE(control, nullptr) << button;
+      EXPECT_EQ(IsWindowEnabled(control) != FALSE, steps[step].enabled) << "step " << step << ", button " << button;
+    }
+    for (int command : {117, 118, 119, 120})
+      EXPECT_EQ(SendMessageW(toolbar, TB_ISBUTTONENABLED, command, 0) != 0, steps[step].enabled)
+          << "step " << step << ", toolbar " << command;
+  }
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExit(), 0u);
+  EXPECT_TRUE(boxTexts_.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Vkd741FamilyProgram, ::testing::ValuesIn(kPrograms),

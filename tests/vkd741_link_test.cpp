@@ -7,9 +7,13 @@
 #include <string>
 
 #include "link/device_errors.h"
+#include "link/identification.h"
 #include "link/link_model.h"
 #include "link/link_state.h"
+#include "shell/configurator_lifecycle.h"
+#include "vkd740_identification.h"
 #include "vkd740_link_model.h"
+#include "vkd741_identification.h"
 #include "vkd741_link_model.h"
 
 namespace {
@@ -90,6 +94,21 @@ TEST(Vkd741Link, ParametersAreNamedWithTheChannelOnlyWhereThereAreTwo) {
     c.useModel();
     SCOPED_TRACE(std::string(Model().name) + " record " + std::to_string(c.record));
     EXPECT_EQ(ChannelDigit(c.record), c.digit);
+  }
+}
+
+// A start without the instrument takes toU (record 50) and toU2 (record 151) from the file,
+// though only the VKD741's toU is ever read from the instrument.
+TEST(Vkd741Link, StartWithoutTheInstrumentTakesBothOutputKindsFromTheFile) {
+  for (const IdentificationModel* model : {&vkd741::IdentificationData, &vkd740::IdentificationData}) {
+    SetIdentificationModel(model);
+    SCOPED_TRACE(model == &vkd741::IdentificationData ? "VKD741" : "VKD740");
+    KeyParamCache[50] = KeyParamCache[151] = 0;
+    std::strcpy(WorkTable[50].value, "1");
+    std::strcpy(WorkTable[151].value, "1");
+    TakeOfflineOutputKinds();
+    EXPECT_EQ(KeyParamCache[50], 1);
+    EXPECT_EQ(KeyParamCache[151], 1);
   }
 }
 

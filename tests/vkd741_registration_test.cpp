@@ -41,8 +41,9 @@ class Vkd741Registration : public vkdtest::RegistrationProgram {
   vkdtest::SimControl sim_{vkdtest::SimControlPort(kPort)};
 };
 
-// Only PV is offered, and checked; the other three boxes and their fields stay hidden. Each
-// cycle reads PV without an index and adds one row of channel "1-ый".
+// Only PV is offered, and checked; the other three boxes, their fields and both up-down controls
+// (count 1161, interval 1163) stay hidden. Each cycle reads PV without an index and adds one row
+// of channel "1-ый".
 TEST_F(Vkd741Registration, RegistersPvAloneOneRowPerCycle) {
   HWND dialog = OpenRegistration();
   ASSERT_NE(dialog, nullptr);
@@ -55,6 +56,10 @@ TEST_F(Vkd741Registration, RegistersPvAloneOneRowPerCycle) {
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, box))) << box;
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, box + 4))) << box + 4;
     EXPECT_EQ(IsDlgButtonChecked(dialog, box), static_cast<UINT>(BST_UNCHECKED)) << box;
+  }
+  for (int upDown : {1161, 1163}) {
+    ASSERT_NE(GetDlgItem(dialog, upDown), nullptr) << upDown;
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, upDown))) << upDown;
   }
   ASSERT_TRUE(Record(dialog, 1, 1, 40));
   EXPECT_TRUE(boxTexts_.empty()) << boxTexts_[0];
@@ -73,6 +78,28 @@ TEST_F(Vkd741Registration, RegistersPvAloneOneRowPerCycle) {
     ASSERT_EQ(rows[r].size(), 5u);
     EXPECT_EQ(Row(rows[r].begin() + 2, rows[r].end()), Row({"PV", "1-ый", "11.5"}));
   }
+}
+
+// "Записать группу" while a recording runs is refused with its box and sends nothing of its own;
+// the recording goes on to its end.
+TEST_F(Vkd741Registration, WriteGroupIsRefusedWhileARecordingRuns) {
+  HWND dialog = OpenRegistration();
+  ASSERT_NE(dialog, nullptr);
+  SetDlgItemInt(dialog, 1160, 3, FALSE);
+  SetDlgItemInt(dialog, 1162, 1, FALSE);
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitForTitle(dialog, L"  VKD741 Измерение 1", 10));
+
+  PostMessageW(window_, WM_COMMAND, 118, 0);
+  const auto box = vkdtest::AnswerForeignBox("Конфигуратор", IDOK, std::chrono::seconds(10), process_.dwProcessId);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->text, "При запущенном процессе регистрации данная функция недоступна.  ");
+  EXPECT_EQ(box->caption, "VKD741  Конфигуратор");
+  ASSERT_TRUE(WaitForTitle(dialog, L"  VKD741 Измерения завершены", 20));
+  EXPECT_TRUE(boxTexts_.empty()) << boxTexts_[0];
+
+  vkd741::UseLinkModel();
+  for (const SimRequest& r : ReceivedRequests(sim_)) EXPECT_EQ(r.NameWithReadIndex(), "PV");
 }
 
 }  // namespace
