@@ -121,22 +121,17 @@ std::shared_ptr<Worker> MakeWaitingWorker() {
   return worker;
 }
 
-void SendHome(const std::shared_ptr<Worker>& worker) {
-  worker->discarded = true;
-  SetEvent(worker->go);
-}
+}  // namespace
 
-void MakeSpare() {
+void MakeWorkerThreadAhead() {
   if (std::atomic_load(&Spare)) return;
   std::shared_ptr<Worker> spare = MakeWaitingWorker();
   if (!spare) return;
   std::shared_ptr<Worker> none;
-  if (!std::atomic_compare_exchange_strong(&Spare, &none, spare)) SendHome(spare);
+  if (std::atomic_compare_exchange_strong(&Spare, &none, spare)) return;
+  spare->discarded = true;  // another start made one meanwhile: this thread goes home
+  SetEvent(spare->go);
 }
-
-}  // namespace
-
-void MakeWorkerThreadAhead() { MakeSpare(); }
 
 bool StartWorker(LPTHREAD_START_ROUTINE routine, int operation) {
   BindWorkerSlot();
@@ -148,7 +143,7 @@ bool StartWorker(LPTHREAD_START_ROUTINE routine, int operation) {
   worker->routine = routine;  // read by the thread once `go` is set
   std::atomic_store(&Slot, worker);
   SetEvent(worker->go);
-  MakeSpare();
+  MakeWorkerThreadAhead();
   return true;
 }
 

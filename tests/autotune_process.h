@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,14 @@ class AutotuneProcessTest : public ConfiguratorProcessTest {
 
   void TearDown() override {
     ConfiguratorProcessTest::TearDown();
+    ResetSimulator();
+  }
+
+  // The simulator's faults and tuning ended, then each "name value" of `settings` set.
+  void ResetSimulator(std::initializer_list<const char*> settings = {}) {
     sim_.Fault("clear");
     sim_.Command("autotune off");
+    for (const char* setting : settings) sim_.Command(std::string("set ") + setting);
   }
 
   std::wstring Text(int id) const {

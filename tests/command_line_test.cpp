@@ -23,6 +23,7 @@
 #include "msgbox_watcher.h"
 #include "shell/command_line.h"
 #include "sim_control.h"
+#include "sim_requests.h"
 #include "vkd752_link_model.h"
 #include "vkd752_under_test.h"
 
@@ -68,13 +69,7 @@ std::vector<std::string> LineEvents(vkdtest::SimControl& sim) {
     uint8_t bytes[kMaxFrameBytes] = {};
     std::string name = "?";
     if (DecodeAsciiFrame(text.c_str(), text.size(), bytes) == text.size()) {
-      const uint16_t hash = static_cast<uint16_t>(bytes[2] << 8 | bytes[3]);
-      for (int r = 1; r < kRecordCount; ++r)
-        if (HashParamName(ParamMnemonic(r)) == hash) {
-          name = ParamMnemonic(r);
-          name.erase(name.find_last_not_of(' ') + 1);
-          break;
-        }
+      name = MnemonicOfHash(static_cast<uint16_t>(bytes[2] << 8 | bytes[3]));
     }
     events.push_back(name);
   }

@@ -44,13 +44,8 @@ inline const std::set<std::string> kIndexed = {"SP",  "in.t", "dPt", "iLU", "dP"
 
 // The mnemonic of a name hash among records 1..lastRecord, without the blanks that pad it.
 inline std::string NameOfHash(uint16_t hash, int lastRecord = 56) {
-  for (int r = 1; r <= lastRecord; ++r)
-    if (HashParamName(ParamMnemonic(r)) == hash) {
-      std::string name = ParamMnemonic(r);
-      name.erase(name.find_last_not_of(' ') + 1);
-      return name;
-    }
-  return "?" + std::to_string(hash);
+  const std::string name = MnemonicOfHash(hash, lastRecord);
+  return name == "?" ? "?" + std::to_string(hash) : name;
 }
 
 struct Seen {

@@ -25,6 +25,18 @@ struct SimRequest {
   }
 };
 
+// The mnemonic, without the blanks that pad it, of the record among 1..lastRecord whose name
+// hashes to `hash`; "?" when none does.
+inline std::string MnemonicOfHash(uint16_t hash, int lastRecord = kRecordCount - 1) {
+  for (int r = 1; r <= lastRecord; ++r)
+    if (HashParamName(ParamMnemonic(r)) == hash) {
+      std::string name = ParamMnemonic(r);
+      name.erase(name.find_last_not_of(' ') + 1);
+      return name;
+    }
+  return "?";
+}
+
 inline std::vector<SimRequest> ReceivedRequests(vkdtest::SimControl& sim) {
   std::vector<SimRequest> requests;
   for (const auto& entry : sim.Frames()) {
@@ -43,14 +55,7 @@ inline std::vector<SimRequest> ReceivedRequests(vkdtest::SimControl& sim) {
     request.address = bytes[0];
     request.read = (bytes[1] & 0x10) != 0;
     request.dataLength = bytes[1] & 0x0F;
-    const uint16_t hash = static_cast<uint16_t>(bytes[2] << 8 | bytes[3]);
-    request.name = "?";
-    for (int r = 1; r < kRecordCount; ++r)
-      if (HashParamName(ParamMnemonic(r)) == hash) {
-        request.name = ParamMnemonic(r);
-        request.name.erase(request.name.find_last_not_of(' ') + 1);
-        break;
-      }
+    request.name = MnemonicOfHash(static_cast<uint16_t>(bytes[2] << 8 | bytes[3]));
     requests.push_back(request);
   }
   return requests;

@@ -45,11 +45,7 @@ class Vkd640Autotune : public AutotuneProcessTest {
   void SetUp() override { ASSERT_TRUE(loader_.Create()); }
   // A running PID regulator with known settings.
   void ResetInstrument() {
-    sim_.Fault("clear");
-    sim_.Command("autotune off");
-    for (const char* reset : {"r-S 1", "CntL 0", "At 0", "P 20.0", "i 100.0", "d 30.0", "inF 4", "CP 7", "SP 30.0",
-                              "PV 25.0"})
-      sim_.Command(std::string("set ") + reset);
+    ResetSimulator({"r-S 1", "CntL 0", "At 0", "P 20.0", "i 100.0", "d 30.0", "inF 4", "CP 7", "SP 30.0", "PV 25.0"});
   }
 
   LoaderFolder loader_{kVkd640UnderTest, L"vkd640at"};

@@ -79,15 +79,8 @@ protected:
             if (request.name != "Attr" || request.dataLength < 2)
                 continue;
             const size_t at = 4 + static_cast<size_t>(request.dataLength) - 2;
-            const uint16_t hash = static_cast<uint16_t>(request.bytes[at] << 8 | request.bytes[at + 1]);
-            std::string name = "?";
-            for (int record = 1; record <= kLastParameter; ++record)
-                if (HashParamName(ParamMnemonic(record)) == hash) {
-                    name = ParamMnemonic(record);
-                    name.erase(name.find_last_not_of(' ') + 1);
-                    break;
-                }
-            names.push_back(name);
+            names.push_back(
+                MnemonicOfHash(static_cast<uint16_t>(request.bytes[at] << 8 | request.bytes[at + 1]), kLastParameter));
         }
         return names;
     }

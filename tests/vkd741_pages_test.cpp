@@ -76,12 +76,7 @@ protected:
             if (!r.read || r.name != "Attr")
                 continue;
             const size_t end = 4 + static_cast<size_t>(r.dataLength);
-            const uint16_t hash = static_cast<uint16_t>(r.bytes[end - 2] << 8 | r.bytes[end - 1]);
-            std::string name = "?";
-            for (int record = 1; record < kRecordCount && name == "?"; ++record)
-                if (HashParamName(ParamMnemonic(record)) == hash)
-                    name = ParamMnemonic(record);
-            names.push_back(name.erase(name.find_last_not_of(' ') + 1));
+            names.push_back(MnemonicOfHash(static_cast<uint16_t>(r.bytes[end - 2] << 8 | r.bytes[end - 1])));
         }
         return names;
     }

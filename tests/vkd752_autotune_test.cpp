@@ -60,10 +60,7 @@ class Vkd752Autotune : public vkdtest::AutotuneProcessTest {
   void SetUp() override { ASSERT_TRUE(loader_.Create()); }
   // An instrument whose regulator runs, with known settings.
   void ResetInstrument() {
-    sim_.Fault("clear");
-    sim_.Command("autotune off");
-    for (const char* reset : {"r-S 1", "CntL 0", "At 0", "P 20.0", "i 100.0", "d 30.0", "ramP 1", "SP 30.0"})
-      sim_.Command(std::string("set ") + reset);
+    ResetSimulator({"r-S 1", "CntL 0", "At 0", "P 20.0", "i 100.0", "d 30.0", "ramP 1", "SP 30.0"});
     sim_.Set("inF", 0, "1.0");
     sim_.Set("PV", 0, "25.0");
   }

@@ -24,10 +24,6 @@ constexpr KeySettingRead kKeyReads[] = {
     {kProtection, kNoIndexTag, "0", true, false, false, 0, 0, true},
 };
 
-// The one channel's output kind is read; the second block's, which no start reads, still comes
-// from the file when the program starts without the instrument.
-constexpr int kFileOutputKinds[] = {kOutputKind, kOutputKind2};
-
 }  // namespace
 
 const IdentificationModel IdentificationData = [] {
@@ -39,7 +35,6 @@ const IdentificationModel IdentificationData = [] {
   m.keyReadCount = static_cast<int>(std::size(kKeyReads));
   m.outputKindReads = kOutputKindReads;
   m.outputKindReadCount = static_cast<int>(std::size(kOutputKindReads));
-  m.offlineOutputKindRecords = MakeRecordList(kFileOutputKinds);
   m.startDecimalPointCount = 1;
   return m;
 }();

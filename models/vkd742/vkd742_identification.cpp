@@ -20,6 +20,10 @@ constexpr KeySettingRead kOutputKindReads[] = {
     {kOutputKind2, kChannel2, "1", false, true, false, 0, 0, true},
 };
 
+// Without the instrument both output kinds come from the file, in every model of the family,
+// also those that read fewer of them.
+constexpr int kFileOutputKinds[] = {kOutputKind, kOutputKind2};
+
 // The decimal points of both channels, then the protection switch, which "/write" and
 // "/silent" runs read too.
 constexpr KeySettingRead kKeyReads[] = {
@@ -50,6 +54,7 @@ IdentificationModel FamilyIdentification() {
   m.decimalPointResultPerChannel = true;
   m.connectedStartIdentifies = false;
   m.offlineOutputKindFromHeader = false;
+  m.offlineOutputKindRecords = MakeRecordList(kFileOutputKinds);
   m.echoAddressVersions = kEchoVersions;
   m.echoAddressVersionCount = static_cast<int>(std::size(kEchoVersions));
   return m;
