@@ -114,7 +114,8 @@ bool LeadingNumber(const char* text, int& number) {
   return true;
 }
 
-HWND ListOf(const PageForm& form, const PageParam& param, bool owner) {
+// A list to hide: only one the page has made.
+HWND MadeListOf(const PageForm& form, const PageParam& param, bool owner) {
   const int id = owner ? param.ownerAttrListId : param.editAttrListId;
   return id ? FormControl(form, id) : nullptr;
 }
@@ -123,7 +124,8 @@ void ShowEveryList(const PageForm& form, bool show) {
   ShowWindow(FormControl(form, form.attributeHeadingId), show ? SW_SHOW : SW_HIDE);
   for (const PageParam& param : TableRef<PageParam>(form.protocol.params, form.protocol.count))
     for (bool owner : {false, true})
-      if (HWND list = ListOf(form, param, owner)) ShowWindow(list, show ? SW_SHOW : SW_HIDE);
+      if (HWND list = show ? FormAttributeList(form, param, owner) : MadeListOf(form, param, owner))
+        ShowWindow(list, show ? SW_SHOW : SW_HIDE);
 }
 
 void WalkUserLevel(const PageForm& form, const PageAccessView& view) {
@@ -133,17 +135,17 @@ void WalkUserLevel(const PageForm& form, const PageAccessView& view) {
   }
   ShowWindow(FormControl(form, form.attributeHeadingId), SW_SHOW);
   for (const PageParam& param : TableRef<PageParam>(form.protocol.params, form.protocol.count))
-    if (HWND list = ListOf(form, param, true)) ShowWindow(list, SW_HIDE);
+    if (HWND list = MadeListOf(form, param, true)) ShowWindow(list, SW_HIDE);
   for (const LevelParam& entry : view.hiddenFirst) {
     const PageParam* param = FindParamByRecord(form.protocol, entry.record);
     if (param && entry.applies())
-      if (HWND list = ListOf(form, *param, false)) ShowWindow(list, SW_HIDE);
+      if (HWND list = MadeListOf(form, *param, false)) ShowWindow(list, SW_HIDE);
   }
   const bool readAttributes = AutoReadMode == 1 && !PageFlagsSet(AttributeReadMask, view.pageType);
   for (const LevelParam& entry : view.userWalk) {
     if (!entry.applies()) continue;
     const PageParam* param = FindParamByRecord(form.protocol, entry.record);
-    HWND list = param ? ListOf(form, *param, false) : nullptr;
+    HWND list = param ? FormAttributeList(form, *param, false) : nullptr;
     Request.CurrentParamIndex = entry.record;
     Request.ChannelTag = view.channelTag;
     if (readAttributes) ReadParamAttribute(entry.record, view.channelTag, list);

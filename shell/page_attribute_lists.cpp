@@ -5,13 +5,16 @@
 
 #include "link/link_state.h"
 #include "page_form.h"
+#include "page_template.h"
+#include "value_fields.h"
 
 namespace {
 
 const wchar_t* const kEditAttributeItems[] = {L"не редактируемый", L"редактируемый"};
 const wchar_t* const kOwnerAttributeItems[] = {L"завод", L"пользователь"};
 
-void FillAttributeList(HWND list, const wchar_t* const (&items)[2]) {
+void FillAttributeList(HWND list, bool owner) {
+  const wchar_t* const (&items)[2] = owner ? kOwnerAttributeItems : kEditAttributeItems;
   for (int i = 0; i < 2; ++i) {
     const LRESULT index = SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items[i]));
     SendMessageW(list, CB_SETITEMDATA, static_cast<WPARAM>(index), i);
@@ -22,6 +25,14 @@ void FillAttributeList(HWND list, const wchar_t* const (&items)[2]) {
 // A measured value's lists only take the user's pick: its attributes are never shown from the
 // tables nor stored from the page.
 bool ListsFollowTables(const PageParam& param) { return param.shape != ParamShape::MeasuredValue; }
+
+int ListId(const PageParam& param, bool owner) { return owner ? param.ownerAttrListId : param.editAttrListId; }
+
+void LoadAttributeList(HWND list, const PageParam& param, bool owner) {
+  if (!list || !ListsFollowTables(param)) return;
+  const ParamRecord& work = WorkTable[param.record];
+  SelectItemOrNothing(list, std::atoi(owner ? work.owner : work.edit));
+}
 
 // A list with nothing selected (its text was no item) keeps the stored text: "-1" would reach
 // the file and the instrument as an attribute that does not exist.
@@ -39,22 +50,32 @@ void StoreSelectedItemData(HWND list, char (&attribute)[N]) {
 }  // namespace
 
 void CreateAttributeLists(HWND page, const PageProtocol& protocol, int headingId) {
-  for (int i = 0; i < protocol.count; ++i) {
-    const PageParam& param = protocol.params[i];
-    if (param.editAttrListId) FillAttributeList(GetDlgItem(page, param.editAttrListId), kEditAttributeItems);
-    if (param.ownerAttrListId) FillAttributeList(GetDlgItem(page, param.ownerAttrListId), kOwnerAttributeItems);
-  }
+  for (int i = 0; i < protocol.count; ++i)
+    for (bool owner : {false, true})
+      if (const int id = ListId(protocol.params[i], owner))
+        if (HWND list = GetDlgItem(page, id)) FillAttributeList(list, owner);
   ShowWindow(GetDlgItem(page, headingId), SW_HIDE);
+}
+
+HWND AttributeList(HWND page, const PageParam& param, bool owner) {
+  const int id = ListId(param, owner);
+  if (!id) return nullptr;
+  if (HWND list = GetDlgItem(page, id)) return list;
+  HWND list = PageControlOnDemand(page, id);
+  if (!list) return nullptr;
+  FillAttributeList(list, owner);
+  LoadAttributeList(list, param, owner);
+  AddPageTooltip(page, list);
+  return list;
 }
 
 void LoadAttributeLists(HWND page, const PageProtocol& protocol) {
   for (int i = 0; i < protocol.count; ++i) {
     const PageParam& param = protocol.params[i];
     if (!ListsFollowTables(param)) continue;
-    const ParamRecord& work = WorkTable[param.record];
     Request.CurrentParamIndex = param.record;
-    if (param.editAttrListId) SelectItemOrNothing(GetDlgItem(page, param.editAttrListId), std::atoi(work.edit));
-    if (param.ownerAttrListId) SelectItemOrNothing(GetDlgItem(page, param.ownerAttrListId), std::atoi(work.owner));
+    for (bool owner : {false, true})
+      if (const int id = ListId(param, owner)) LoadAttributeList(GetDlgItem(page, id), param, owner);
   }
 }
 

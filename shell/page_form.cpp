@@ -9,6 +9,7 @@
 #include "mode_flags.h"
 #include "page_attribute_lists.h"
 #include "page_host.h"
+#include "page_template.h"
 #include "value_fields.h"
 
 void NoPageRule(HWND) {}
@@ -183,6 +184,18 @@ HWND FormControl(const PageForm& form, int id) {
   return FormOnShow == &form && FormPage ? GetDlgItem(FormPage, id) : nullptr;
 }
 
+HWND FormAttributeList(const PageForm& form, const PageParam& param, bool owner) {
+  return FormOnShow == &form && FormPage ? AttributeList(FormPage, param, owner) : nullptr;
+}
+
+HWND AttributeListOnShow(int id) {
+  if (!FormOnShow || !FormPage) return nullptr;
+  bool owner = false;
+  if (const PageParam* param = FindParamByAttrList(FormOnShow->protocol, id, &owner))
+    return AttributeList(FormPage, *param, owner);
+  return PageControlOnDemand(FormPage, id);
+}
+
 void SelectItemOrNothing(HWND list, int index) {
   const LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
   SendMessageW(list, CB_SETCURSEL, index >= 0 && index < count ? static_cast<WPARAM>(index) : static_cast<WPARAM>(-1), 0);
@@ -191,12 +204,12 @@ void SelectItemOrNothing(HWND list, int index) {
 void SwitchDependentParam(const PageForm& form, const PageParam& param, bool on) {
   EnableWindow(FormControl(form, param.buttonId), on);
   EnableWindow(FormControl(form, param.controlId), on);
-  HWND list = param.editAttrListId ? FormControl(form, param.editAttrListId) : nullptr;
-  if (!list) return;
   if (!on) {
-    ShowWindow(list, SW_HIDE);
+    ShowWindow(FormControl(form, param.editAttrListId), SW_HIDE);
     return;
   }
+  HWND list = FormAttributeList(form, param, false);
+  if (!list) return;
   if (Run.CurrentAccessLevel == FactoryLevel) {
     ShowWindow(list, SW_SHOW);
   } else if (Run.CurrentAccessLevel == UserLevel) {

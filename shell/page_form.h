@@ -67,6 +67,13 @@ INT_PTR PageFormMessage(HWND page, const PageForm& form, UINT message, WPARAM wP
 // A control of `form`'s page while that page is the one that exists; null otherwise, which
 // every window call takes as nothing to do.
 HWND FormControl(const PageForm& form, int id);
+// The edit (owner) attribute list of `param` on `form`'s page, made when the page has left it out
+// so far: for whatever shows it, transfers with it or sets its state. A list only hidden needs
+// none made: FormControl finds it when it exists.
+HWND FormAttributeList(const PageForm& form, const PageParam& param, bool owner);
+// The same for the list of control id `id` on the page on show (a list no parameter names is
+// made empty); null when that page has no such control.
+HWND AttributeListOnShow(int id);
 
 // The form of the page that exists; null while none does.
 const PageForm* PageFormOnShow();

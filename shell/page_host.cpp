@@ -9,6 +9,7 @@
 #include "link/window_utils.h"
 #include "access_levels.h"
 #include "mode_flags.h"
+#include "page_template.h"
 #include "value_fields.h"
 #include "worker_slot.h"
 
@@ -205,8 +206,7 @@ void SwitchPage(HWND container, int pageType) {
   }
   CurrentPageType = pageType;
   // The page's WM_INITDIALOG already counts as the page on show.
-  CurrentPage = CreateDialogParamW(Templates(), MAKEINTRESOURCEW(entry->dialogTemplate), container,
-                                   entry->dialogProc, 0);
+  CurrentPage = CreatePageDialog(Templates(), entry->dialogTemplate, container, entry->dialogProc);
   Run.CurrentPage = CurrentPage;
   if (container) {
     SetScrollPos(container, SB_VERT, 0, TRUE);

@@ -16,6 +16,7 @@
 #include "link/transaction.h"
 #include "link/window_utils.h"
 #include "mode_flags.h"
+#include "page_attribute_lists.h"
 #include "page_host.h"
 #include "page_steps.h"
 #include "value_fields.h"
@@ -102,16 +103,6 @@ HWND ListOf(HWND control) {
   return control;
 }
 
-const PageParam* FindParamByAttrList(const PageProtocol& protocol, int listId, bool* owner) {
-  for (int i = 0; listId != 0 && i < protocol.count; ++i) {
-    const PageParam& p = protocol.params[i];
-    if (p.editAttrListId == listId || p.ownerAttrListId == listId) {
-      if (owner) *owner = p.ownerAttrListId == listId;
-      return &p;
-    }
-  }
-  return nullptr;
-}
 
 void StoreListSelection(const PageParam& param, HWND list) {
   StoreListIndex(param, list);
@@ -361,6 +352,17 @@ const PageParam* FindParamByRecord(const PageProtocol& protocol, int record) {
   return nullptr;
 }
 
+const PageParam* FindParamByAttrList(const PageProtocol& protocol, int listId, bool* owner) {
+  for (int i = 0; listId != 0 && i < protocol.count; ++i) {
+    const PageParam& p = protocol.params[i];
+    if (p.editAttrListId == listId || p.ownerAttrListId == listId) {
+      if (owner) *owner = p.ownerAttrListId == listId;
+      return &p;
+    }
+  }
+  return nullptr;
+}
+
 void BindPageProtocol(HWND page, const PageProtocol* protocol) {
   BoundPage = page;
   BoundProtocol = protocol;
@@ -502,8 +504,7 @@ int WriteCurrentParam(HWND page, const PageProtocol& protocol) {
   // The instrument's attributes decide whether the write can succeed; the
   // request context goes back to the value afterwards.
   const ControlHandle valueControl = Request.ValueControl;
-  ReadParamAttribute(record, Request.ChannelTag,
-                     param && param->editAttrListId ? GetDlgItem(page, param->editAttrListId) : nullptr);
+  ReadParamAttribute(record, Request.ChannelTag, param ? AttributeList(page, *param, false) : nullptr);
   Request.ValueControl = valueControl;
   Request.CurrentParamIndex = record;
 
@@ -539,7 +540,7 @@ int ReadAttributeAfterRead(int record) {
   Sleep(kPauseAfterAttributeRead);
   const PageParam* param = BoundProtocol ? FindParamByRecord(*BoundProtocol, record) : nullptr;
   if (param && param->editAttrListId && !param->noAttributeAfterRead) {
-    ReadParamAttribute(record, Request.ChannelTag, GetDlgItem(BoundPage, param->editAttrListId));
+    ReadParamAttribute(record, Request.ChannelTag, AttributeList(BoundPage, *param, false));
   }
   Request.CurrentParamIndex = 1;
   return 1;

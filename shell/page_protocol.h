@@ -95,6 +95,8 @@ struct PageProtocol {
 const PageParam* FindParamByButton(const PageProtocol& protocol, int buttonId);
 const PageParam* FindParamByControl(const PageProtocol& protocol, int controlId);
 const PageParam* FindParamByRecord(const PageProtocol& protocol, int record);
+// The parameter whose edit or owner list is `listId`; *owner tells which (may be null).
+const PageParam* FindParamByAttrList(const PageProtocol& protocol, int listId, bool* owner);
 
 // The page on show and its protocol, for the routines called without them
 // (ReadAttributeAfterRead, ShowParamErrorHint).

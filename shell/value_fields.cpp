@@ -189,6 +189,8 @@ BOOL CALLBACK AddPageTool(HWND child, LPARAM context) {
   return TRUE;
 }
 
+int OutputKindForTooltips() { return ActiveLinkModel ? KeyParamCache[Model().outputKindRecord] : -1; }
+
 }  // namespace
 
 HWND CreatePageTooltips(HWND page, HINSTANCE instance) {
@@ -198,17 +200,21 @@ HWND CreatePageTooltips(HWND page, HINSTANCE instance) {
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, page, nullptr, instance,
                                  nullptr);
   if (tooltip) {
-    const int outputKind = ActiveLinkModel ? KeyParamCache[Model().outputKindRecord] : -1;
-    TooltipWalk walk{tooltip, page, instance, outputKind};
+    TooltipWalk walk{tooltip, page, instance, OutputKindForTooltips()};
     EnumChildWindows(page, AddPageTool, reinterpret_cast<LPARAM>(&walk));
     SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, kTooltipWidth);
   }
   return tooltip;
 }
 
+namespace {
+HWND PageOfTooltips = nullptr;  // the page PageTooltipWindow serves
+}  // namespace
+
 HWND RecreatePageTooltips(HWND page, HINSTANCE instance) {
   if (PageTooltipWindow) DestroyWindow(PageTooltipWindow);
   PageTooltipWindow = CreatePageTooltips(page, instance);
+  PageOfTooltips = page;
   if (!PageTooltipWindow) return nullptr;
   SendMessageW(PageTooltipWindow, TTM_SETTIPTEXTCOLOR, kTooltipTextColour, 0);
   SendMessageW(PageTooltipWindow, TTM_SETDELAYTIME, TTDT_AUTOPOP, kTooltipDisplayMs);
@@ -231,6 +237,12 @@ void MakePageTooltips(HWND page) {
     return;
   }
   RecreatePageTooltips(page, InstanceOf(page));
+}
+
+void AddPageTooltip(HWND page, HWND control) {
+  if (!PageTooltipWindow || !IsWindow(PageTooltipWindow) || PageOfTooltips != page) return;
+  TooltipWalk walk{PageTooltipWindow, page, InstanceOf(page), OutputKindForTooltips()};
+  AddPageTool(control, reinterpret_cast<LPARAM>(&walk));
 }
 
 void HoldPageTooltips() { TooltipsHeld = true; }

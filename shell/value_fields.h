@@ -92,6 +92,8 @@ HWND RecreatePageTooltips(HWND page, HINSTANCE instance);
 // them go (each tooltip window is a top-level window, which the platform is slow to make, and
 // the main window need not wait for one before it is on screen).
 void MakePageTooltips(HWND page);
+// Adds `control`, made after the page's tooltips, to them (when they exist and it has a text).
+void AddPageTooltip(HWND page, HWND control);
 void HoldPageTooltips();
 // Ends the hold and makes the tooltips of the page on show when one was made during it.
 void ReleasePageTooltips();

@@ -5,6 +5,7 @@
 
 #include "link/identification.h"
 #include "shell/bulk_model.h"
+#include "shell/page_form.h"
 #include "sim_page_bench.h"
 #include "sim_requests.h"
 
@@ -96,7 +97,13 @@ protected:
         page_ = CurrentPage;
         ServeUntilTheWorkerEnds();
     }
-    HWND Item(int id) const { return GetDlgItem(page_, id); }
+    // A control of the page; an attribute list the page has left out so far is made, as the
+    // page's own code makes it when it reaches one.
+    HWND Item(int id) const
+    {
+        HWND control = GetDlgItem(page_, id);
+        return control || page_ != CurrentPage ? control : AttributeListOnShow(id);
+    }
     std::wstring Text(int id) const
     {
         wchar_t text[64] = L"";

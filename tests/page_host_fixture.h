@@ -4,6 +4,7 @@
 // the simulator's COM port, the page set and the link model.
 #pragma once
 
+#include "shell/page_form.h"
 #include "sim_page_bench.h"
 #include "sim_requests.h"
 
@@ -83,7 +84,13 @@ protected:
         Show(pageType);
         ServeUntilTheWorkerEnds();
     }
-    HWND Item(int id) const { return GetDlgItem(CurrentPage, id); }
+    // A control of the page; an attribute list the page has left out so far is made, as the
+    // page's own code makes it when it reaches one.
+    HWND Item(int id) const
+    {
+        HWND control = GetDlgItem(CurrentPage, id);
+        return control ? control : AttributeListOnShow(id);
+    }
     std::wstring Text(int id) const
     {
         wchar_t text[64] = L"";

@@ -228,9 +228,10 @@ TEST_F(Configurator, StartWithoutInstrumentShowsTheWindowAndCleansUpAtClose) {
   // The default file has no input 2 (inP2 0): no Init 2 tab, no GrAF tab.
   EXPECT_EQ(SendMessageW(FindWindowExW(window, nullptr, L"SysTabControl32", nullptr), TCM_GETITEMCOUNT, 0, 0), 8);
   EXPECT_EQ(SendMessageW(GetDlgItem(window, 105), TB_BUTTONCOUNT, 0, 0), 11);  // eight buttons, three gaps
-  // The first page's tooltips follow the window on screen: a tip for each of its 25 controls.
+  // The first page's tooltips follow the window on screen: a tip for each of its 20 controls
+  // (its five attribute lists are hidden at this level: each comes with its tip when made).
   bool pageTips = false;
-  for (int i = 0; i < 500 && !(pageTips = HasTooltipsWithTools(window, 25)); ++i) Sleep(10);
+  for (int i = 0; i < 500 && !(pageTips = HasTooltipsWithTools(window, 20)); ++i) Sleep(10);
   EXPECT_TRUE(pageTips);
 
   // Help without its file: the box names the file, the viewer is not started.

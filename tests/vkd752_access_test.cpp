@@ -17,6 +17,7 @@
 #include "shell/configurator_model.h"
 #include "shell/group_codes.h"
 #include "shell/shared_resource_ids.h"
+#include "shell/value_fields.h"
 #include "vkd752_config_file.h"
 #include "vkd752_identification.h"
 #include "vkd752_link_model.h"
@@ -171,6 +172,51 @@ TEST_F(AccessTest, AttributeListsFollowTheLevelAndTheOwnerAttribute)
         EXPECT_EQ(::Run.CurrentAccessLevel, c.level);
     }
     EXPECT_TRUE(Requests().empty());  // auto-read off: nothing is asked of the instrument
+}
+
+// A page opens without the attribute lists its level hides; the first showing makes each one
+// where the template puts it (SP's: 395, 128, 95 wide in dialog units), in its place in the tab
+// order (after SP's field, before the r-S button), with the page's font, its two attributes, the
+// table's choice and its tooltip.
+TEST_F(AccessTest, AHiddenAttributeListIsMadeInItsTemplatePlaceWhenTheLevelShowsIt)
+{
+    AutoReadMode = 0;
+    CopyRecordText(WorkTable[3].edit, "1");  // SP
+    ::Run.CurrentAccessLevel = OperatorLevel;
+    ShowPage(vkd752::kLvopPageType);
+    EXPECT_EQ(GetDlgItem(page_, IDC_LVOP_SP_EDIT_ATTR), nullptr);
+
+    ::Run.CurrentAccessLevel = FactoryLevel;
+    ApplyAccessLevel();
+    HWND list = GetDlgItem(page_, IDC_LVOP_SP_EDIT_ATTR);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(Shown(IDC_LVOP_SP_EDIT_ATTR));
+    RECT expected{395, 128, 95, 40};
+    MapDialogRect(page_, &expected);
+    RECT box{};
+    GetWindowRect(list, &box);
+    MapWindowPoints(nullptr, page_, reinterpret_cast<POINT*>(&box), 2);
+    EXPECT_EQ(box.left, expected.left);
+    EXPECT_EQ(box.top, expected.top);
+    EXPECT_EQ(box.right - box.left, expected.right);
+    EXPECT_EQ(GetNextDlgTabItem(page_, Item(IDC_LVOP_SP_FIELD), FALSE), list);
+    EXPECT_EQ(GetNextDlgTabItem(page_, list, FALSE), Item(IDC_LVOP_RS));
+    EXPECT_EQ(SendMessageW(list, WM_GETFONT, 0, 0), SendMessageW(page_, WM_GETFONT, 0, 0));
+    ASSERT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), 2);
+    wchar_t text[64] = L"";
+    SendMessageW(list, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, L"редактируемый");
+    EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 1);
+
+    wchar_t tip[200] = L"";
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = page_;
+    tool.uId = reinterpret_cast<UINT_PTR>(list);
+    tool.lpszText = tip;
+    SendMessageW(PageTooltipWindow, TTM_GETTEXTW, std::size(tip), reinterpret_cast<LPARAM>(&tool));
+    EXPECT_STREQ(tip, L"Атрибут редактирования параметра SP");
+    EXPECT_TRUE(Requests().empty());
 }
 
 // The instrument's protection setting decides between operator and user, over any level.

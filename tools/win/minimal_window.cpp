@@ -4,15 +4,18 @@
 //   minimal-window [--page MODULE TEMPLATE]
 // With --page the main window also holds, before it is shown, the dialog template TEMPLATE (a
 // number) of MODULE's resources, made as a configurator makes its first page (the Rich Edit
-// library loaded from the system folder for its fields), with a dialog procedure that does
-// nothing of its own (it lets the dialog manager give the first control the focus, as a page
-// does): what the page's controls cost the platform (each drop-down list is a top-level window
-// of its own) apart from what the page's code does.
+// library loaded from the system folder for its fields, the page maker of the configurators,
+// which leaves the hidden drop-down lists out), with a dialog procedure that does nothing of its
+// own (it lets the dialog manager give the first control the focus, as a page does): what the
+// page's controls cost the platform (each drop-down list is a top-level window of its own) apart
+// from what the page's code does.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cwchar>
 #include <string>
+
+#include "shell/page_template.h"
 
 namespace {
 
@@ -37,7 +40,7 @@ bool LoadRichEdit() {
 bool MakePage(HWND window, const wchar_t* modulePath, int id) {
   if (!LoadRichEdit()) return false;
   HMODULE module = LoadLibraryExW(modulePath, nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  return module && CreateDialogParamW(module, MAKEINTRESOURCEW(id), window, InertPageProc, 0) != nullptr;
+  return module && CreatePageDialog(module, id, window, InertPageProc) != nullptr;
 }
 
 }  // namespace

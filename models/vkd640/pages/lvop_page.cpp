@@ -70,11 +70,12 @@ bool WriteBarred(const PageParam& param) {
 }
 
 // The output power is shown from the tables like the page's other values (a measured value's
-// field is emptied by the form); o. is not in use: its row stays unusable and out of sight.
+// field is emptied by the form); o. is not in use: its row stays unusable and out of sight (its
+// attribute list is made at once for that).
 void AfterLoad(HWND page) {
   SetWindowTextW(GetDlgItem(page, IDC_LVOP_O_FIELD), Cp1251ToWide(WorkTable[kOutputPower].value).c_str());
   for (int id : {IDC_LVOP_ODOT, IDC_LVOP_ODOT_FIELD, IDC_LVOP_ODOT_EDIT_ATTR}) {
-    HWND control = GetDlgItem(page, id);
+    HWND control = id == IDC_LVOP_ODOT_EDIT_ATTR ? AttributeListOnShow(id) : GetDlgItem(page, id);
     EnableWindow(control, FALSE);
     ShowWindow(control, SW_HIDE);
   }

@@ -11,6 +11,7 @@
 #include "link/link_state.h"
 #include "shell/main_window_state.h"
 #include "shell/mode_flags.h"
+#include "shell/page_form.h"
 #include "shell/page_host.h"
 
 namespace vkd742 {
@@ -97,9 +98,13 @@ const PageView kPageViews[] = {
     ViewOf(SecrViewRows, 0x80, 292),
 };
 
+// A control the page has made. The page leaves its attribute lists out until they are shown or
+// transferred with: one not made yet is hidden and needs nothing else.
 HWND Control(int id) { return id ? GetDlgItem(CurrentPage, id) : nullptr; }
+// A control to show or to transfer with: an attribute list the page left out is made now.
+HWND ControlInUse(int id) { return id ? AttributeListOnShow(id) : nullptr; }
 void Show(int id, bool shown) {
-  if (HWND control = Control(id)) ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
+  if (HWND control = shown ? ControlInUse(id) : Control(id)) ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
 }
 void Enable(int id, bool enabled) {
   if (HWND control = Control(id)) EnableWindow(control, enabled);
@@ -116,7 +121,7 @@ void ReadPass(const PageView& view, uint16_t& mask, uint16_t bits, bool factory,
     if (!row->present() || (!factory && !row->readAtUserLevel)) continue;
     Request.ChannelTag = row->tag;
     Request.CurrentParamIndex = row->record;
-    if (due && ReadParamAttribute(row->record, row->tag, Control(row->editList)) == 1) {
+    if (due && ReadParamAttribute(row->record, row->tag, ControlInUse(row->editList)) == 1) {
       sent = true;
       if (row->record == view.markingRecord) markingRowSent = true;
     }
