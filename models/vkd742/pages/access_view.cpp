@@ -98,16 +98,15 @@ const PageView kPageViews[] = {
     ViewOf(SecrViewRows, 0x80, 292),
 };
 
-// A control the page has made. The page leaves its attribute lists out until they are shown or
-// transferred with: one not made yet is hidden and needs nothing else.
+// The page leaves its attribute lists out until one is wanted: one not made yet is hidden, and
+// only hiding needs none made (Control); showing, enabling and transfers make it (ControlInUse).
 HWND Control(int id) { return id ? GetDlgItem(CurrentPage, id) : nullptr; }
-// A control to show or to transfer with: an attribute list the page left out is made now.
 HWND ControlInUse(int id) { return id ? AttributeListOnShow(id) : nullptr; }
 void Show(int id, bool shown) {
   if (HWND control = shown ? ControlInUse(id) : Control(id)) ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
 }
 void Enable(int id, bool enabled) {
-  if (HWND control = Control(id)) EnableWindow(control, enabled);
+  if (HWND control = ControlInUse(id)) EnableWindow(control, enabled);
 }
 
 // Reads the attributes of the page's present rows while the page is not yet marked; marks it
