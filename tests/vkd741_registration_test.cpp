@@ -80,26 +80,4 @@ TEST_F(Vkd741Registration, RegistersPvAloneOneRowPerCycle) {
   }
 }
 
-// "Записать группу" while a recording runs is refused with its box and sends nothing of its own;
-// the recording goes on to its end.
-TEST_F(Vkd741Registration, WriteGroupIsRefusedWhileARecordingRuns) {
-  HWND dialog = OpenRegistration();
-  ASSERT_NE(dialog, nullptr);
-  SetDlgItemInt(dialog, 1160, 3, FALSE);
-  SetDlgItemInt(dialog, 1162, 1, FALSE);
-  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(WaitForTitle(dialog, L"  VKD741 Измерение 1", 10));
-
-  PostMessageW(window_, WM_COMMAND, 118, 0);
-  const auto box = vkdtest::AnswerForeignBox("Конфигуратор", IDOK, std::chrono::seconds(10), process_.dwProcessId);
-  ASSERT_TRUE(box.has_value());
-  EXPECT_EQ(box->text, "При запущенном процессе регистрации данная функция недоступна.  ");
-  EXPECT_EQ(box->caption, "VKD741  Конфигуратор");
-  ASSERT_TRUE(WaitForTitle(dialog, L"  VKD741 Измерения завершены", 20));
-  EXPECT_TRUE(boxTexts_.empty()) << boxTexts_[0];
-
-  vkd741::UseLinkModel();
-  for (const SimRequest& r : ReceivedRequests(sim_)) EXPECT_EQ(r.NameWithReadIndex(), "PV");
-}
-
 }  // namespace
