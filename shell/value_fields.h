@@ -95,5 +95,8 @@ void MakePageTooltips(HWND page);
 void HoldPageTooltips();
 // Ends the hold and makes the tooltips of the page on show when one was made during it.
 void ReleasePageTooltips();
+// The tab control's tooltip window (TCS_TOOLTIPS), left for after the main window's first paint
+// as a top-level window slow to make; CreatePageTabs makes the control without it.
+void MakePageTabTooltips();
 // Activates or deactivates PageTooltipWindow by HintsEnabled (menu "Подсказка").
 void ApplyHintsEnabled();

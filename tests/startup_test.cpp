@@ -332,6 +332,11 @@ TEST_F(Configurator, TheMainWindowsTooltipsServeOnceItHasShown) {
     EXPECT_EQ(GetWindow(owner.tooltip, GW_OWNER), window);
     EXPECT_EQ(SendMessageW(owner.tooltip, TTM_GETTOOLCOUNT, 0, 0), owner.tools);
   }
+  // No more than these and the page's.
+  int tooltips = 0;
+  for (HWND tip = nullptr; (tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr));)
+    tooltips += GetWindow(tip, GW_OWNER) == window;
+  EXPECT_EQ(tooltips, 4);
   EXPECT_TRUE(GetWindowLongW(toolbar, GWL_STYLE) & TBSTYLE_TOOLTIPS);
   EXPECT_TRUE(GetWindowLongW(tabs, GWL_STYLE) & TCS_TOOLTIPS);
   EXPECT_EQ(GetWindowLongW(owners[0].tooltip, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
