@@ -199,21 +199,19 @@ TEST_F(Configurator, OpenRefusesAFileOfAnotherSize) {
   EXPECT_EQ(ReadFileBytes(InLoaderFolder(L"shorter.cfg")), shorter);
 }
 
-// Whether a tooltip window of the main window's (a popup's owner is the top-level window) has
-// `count` tools.
+// The tooltip windows of the main window's (a popup's owner is the top-level window).
+std::vector<HWND> TooltipsOf(HWND window) {
+  std::vector<HWND> tooltips;
+  for (HWND tip = nullptr; (tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr));)
+    if (GetWindow(tip, GW_OWNER) == window) tooltips.push_back(tip);
+  return tooltips;
+}
+
+// Whether a tooltip window of the main window's has `count` tools.
 bool HasTooltipsWithTools(HWND window, LRESULT count) {
-  struct Search { HWND window; LRESULT count; bool found; } search{window, count, false};
-  EnumWindows(
-      [](HWND tip, LPARAM context) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(context);
-        wchar_t name[32] = L"";
-        GetClassNameW(tip, name, 32);
-        s->found = std::wcscmp(name, TOOLTIPS_CLASSW) == 0 && GetWindow(tip, GW_OWNER) == s->window &&
-                   SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0) == s->count;
-        return s->found ? FALSE : TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  const std::vector<HWND> tooltips = TooltipsOf(window);
+  return std::any_of(tooltips.begin(), tooltips.end(),
+                     [count](HWND tip) { return SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0) == count; });
 }
 
 TEST_F(Configurator, StartWithoutInstrumentShowsTheWindowAndCleansUpAtClose) {
@@ -281,22 +279,12 @@ class RemoteBlock {
 };
 
 // The tooltip window of the main window's own (made over its children, not a control's nor the
-// page's): topmost, owned by the window, without tools.
+// page's): topmost, without tools.
 HWND MainWindowTooltip(HWND window) {
-  struct Search { HWND window; HWND found; } search{window, nullptr};
-  EnumWindows(
-      [](HWND tip, LPARAM context) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(context);
-        wchar_t name[32] = L"";
-        GetClassNameW(tip, name, 32);
-        if (std::wcscmp(name, TOOLTIPS_CLASSW) != 0 || GetWindow(tip, GW_OWNER) != s->window ||
-            !(GetWindowLongW(tip, GWL_EXSTYLE) & WS_EX_TOPMOST) || SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0) != 0)
-          return TRUE;
-        s->found = tip;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  for (HWND tip : TooltipsOf(window))
+    if ((GetWindowLongW(tip, GWL_EXSTYLE) & WS_EX_TOPMOST) && SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0) == 0)
+      return tip;
+  return nullptr;
 }
 
 // Once the window has shown and painted, the toolbar, the tabs and the window itself have their
@@ -332,11 +320,7 @@ TEST_F(Configurator, TheMainWindowsTooltipsServeOnceItHasShown) {
     EXPECT_EQ(GetWindow(owner.tooltip, GW_OWNER), window);
     EXPECT_EQ(SendMessageW(owner.tooltip, TTM_GETTOOLCOUNT, 0, 0), owner.tools);
   }
-  // No more than these and the page's.
-  int tooltips = 0;
-  for (HWND tip = nullptr; (tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr));)
-    tooltips += GetWindow(tip, GW_OWNER) == window;
-  EXPECT_EQ(tooltips, 4);
+  EXPECT_EQ(TooltipsOf(window).size(), 4u);  // these and the page's, no more
   EXPECT_TRUE(GetWindowLongW(toolbar, GWL_STYLE) & TBSTYLE_TOOLTIPS);
   EXPECT_TRUE(GetWindowLongW(tabs, GWL_STYLE) & TCS_TOOLTIPS);
   EXPECT_EQ(GetWindowLongW(owners[0].tooltip, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
