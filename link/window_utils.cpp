@@ -33,7 +33,7 @@ BOOL CALLBACK AddControlTooltip(HWND child, LPARAM context) {
   return TRUE;
 }
 
-HWND CreateControlTooltips(HWND window, HINSTANCE instance) {
+HWND CreateTooltipWindow(HWND window, HINSTANCE instance) {
   INITCOMMONCONTROLSEX classes{sizeof classes, 0xFFFF};
   InitCommonControlsEx(&classes);
 
@@ -43,10 +43,16 @@ HWND CreateControlTooltips(HWND window, HINSTANCE instance) {
   if (!tooltip)
     return nullptr;
   SetWindowPos(tooltip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, 400);
+  return tooltip;
+}
 
+HWND CreateControlTooltips(HWND window, HINSTANCE instance) {
+  HWND tooltip = CreateTooltipWindow(window, instance);
+  if (!tooltip)
+    return nullptr;
   ControlTooltipContext context{tooltip, window, instance};
   EnumChildWindows(window, AddControlTooltip, reinterpret_cast<LPARAM>(&context));
-  SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, 400);
   return tooltip;
 }
 

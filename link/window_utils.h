@@ -9,8 +9,10 @@ int ShowAsciiMessage(HWND owner, const wchar_t* text);
 // Top-left corner that centres a width x height window on the primary screen.
 void ComputeCenteredPosition(int width, int height, int* x, int* y);
 
-// Topmost tooltip window owned by `window` with one tool per child control;
-// each tool's text is the string resource numbered by the control's id.
+// Topmost tooltip window owned by `window`, tips wrapped at 400 px, without tools.
+HWND CreateTooltipWindow(HWND window, HINSTANCE instance);
+// CreateTooltipWindow with one tool per child control; each tool's text is the
+// string resource numbered by the control's id.
 HWND CreateControlTooltips(HWND window, HINSTANCE instance);
 
 // What AddControlTooltip needs to know while it walks the children.

@@ -240,6 +240,8 @@ bool RunStartup(HWND window) {
 
 void RunAfterFirstShow() {
   ReleasePageTooltips();
+  MakeMainWindowTooltips(MainWindow);
+  MakePageTabTooltips();
   MakeWorkerThreadAhead();  // the first run starts as fast as the ones after it
 }
 

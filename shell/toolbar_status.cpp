@@ -81,9 +81,10 @@ void LoadMenuBitmaps() {
   if (Run.CurrentAccessLevel != FactoryLevel) RemoveMenu(MainMenuBar, kAccessLevelMenuPosition, MF_BYPOSITION);
 }
 
+// Without TBSTYLE_TOOLTIPS: its tooltip window comes after the first paint (MakeToolbarTooltips).
 HWND CreateToolbar(HWND mainWindow) {
   HWND toolbar = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
-                                 WS_CHILD | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS, 0, 0, 0, 0, mainWindow,
+                                 WS_CHILD | TBSTYLE_FLAT, 0, 0, 0, 0, mainWindow,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_TOOLBAR)),
                                  AppInstance, nullptr);
   if (!toolbar) return nullptr;
@@ -113,10 +114,33 @@ HWND CreateToolbar(HWND mainWindow) {
   return toolbar;
 }
 
+// The tooltip a toolbar made with TBSTYLE_TOOLTIPS would have: the toolbar registers its buttons
+// only with a tooltip it has when they are added, so one given later gets them here.
+void MakeToolbarTooltips(HWND toolbar) {
+  if (!toolbar || SendMessageW(toolbar, TB_GETTOOLTIPS, 0, 0)) return;
+  HWND tooltip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, toolbar, nullptr, AppInstance, nullptr);
+  if (!tooltip) return;
+  SendMessageW(toolbar, TB_SETTOOLTIPS, reinterpret_cast<WPARAM>(tooltip), 0);
+  const int count = static_cast<int>(SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    TBBUTTON button{};
+    SendMessageW(toolbar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+    if (button.fsStyle & TBSTYLE_SEP) continue;
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;  // the version-5 size, as AddControlTooltip
+    tool.hwnd = toolbar;
+    tool.uId = static_cast<UINT_PTR>(button.idCommand);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(toolbar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&tool.rect));
+    SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  SetWindowLongPtrW(toolbar, GWL_STYLE, GetWindowLongPtrW(toolbar, GWL_STYLE) | TBSTYLE_TOOLTIPS);
+}
+
 }  // namespace
 
 HWND CreateToolbarAndStatusBar(HWND mainWindow) {
-  CreateControlTooltips(mainWindow, AppInstance);
   MainMenuBar = GetMenu(mainWindow);
   INITCOMMONCONTROLSEX classes{};
   classes.dwSize = sizeof(classes);
@@ -135,6 +159,11 @@ HWND CreateToolbarAndStatusBar(HWND mainWindow) {
   LoadMenuBitmaps();
   CreateParamContextMenu();
   return ToolbarWindow;
+}
+
+void MakeMainWindowTooltips(HWND mainWindow) {
+  CreateTooltipWindow(mainWindow, AppInstance);
+  MakeToolbarTooltips(ToolbarWindow);
 }
 
 bool ToolbarTooltipText(NMHDR* header) {

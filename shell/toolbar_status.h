@@ -9,6 +9,10 @@ extern HMENU MainMenuBar;
 
 // Creates the toolbar (returned), the status bar, the menu pictures and the field menu.
 HWND CreateToolbarAndStatusBar(HWND mainWindow);
+// The tooltip windows left for after the window's first paint (each is a top-level window, slow
+// to make): the window's own, without tools (it was once made before any child), and the
+// toolbar's, a tool per button whose text ToolbarTooltipText gives.
+void MakeMainWindowTooltips(HWND mainWindow);
 // Text of a toolbar button's tooltip (the string of its command); false for other ids.
 bool ToolbarTooltipText(NMHDR* header);
 // Shows the command's help text in part 0 of the status bar while its item is highlighted.

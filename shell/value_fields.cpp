@@ -273,7 +273,7 @@ HWND CreatePageTabs(HWND mainWindow) {
   RECT client{};
   GetClientRect(mainWindow, &client);
   HWND tabs = CreateWindowExW(0, WC_TABCONTROLW, L"SysTabControl",
-                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | TCS_TOOLTIPS, 0,
+                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0,
                               toolbarHeight + 2, client.right + 2, kTabHeight, mainWindow,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabControlId)), instance, nullptr);
   if (!tabs) return nullptr;
@@ -293,4 +293,13 @@ HWND CreatePageTabs(HWND mainWindow) {
   TabControl = tabs;
   CreatePageBrushes(instance);
   return tabs;
+}
+
+void MakePageTabTooltips() {
+  if (!TabControl || SendMessageW(TabControl, TCM_GETTOOLTIPS, 0, 0)) return;
+  HWND tooltip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, TabControl, nullptr, InstanceOf(TabControl), nullptr);
+  if (!tooltip) return;
+  SendMessageW(TabControl, TCM_SETTOOLTIPS, reinterpret_cast<WPARAM>(tooltip), 0);
+  SetWindowLongPtrW(TabControl, GWL_STYLE, GetWindowLongPtrW(TabControl, GWL_STYLE) | TCS_TOOLTIPS);
 }

@@ -97,5 +97,8 @@ void AddPageTooltip(HWND page, HWND control);
 void HoldPageTooltips();
 // Ends the hold and makes the tooltips of the page on show when one was made during it.
 void ReleasePageTooltips();
+// The tab control's tooltip window (TCS_TOOLTIPS), left for after the main window's first paint
+// as a top-level window slow to make; CreatePageTabs makes the control without it.
+void MakePageTabTooltips();
 // Activates or deactivates PageTooltipWindow by HintsEnabled (menu "Подсказка").
 void ApplyHintsEnabled();

@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cwchar>
 #include <cstring>
@@ -197,21 +199,19 @@ TEST_F(Configurator, OpenRefusesAFileOfAnotherSize) {
   EXPECT_EQ(ReadFileBytes(InLoaderFolder(L"shorter.cfg")), shorter);
 }
 
-// Whether a tooltip window of the main window's (a popup's owner is the top-level window) has
-// `count` tools.
+// The tooltip windows of the main window's (a popup's owner is the top-level window).
+std::vector<HWND> TooltipsOf(HWND window) {
+  std::vector<HWND> tooltips;
+  for (HWND tip = nullptr; (tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr));)
+    if (GetWindow(tip, GW_OWNER) == window) tooltips.push_back(tip);
+  return tooltips;
+}
+
+// Whether a tooltip window of the main window's has `count` tools.
 bool HasTooltipsWithTools(HWND window, LRESULT count) {
-  struct Search { HWND window; LRESULT count; bool found; } search{window, count, false};
-  EnumWindows(
-      [](HWND tip, LPARAM context) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(context);
-        wchar_t name[32] = L"";
-        GetClassNameW(tip, name, 32);
-        s->found = std::wcscmp(name, TOOLTIPS_CLASSW) == 0 && GetWindow(tip, GW_OWNER) == s->window &&
-                   SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0) == s->count;
-        return s->found ? FALSE : TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  const std::vector<HWND> tooltips = TooltipsOf(window);
+  return std::any_of(tooltips.begin(), tooltips.end(),
+                     [count](HWND tip) { return SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0) == count; });
 }
 
 TEST_F(Configurator, StartWithoutInstrumentShowsTheWindowAndCleansUpAtClose) {
@@ -253,6 +253,121 @@ TEST_F(Configurator, StartWithoutInstrumentShowsTheWindowAndCleansUpAtClose) {
     EXPECT_EQ(text, "Сохранить изменения в конфигурации VKD752v020025.cfg  ");
   EXPECT_FALSE(FileExists(InLoaderFolder(kBackupFile)));
   EXPECT_EQ(ReadFileBytes(InLoaderFolder(kDefaultFile)).size(), 11396u);
+}
+
+// A block of memory in another process, for the controls' messages that take a pointer.
+class RemoteBlock {
+ public:
+  RemoteBlock(HANDLE process, size_t size)
+      : process_(process), at_(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE)) {}
+  ~RemoteBlock() { if (at_) VirtualFreeEx(process_, at_, 0, MEM_RELEASE); }
+  RemoteBlock(const RemoteBlock&) = delete;
+  RemoteBlock& operator=(const RemoteBlock&) = delete;
+
+  LPARAM At(size_t offset = 0) const { return reinterpret_cast<LPARAM>(static_cast<char*>(at_) + offset); }
+  template <typename T> void Put(const T& value, size_t offset = 0) {
+    WriteProcessMemory(process_, static_cast<char*>(at_) + offset, &value, sizeof value, nullptr);
+  }
+  template <typename T> T Get(size_t offset = 0) const {
+    T value{};
+    ReadProcessMemory(process_, static_cast<char*>(at_) + offset, &value, sizeof value, nullptr);
+    return value;
+  }
+
+ private:
+  HANDLE process_;
+  void* at_;
+};
+
+// The tooltip window of the main window's own (made over its children, not a control's nor the
+// page's): topmost, without tools.
+HWND MainWindowTooltip(HWND window) {
+  for (HWND tip : TooltipsOf(window))
+    if ((GetWindowLongW(tip, GWL_EXSTYLE) & WS_EX_TOPMOST) && SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0) == 0)
+      return tip;
+  return nullptr;
+}
+
+// Once the window has shown and painted, the toolbar, the tabs and the window itself have their
+// tooltips as a start that made them with the controls had them: a tool for each toolbar
+// button, its text asked of the window by the button's command.
+TEST_F(Configurator, TheMainWindowsTooltipsServeOnceItHasShown) {
+  Start(L"2");
+  HWND window = WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  HWND toolbar = GetDlgItem(window, 105);
+  HWND tabs = FindWindowExW(window, nullptr, L"SysTabControl32", nullptr);
+  ASSERT_NE(toolbar, nullptr);
+  ASSERT_NE(tabs, nullptr);
+
+  struct Owner {
+    const char* name;
+    HWND tooltip;
+    LRESULT tools;
+  };
+  std::vector<Owner> owners;
+  for (int i = 0; i < 500; ++i, Sleep(10)) {
+    owners = {{"toolbar", reinterpret_cast<HWND>(SendMessageW(toolbar, TB_GETTOOLTIPS, 0, 0)), 8},
+              {"tabs", reinterpret_cast<HWND>(SendMessageW(tabs, TCM_GETTOOLTIPS, 0, 0)), 0},
+              {"main window", MainWindowTooltip(window), 0}};
+    if (std::all_of(owners.begin(), owners.end(), [](const Owner& o) { return o.tooltip != nullptr; })) break;
+  }
+  for (const Owner& owner : owners) {
+    SCOPED_TRACE(owner.name);
+    ASSERT_NE(owner.tooltip, nullptr);
+    wchar_t name[32] = L"";
+    GetClassNameW(owner.tooltip, name, 32);
+    EXPECT_STREQ(name, TOOLTIPS_CLASSW);
+    EXPECT_EQ(GetWindow(owner.tooltip, GW_OWNER), window);
+    EXPECT_EQ(SendMessageW(owner.tooltip, TTM_GETTOOLCOUNT, 0, 0), owner.tools);
+  }
+  EXPECT_EQ(TooltipsOf(window).size(), 4u);  // these and the page's, no more
+  EXPECT_TRUE(GetWindowLongW(toolbar, GWL_STYLE) & TBSTYLE_TOOLTIPS);
+  EXPECT_TRUE(GetWindowLongW(tabs, GWL_STYLE) & TCS_TOOLTIPS);
+  EXPECT_EQ(GetWindowLongW(owners[0].tooltip, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  EXPECT_EQ(GetWindowLongW(owners[1].tooltip, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  EXPECT_EQ(GetWindowLongW(owners[2].tooltip, GWL_STYLE) & (TTS_NOPREFIX | TTS_ALWAYSTIP), TTS_NOPREFIX | TTS_ALWAYSTIP);
+  EXPECT_EQ(SendMessageW(owners[2].tooltip, TTM_GETMAXTIPWIDTH, 0, 0), 400);
+
+  // The button tools, in the buttons' order, each over its button; the texts come from the window.
+  HWND toolbarTip = owners[0].tooltip;
+  constexpr size_t kText = 256;  // the tool's text buffer after the tool and a rectangle
+  RemoteBlock block(process_.hProcess, kText + 256 * sizeof(wchar_t));
+  const int commands[] = {110, 113, 115, 117, 118, 119, 120, 121};
+  const int buttons[] = {0, 1, 2, 4, 5, 6, 8, 10};  // the gaps are buttons of their own
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(commands[i]);
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.lpszText = reinterpret_cast<wchar_t*>(block.At(kText));
+    block.Put(tool);
+    ASSERT_TRUE(SendMessageW(toolbarTip, TTM_ENUMTOOLSW, i, block.At()));
+    tool = block.Get<TTTOOLINFOW>();
+    EXPECT_EQ(tool.hwnd, toolbar);
+    EXPECT_EQ(tool.uId, static_cast<UINT_PTR>(commands[i]));
+    EXPECT_EQ(tool.uFlags & (TTF_IDISHWND | TTF_SUBCLASS), 0u);
+    EXPECT_EQ(tool.lpszText, LPSTR_TEXTCALLBACKW);
+    ASSERT_TRUE(SendMessageW(toolbar, TB_GETITEMRECT, buttons[i], block.At(sizeof tool)));
+    const RECT button = block.Get<RECT>(sizeof tool);
+    EXPECT_TRUE(EqualRect(&tool.rect, &button));
+  }
+  const auto tipText = [&](int command) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = toolbar;
+    tool.uId = command;
+    tool.lpszText = reinterpret_cast<wchar_t*>(block.At(kText));
+    block.Put(tool);
+    block.Put(std::array<wchar_t, 64>{}, kText);
+    SendMessageW(toolbarTip, TTM_GETTEXTW, 64, block.At());
+    const auto text = block.Get<std::array<wchar_t, 64>>(kText);
+    return std::wstring(text.data());
+  };
+  EXPECT_EQ(tipText(113), L"Открыть");
+  EXPECT_EQ(tipText(121), L"Проверить связь");
+
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExit(IDNO), 0u);
 }
 
 TEST_F(Configurator, AnotherRegisteredConfiguratorIsReplacedOnYes) {
