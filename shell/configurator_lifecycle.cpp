@@ -143,7 +143,12 @@ void PlaceMainWindow(HWND window, int run) {
   int x = 0, y = 0;
   const int width = MainWindowWidth(), height = MainWindowHeight();
   ComputeCenteredPosition(width, height, &x, &y);
-  if (x >= 0 && y >= 0) SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER);
+  // A normal start made the window there already: a move to where it is costs a round of
+  // messages before it shows.
+  RECT now{};
+  GetWindowRect(window, &now);
+  const bool placed = now.left == x && now.top == y && now.right - now.left == width && now.bottom - now.top == height;
+  if (x >= 0 && y >= 0 && !placed) SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER);
   ShowWindow(window, SW_SHOW);
   LayOutPageArea(window);
 }
@@ -242,6 +247,7 @@ void RunAfterFirstShow() {
   ReleasePageTooltips();
   MakeMainWindowTooltips(MainWindow);
   MakePageTabTooltips();
+  LoadMenuPictures();
   MakeWorkerThreadAhead();  // the first run starts as fast as the ones after it
 }
 

@@ -72,14 +72,6 @@ HBITMAP ReplaceBitmapBackground(HBITMAP bitmap) {
   return bitmap;
 }
 
-void LoadMenuBitmaps() {
-  for (size_t i = 0; i < std::size(kMenuPictures); ++i) {
-    MenuBitmaps[i] = LoadBitmapW(AppInstance, MAKEINTRESOURCEW(kMenuPictures[i].bitmap));
-    SetMenuItemBitmaps(MainMenuBar, kMenuPictures[i].command, MF_BYCOMMAND, MenuBitmaps[i],
-                       MenuBitmaps[i]);
-  }
-  if (Run.CurrentAccessLevel != FactoryLevel) RemoveMenu(MainMenuBar, kAccessLevelMenuPosition, MF_BYPOSITION);
-}
 
 // Without TBSTYLE_TOOLTIPS: its tooltip window comes after the first paint (MakeToolbarTooltips).
 HWND CreateToolbar(HWND mainWindow) {
@@ -156,9 +148,18 @@ HWND CreateToolbarAndStatusBar(HWND mainWindow) {
   const int parts[2] = {Win9xPlatform ? 960 : 600, -1};
   SendMessageW(StatusBar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
 
-  LoadMenuBitmaps();
+  if (Run.CurrentAccessLevel != FactoryLevel) RemoveMenu(MainMenuBar, kAccessLevelMenuPosition, MF_BYPOSITION);
   CreateParamContextMenu();
   return ToolbarWindow;
+}
+
+void LoadMenuPictures() {
+  if (MenuBitmaps[0]) return;
+  for (size_t i = 0; i < std::size(kMenuPictures); ++i) {
+    MenuBitmaps[i] = LoadBitmapW(AppInstance, MAKEINTRESOURCEW(kMenuPictures[i].bitmap));
+    SetMenuItemBitmaps(MainMenuBar, kMenuPictures[i].command, MF_BYCOMMAND, MenuBitmaps[i],
+                       MenuBitmaps[i]);
+  }
 }
 
 void MakeMainWindowTooltips(HWND mainWindow) {
