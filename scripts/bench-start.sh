@@ -3,7 +3,8 @@
 # (start mode 2), beside the start of a minimal Win32 program in the same prefix, and prints the
 # medians of several starts and their ratio:
 #   minimal_ms       the minimal program's main window;
-#   page_ms          the same with the configurator's first page template made in it, by a
+#   page_ms          the same with the configurator's first page template made in it as the
+#                    configurators make it (hidden attribute lists left out until shown), by a
 #                    dialog procedure that does nothing of its own (the platform's cost of that
 #                    page: each of its drop-down lists is a window of its own under Wine);
 #   configurator_ms  the configurator's main window;

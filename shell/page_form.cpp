@@ -205,7 +205,7 @@ void SwitchDependentParam(const PageForm& form, const PageParam& param, bool on)
   EnableWindow(FormControl(form, param.buttonId), on);
   EnableWindow(FormControl(form, param.controlId), on);
   if (!on) {
-    ShowWindow(FormControl(form, param.editAttrListId), SW_HIDE);
+    if (param.editAttrListId) ShowWindow(FormControl(form, param.editAttrListId), SW_HIDE);
     return;
   }
   HWND list = FormAttributeList(form, param, false);
