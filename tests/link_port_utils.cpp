@@ -5,6 +5,7 @@
 #include "link/window_utils.h"
 #include "link_port_utils_ids.h"
 #include "msgbox_watcher.h"
+#include "tool_text.h"
 #include "utf8.h"
 
 #include <commctrl.h>
@@ -151,18 +152,6 @@ TEST_F(ExtractResource, MissingResourceGivesTheErrorAndCreatesNoFile)
 }
 
 // --- tooltips ---
-
-std::wstring ToolText(HWND tooltip, HWND owner, HWND child)
-{
-    wchar_t text[300] = L"";
-    TTTOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.hwnd = owner;
-    tool.uId = reinterpret_cast<UINT_PTR>(child);
-    tool.lpszText = text;
-    SendMessageW(tooltip, TTM_GETTEXTW, 300, reinterpret_cast<LPARAM>(&tool));
-    return text;
-}
 
 TEST(CreateControlTooltips, OneToolPerChildWithTheStringOfItsControlId)
 {

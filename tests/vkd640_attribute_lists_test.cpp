@@ -9,6 +9,7 @@
 
 #include "link/link_state.h"
 #include "page_fixture.h"
+#include "tool_text.h"
 #include "shell/page_protocol.h"
 #include "shell/value_fields.h"
 #include "vkd640_link_model.h"
@@ -92,18 +93,7 @@ protected:
     }
 
     // The text of the page's tooltip for the control; empty when it has none.
-    std::wstring Tooltip(int id) const
-    {
-        static wchar_t text[1100];
-        text[0] = L'\0';
-        TTTOOLINFOW tool{};
-        tool.cbSize = TTTOOLINFOW_V2_SIZE;
-        tool.hwnd = page_;
-        tool.uId = reinterpret_cast<UINT_PTR>(Item(id));
-        tool.lpszText = text;
-        SendMessageW(PageTooltipWindow, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
-        return text;
-    }
+    std::wstring Tooltip(int id) const { return ToolText(PageTooltipWindow, page_, Item(id)); }
 };
 
 // Each list holds the two attributes with their values as item data; a stored "1" selects

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "utf8.h"
+#include "tool_text.h"
 #include "vkd742_page_fixture.h"
 
 using namespace vkd742test;
@@ -328,18 +329,6 @@ TEST_F(LvopPageTest, FieldsShowTheirStateColours)
     ShowWindow(container_, SW_HIDE);
 }
 
-std::wstring TipOf(HWND page, HWND control)
-{
-    wchar_t text[256] = L"";
-    TTTOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.hwnd = page;
-    tool.uId = reinterpret_cast<UINT_PTR>(control);
-    tool.lpszText = text;
-    SendMessageW(PageTooltipWindow, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
-    return text;
-}
-
 TEST_F(LvopPageTest, ROutTipsNameTheValuesTheirChannelsOutputAllows)
 {
     const wchar_t* const analog = L"П-регулятор или регистратор -\r\nдопустимые значения: 0.000 ... 1.000";
@@ -355,10 +344,10 @@ TEST_F(LvopPageTest, ROutTipsNameTheValuesTheirChannelsOutputAllows)
         if (page_)
             DestroyWindow(page_);
         MakeLvop();
-        EXPECT_EQ(TipOf(page_, Item(IDC_LVOP_ROUT1)), c.tip1);
-        EXPECT_EQ(TipOf(page_, Item(IDC_LVOP_ROUT2)), c.tip2);
+        EXPECT_EQ(ToolText(PageTooltipWindow, page_, Item(IDC_LVOP_ROUT1)), c.tip1);
+        EXPECT_EQ(ToolText(PageTooltipWindow, page_, Item(IDC_LVOP_ROUT2)), c.tip2);
     }
-    EXPECT_EQ(TipOf(page_, Item(IDC_LVOP_RL2)),
+    EXPECT_EQ(ToolText(PageTooltipWindow, page_, Item(IDC_LVOP_RL2)),
               L"При включении прибора параметр r-L2 автоматически\r\nинициализируется значением 'Управление от прибора'");
 }
 

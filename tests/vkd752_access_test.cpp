@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "msgbox_watcher.h"
+#include "tool_text.h"
 #include "shell/access_levels.h"
 #include "shell/command_ids.h"
 #include "shell/configurator_model.h"
@@ -208,14 +209,7 @@ TEST_F(AccessTest, AHiddenAttributeListIsMadeInItsTemplatePlaceWhenTheLevelShows
     EXPECT_STREQ(text, L"редактируемый");
     EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 1);
 
-    wchar_t tip[200] = L"";
-    TTTOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.hwnd = page_;
-    tool.uId = reinterpret_cast<UINT_PTR>(list);
-    tool.lpszText = tip;
-    SendMessageW(PageTooltipWindow, TTM_GETTEXTW, std::size(tip), reinterpret_cast<LPARAM>(&tool));
-    EXPECT_STREQ(tip, L"Атрибут редактирования параметра SP");
+    EXPECT_EQ(ToolText(PageTooltipWindow, page_, list), L"Атрибут редактирования параметра SP");
     EXPECT_TRUE(Requests().empty());
 }
 
