@@ -7,10 +7,14 @@
 #                    configurators make it (hidden attribute lists left out until shown), by a
 #                    dialog procedure that does nothing of its own (the platform's cost of that
 #                    page: each of its drop-down lists is a window of its own under Wine);
+#   floor_ms         the same page with the common-controls library loaded first, as every
+#                    configurator has it for its toolbar, status bar and tabs: what any program
+#                    with that first page and those controls costs here before its own work;
 #   configurator_ms  the configurator's main window;
 #   ratio            configurator_ms / minimal_ms;
 #   platform_ratio   page_ms / minimal_ms;
 #   own_ratio        (configurator_ms - (page_ms - minimal_ms)) / minimal_ms: the program's own;
+#   floor_ratio      floor_ms / minimal_ms; over_floor configurator_ms / floor_ms;
 #   *_ready_ms       the same starts until the window's thread first answers a message (its
 #                    start-up done, the window painted, the message loop reached); ready_ratio is
 #                    configurator_ready_ms / minimal_ready_ms;
@@ -71,11 +75,12 @@ median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1
 copy=$(winepath -w "$loader/VKD752v020025/VKD7xx.exe")
 first_page=$(sed -n 's/^#define IDD_LVOP_PAGE \([0-9]*\).*/\1/p' "$VKD_REPO/resources/vkd752/page_ids.h")
 # Each round starts every program once; the first round is a warm-up.
-minimal_times=() page_times=() configurator_times=() baseline_times=()
+minimal_times=() page_times=() floor_times=() configurator_times=() baseline_times=()
 minimal_ready=() configurator_ready=() baseline_ready=()
 for round in $(seq 0 "$starts"); do
   m=$(start_once MinimalWindow "$loader" "$(winepath -w "$minimal")") || exit 1
   p=$(start_once MinimalWindow "$loader" "$(winepath -w "$minimal")" --page "$copy" "$first_page") || exit 1
+  f=$(start_once MinimalWindow "$loader" "$(winepath -w "$minimal")" --controls --page "$copy" "$first_page") || exit 1
   [ -n "$baseline" ] && forget_install_path
   c=$(start_once VKD7xx "$loader" "$copy" 2) || exit 1
   if [ -n "$baseline" ]; then
@@ -83,19 +88,21 @@ for round in $(seq 0 "$starts"); do
     b=$(start_once VKD7xx "$loader/baseline" "$(winepath -w "$loader/baseline/VKD752v020025/VKD7xx.exe")" 2) || exit 1
   fi
   [ "$round" -gt 0 ] || continue
-  minimal_times+=("${m% *}") page_times+=("${p% *}") configurator_times+=("${c% *}")
+  minimal_times+=("${m% *}") page_times+=("${p% *}") floor_times+=("${f% *}") configurator_times+=("${c% *}")
   minimal_ready+=("${m#* }") configurator_ready+=("${c#* }")
   if [ -n "$baseline" ]; then baseline_times+=("${b% *}") baseline_ready+=("${b#* }"); fi
 done
 minimal_ms=$(median "${minimal_times[@]}")
 page_ms=$(median "${page_times[@]}")
+floor_ms=$(median "${floor_times[@]}")
 configurator_ms=$(median "${configurator_times[@]}")
 minimal_ready_ms=$(median "${minimal_ready[@]}")
 configurator_ready_ms=$(median "${configurator_ready[@]}")
-LC_ALL=C awk -v c="$configurator_ms" -v m="$minimal_ms" -v p="$page_ms" -v n="$starts" \
+LC_ALL=C awk -v c="$configurator_ms" -v m="$minimal_ms" -v p="$page_ms" -v f="$floor_ms" -v n="$starts" \
   -v mr="$minimal_ready_ms" -v cr="$configurator_ready_ms" \
-  'BEGIN { printf "starts=%d minimal_ms=%.0f page_ms=%.0f configurator_ms=%.0f ratio=%.2f platform_ratio=%.2f own_ratio=%.2f",
-           n, m, p, c, c / m, p / m, (c - (p - m)) / m
+  'BEGIN { printf "starts=%d minimal_ms=%.0f page_ms=%.0f floor_ms=%.0f configurator_ms=%.0f ratio=%.2f platform_ratio=%.2f own_ratio=%.2f",
+           n, m, p, f, c, c / m, p / m, (c - (p - m)) / m
+           printf " floor_ratio=%.2f over_floor=%.2f", f / m, c / f
            printf " minimal_ready_ms=%.0f configurator_ready_ms=%.0f ready_ratio=%.2f", mr, cr, cr / mr }'
 if [ -n "$baseline" ]; then
   baseline_ms=$(median "${baseline_times[@]}")

@@ -1,7 +1,9 @@
 // The smallest ordinary Win32 program: one class, one main window of the configurators' size, a
 // message loop. The start benchmark times it beside a configurator, so that what Wine and the
 // machine cost is told apart from what the configurator adds.
-//   minimal-window [--page MODULE TEMPLATE]
+//   minimal-window [--controls] [--page MODULE TEMPLATE]
+// With --controls it first loads the common-controls library, as the configurators do for their
+// toolbar, status bar and tabs (they import it), and registers those classes.
 // With --page the main window also holds, before it is shown, the dialog template TEMPLATE (a
 // number) of MODULE's resources, made as a configurator makes its first page (the Rich Edit
 // library loaded from the system folder for its fields, the page maker of the configurators,
@@ -10,6 +12,7 @@
 // page's controls cost the platform (each drop-down list is a top-level window of its own) apart
 // from what the page's code does.
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <cwchar>
@@ -43,19 +46,34 @@ bool MakePage(HWND window, const wchar_t* modulePath, int id) {
   return module && CreatePageDialog(module, id, window, InertPageProc) != nullptr;
 }
 
+// Loaded at run time, so that the plain minimal program does not load it at its start.
+bool LoadCommonControls() {
+  using InitProc = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+  HMODULE library = LoadLibraryW(L"comctl32.dll");
+  auto init = library ? reinterpret_cast<InitProc>(reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControlsEx")))
+                      : nullptr;
+  INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES | ICC_TAB_CLASSES};
+  return init && init(&classes);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (!argv) return 2;
+  int next = 1;
+  const bool controls = next < argc && std::wcscmp(argv[next], L"--controls") == 0;
+  if (controls) ++next;
   const wchar_t* pageModule = nullptr;
   int pageTemplate = 0;
-  if (argv && argc == 4 && std::wcscmp(argv[1], L"--page") == 0) {
-    pageModule = argv[2];
-    pageTemplate = static_cast<int>(std::wcstol(argv[3], nullptr, 10));
-  } else if (!argv || argc != 1) {
+  if (next + 3 == argc && std::wcscmp(argv[next], L"--page") == 0) {
+    pageModule = argv[next + 1];
+    pageTemplate = static_cast<int>(std::wcstol(argv[next + 2], nullptr, 10));
+  } else if (next != argc) {
     return 2;
   }
+  if (controls && !LoadCommonControls()) return 1;
 
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
