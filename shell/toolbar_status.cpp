@@ -72,7 +72,6 @@ HBITMAP ReplaceBitmapBackground(HBITMAP bitmap) {
   return bitmap;
 }
 
-
 // Without TBSTYLE_TOOLTIPS: its tooltip window comes after the first paint (MakeToolbarTooltips).
 HWND CreateToolbar(HWND mainWindow) {
   HWND toolbar = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
