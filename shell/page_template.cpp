@@ -23,7 +23,7 @@ struct LeftOutList {
   DWORD style;
   DWORD exStyle;
   short x, y, cx, cy;
-  std::vector<int> idsBefore;  // the template's control ids before it, nearest first
+  size_t position;  // in the template's items
 };
 
 // The page made last and the lists it left out. Only one page exists at a time.
@@ -31,6 +31,7 @@ struct LeftOutTable {
   HWND page = nullptr;
   bool making = false;  // the page is being made: its procedure may already ask
   std::vector<LeftOutList> lists;
+  std::vector<int> ids;  // every item's control id, in the template's order
 } LeftOut;
 
 class TemplateReader {
@@ -86,7 +87,7 @@ size_t AlignedToDword(size_t at) { return (at + 3) & ~static_cast<size_t>(3); }
 
 // The template's copy less its hidden drop-down lists, and those lists; false for a template
 // this reader does not know (then it is made whole).
-bool CopyLeavingOutHiddenLists(const TemplateReader& in, std::vector<DWORD>* copy, std::vector<LeftOutList>* lists) {
+bool CopyLeavingOutHiddenLists(const TemplateReader& in, std::vector<DWORD>* copy, LeftOutTable* table) {
   WORD version = 0, signature = 0, itemCount = 0;
   DWORD style = 0;
   if (!in.Word(0, &version) || !in.Word(2, &signature) || version != 1 || signature != 0xFFFF) return false;
@@ -99,7 +100,6 @@ bool CopyLeavingOutHiddenLists(const TemplateReader& in, std::vector<DWORD>* cop
   }
 
   std::vector<BYTE> out(in.bytes(), in.bytes() + std::min(at, in.size()));
-  std::vector<int> idsSoFar;
   WORD kept = 0;
   for (WORD i = 0; i < itemCount; ++i) {
     const size_t start = AlignedToDword(at);
@@ -117,15 +117,15 @@ bool CopyLeavingOutHiddenLists(const TemplateReader& in, std::vector<DWORD>* cop
     if (end > in.size()) return false;
     item.id = static_cast<int>(id);
     const bool comboBox = classAtom == kComboBoxAtom || comboByName;
+    item.position = i;
     if (comboBox && !(item.style & WS_VISIBLE)) {
-      item.idsBefore.assign(idsSoFar.rbegin(), idsSoFar.rend());
-      lists->push_back(std::move(item));
+      table->lists.push_back(item);
     } else {
       out.resize(AlignedToDword(out.size()), 0);
       out.insert(out.end(), in.bytes() + start, in.bytes() + end);
       ++kept;
     }
-    idsSoFar.push_back(item.id);
+    table->ids.push_back(item.id);
     at = end;
   }
   std::memcpy(out.data() + kHeadItemCount, &kept, sizeof kept);
@@ -144,7 +144,8 @@ const LeftOutList* LeftOutOf(HWND page, int id) {
 // The control the list follows in the tab order: the nearest one before it in the template
 // that exists. Labels share an id, so only a control its id finds alone counts.
 HWND ControlBefore(HWND page, const LeftOutList& list) {
-  for (int id : list.idsBefore) {
+  for (size_t i = list.position; i-- > 0;) {
+    const int id = LeftOut.ids[i];
     if (id == -1 || id == 0) continue;
     if (HWND control = GetDlgItem(page, id)) return control;
   }
@@ -172,16 +173,16 @@ HWND CreatePageDialog(HINSTANCE instance, int templateId, HWND parent, DLGPROC p
   HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
   const auto* bytes = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
   std::vector<DWORD> copy;
-  if (!bytes || !CopyLeavingOutHiddenLists(TemplateReader(bytes, SizeofResource(instance, found)), &copy, &LeftOut.lists) ||
+  if (!bytes || !CopyLeavingOutHiddenLists(TemplateReader(bytes, SizeofResource(instance, found)), &copy, &LeftOut) ||
       LeftOut.lists.empty()) {
-    LeftOut.lists.clear();
+    LeftOut = LeftOutTable{};
     return CreateDialogParamW(instance, MAKEINTRESOURCEW(templateId), parent, procedure, 0);
   }
   LeftOut.making = true;
   HWND page = CreateDialogIndirectParamW(instance, reinterpret_cast<LPCDLGTEMPLATEW>(copy.data()), parent, procedure, 0);
   LeftOut.making = false;
   LeftOut.page = page;
-  if (!page) LeftOut.lists.clear();
+  if (!page) LeftOut = LeftOutTable{};
   return page;
 }
 
