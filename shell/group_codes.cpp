@@ -33,18 +33,34 @@ std::wstring RegistryCode(const wchar_t* settingName) {
 }
 
 // The settings file beside the program (not the working folder, which is the loader's).
-std::wstring FileCode(const wchar_t* settingName) {
+std::wstring CodesFilePath() {
   wchar_t path[MAX_PATH] = {};
   const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return L"";
   std::wstring file(path, length);
   file.resize(file.find_last_of(L"\\/") + 1);
-  file += kCodesFile;
+  return file + kCodesFile;
+}
+
+std::wstring FileCode(const wchar_t* settingName) {
+  const std::wstring file = CodesFilePath();
+  if (file.empty()) return L"";
   wchar_t code[64] = {};
   GetPrivateProfileStringW(kCodesSection, settingName, L"", code, 64, file.c_str());
   std::wstring text = code;
   SecureZeroMemory(code, sizeof code);
   return text;
+}
+
+// A group whose code is set nowhere stays locked; the user is told where the code belongs.
+void ShowCodeNotSet(HWND owner, const wchar_t* setting) {
+  std::wstring file = CodesFilePath();
+  if (file.empty()) file = kCodesFile;
+  const std::wstring text = std::wstring(L"Пароль этой группы параметров не задан.  \nЗадайте его строкой ") + setting +
+                            L"=<пароль> в разделе [" + kCodesSection + L"] файла " + file +
+                            L"  \nили строковым параметром " + setting + L" в разделе реестра HKEY_CURRENT_USER\\" +
+                            Configurator().registryKey + L".  ";
+  MessageBoxW(owner, text.c_str(), kCheckCaption, MB_OK | MB_ICONWARNING);
 }
 
 struct CodeRequest {
@@ -133,7 +149,10 @@ CodeVerdict CheckTypedCode(HWND field, const wchar_t* setting, const std::wstrin
 
 bool AskGroupCode(HWND owner, const CodeGroup& group) {
   CodeRequest request{&group, ReadCodeSetting(group.setting)};
-  if (request.expected.empty()) return false;
+  if (request.expected.empty()) {
+    ShowCodeNotSet(owner, group.setting);
+    return false;
+  }
   bool accepted = false;
   if (CodeBlocked(group.setting))
     ShowCodeBlocked(owner);

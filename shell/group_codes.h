@@ -1,9 +1,9 @@
 // Group codes: the codes that open a group of pages (secrecy, calibration, ...) or a level of
 // access. They are settings of the configurator: a string value under its registry key, or,
 // where the install wrote none, the line of the same name in section [Codes] of "codes.ini"
-// beside the program. A code that is not set keeps its group locked. What the user types is
-// compared and forgotten: the field hides it and nothing logs it. Three wrong codes block the
-// code until the program restarts.
+// beside the program. A group whose code is set nowhere stays locked, and a box says where the
+// code belongs. What the user types is compared and forgotten: the field hides it and nothing
+// logs it. Three wrong codes block the code until the program restarts.
 #pragma once
 
 #include <windows.h>
@@ -16,7 +16,8 @@ struct CodeGroup {
 };
 
 // Asks for the group's code in dialog 266; true when the code typed is the setting's. False
-// without asking when the setting is missing or empty, or the group is blocked.
+// without asking when the group is blocked, or when the setting is missing or empty (a box
+// then names the file and the registry value where it can be set).
 bool AskGroupCode(HWND owner, const CodeGroup& group);
 
 // Back to no failures (tests).

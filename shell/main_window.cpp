@@ -17,11 +17,6 @@
 
 namespace {
 
-void OnTabChanged() {
-  const int tab = TabCtrl_GetCurSel(TabControl);
-  SwitchPage(PageContainer, PageTypeOfTab(tab));
-}
-
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
@@ -34,14 +29,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
-      if (header->hwndFrom == TabControl && header->code == TCN_SELCHANGING) {
-        HighlightedTab = TabCtrl_GetCurSel(TabControl);
-        return FALSE;
-      }
-      if (header->hwndFrom == TabControl && header->code == TCN_SELCHANGE) {
-        OnTabChanged();
-        return 0;
-      }
+      if (header->hwndFrom == TabControl) return HandlePageTabNotify(header);
       if (header->code == TTN_GETDISPINFOW && ToolbarTooltipText(header)) return 0;
       return DefWindowProcW(window, message, wParam, lParam);
     }

@@ -233,13 +233,13 @@ LRESULT HandlePageTabNotify(const NMHDR* header) {
   }
   if (header->code != TCN_SELCHANGE) return 0;
 
-  const int previousType = CurrentPageType;
-  CurrentPageType = PageTypeOfTab(static_cast<int>(SendMessageW(TabControl, TCM_GETCURSEL, 0, 0)));
-  if (!ActivePageSet->rules.grantPageAccess(CurrentPageType)) {
-    SendMessageW(TabControl, TCM_SETCURSEL, static_cast<WPARAM>(HighlightedTab), 0);
-    CurrentPageType = previousType;
+  // The page on show stays CurrentPageType while the group's code is asked for: the steps of a
+  // running worker that arrive meanwhile still find their own page.
+  const int chosenType = PageTypeOfTab(static_cast<int>(SendMessageW(TabControl, TCM_GETCURSEL, 0, 0)));
+  if (!ActivePageSet->rules.grantPageAccess(chosenType)) {
+    SelectTabOfPageOnShow();
     return 0;
   }
-  SwitchPage(PageContainer, CurrentPageType);
+  SwitchPage(PageContainer, chosenType);
   return 0;
 }

@@ -105,6 +105,8 @@ void SetPageFlags(uint8_t* mask, int pageType);
 // Module holding the page templates and tooltip strings (null: the program itself).
 extern HINSTANCE PageResourceInstance;
 
-// The main window's WM_NOTIFY from TabControl (TCN_SELCHANGING, TCN_SELCHANGE).
+// The main window's WM_NOTIFY from TabControl (TCN_SELCHANGING, TCN_SELCHANGE): the one path of
+// a tab the user chose, by keyboard or mouse. The model's grantPageAccess decides first; a
+// refusal selects the tab of the page on show again and changes nothing else.
 // Returns what the window procedure returns; other notifications give 0.
 LRESULT HandlePageTabNotify(const NMHDR* header);

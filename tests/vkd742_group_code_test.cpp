@@ -1,6 +1,6 @@
 // The calibration and secrecy tabs of the VKD742 open only with their group code, a setting
-// under the configurator's registry key: a missing setting keeps the tab locked, the code
-// field hides what is typed, three wrong codes block the group for the run.
+// under the configurator's registry key: a missing setting keeps the tab locked and says where
+// it belongs, the code field hides what is typed, three wrong codes block the group for the run.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -63,11 +63,22 @@ class GroupCodes : public ::testing::Test {
   static bool Grant(int pageType) { return vkd742::Pages.rules.grantPageAccess(pageType); }
 };
 
+// A group whose code is set nowhere is not asked for: a box names the setting and where it goes.
 TEST_F(GroupCodes, WithoutTheirSettingTheGroupTabsStayLockedAndTheOthersOpen) {
   vkdtest::MessageBoxWatcher boxes;
   for (int page = 0; page < vkd742::kPageCount; ++page)
     EXPECT_EQ(Grant(page), page != vkd742::kCalibrationPageType && page != vkd742::kSecrecyPageType) << page;
-  EXPECT_EQ(boxes.Count(), 0u);
+  const auto seen = boxes.Boxes();
+  ASSERT_EQ(seen.size(), 2u);
+  const char* settings[] = {"CalibrationGroupCode", "SecrGroupCode"};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(seen[i].caption, " Проверка пароля  ");
+    EXPECT_EQ(seen[i].text.rfind("Пароль этой группы параметров не задан.", 0), 0u) << seen[i].text;
+    EXPECT_NE(seen[i].text.find("codes.ini"), std::string::npos) << seen[i].text;
+    EXPECT_NE(seen[i].text.find(settings[i]), std::string::npos) << seen[i].text;
+    EXPECT_NE(seen[i].text.find("HKEY_CURRENT_USER\\Software\\Tervik\\VKD7xx\\VKD742v020020"), std::string::npos)
+        << seen[i].text;
+  }
   EXPECT_EQ(FindWindowW(L"#32770", kGroupCodeDialogTitle), nullptr);
 }
 

@@ -458,6 +458,9 @@ TEST_F(LevelDialogTest, SecrecyAndSelfTabsAskTheirCodeEachTimeAndCancelKeepsTheP
     ASSERT_TRUE(CreatePageTabs(window_));
     AutoReadMode = 0;
     ShowPage(vkd752::kCommPageType);
+    const int tabs = static_cast<int>(SendMessageW(TabControl, TCM_GETITEMCOUNT, 0, 0));
+    const int commTab = tabs - 3;  // the tab of the page on show, as the host keeps it
+    SendMessageW(TabControl, TCM_SETCURSEL, commTab, 0);
     const auto chooseTab = [](int tab) {
         NMHDR header{TabControl, 108, static_cast<UINT>(TCN_SELCHANGING)};
         HandlePageTabNotify(&header);
@@ -465,8 +468,6 @@ TEST_F(LevelDialogTest, SecrecyAndSelfTabsAskTheirCodeEachTimeAndCancelKeepsTheP
         header.code = static_cast<UINT>(TCN_SELCHANGE);
         HandlePageTabNotify(&header);
     };
-    const int commTab = static_cast<int>(SendMessageW(TabControl, TCM_GETCURSEL, 0, 0));
-    const int tabs = static_cast<int>(SendMessageW(TabControl, TCM_GETITEMCOUNT, 0, 0));
     {
         DialogAnswerer answerer(kGroupTitle, IDC_GROUP_CODE_PROMPT, IDC_GROUP_CODE_FIELD, {L""});
         chooseTab(tabs - 2);

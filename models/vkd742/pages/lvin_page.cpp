@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
+#include <string>
 
 #include "io_pages.h"
 #include "vkd742_records.h"
+#include "link/device_errors.h"
 #include "link/link_state.h"
 #include "link/reply_checks.h"
 #include "link/text_codepage.h"
@@ -121,6 +123,15 @@ bool RefuseWrite(const InputPage& input, const PageParam& param) {
   return false;
 }
 
+// The decimal point is checked as it is typed: the messages name it with its channel's digit
+// where the instrument has two ("dP1", "dP2"), without it on the single-input VKD741 ("dP").
+void FieldKeyUp(const InputPage& input, HWND field, const PageParam& param) {
+  const int record = Rec(input, kDecimalPoint);
+  if (param.record != record) return;
+  const std::wstring name = L"dP" + ChannelDigit(record);
+  CheckTypedDecimalPoint(field, record, name.c_str());
+}
+
 extern const InputPage kInput1;
 extern const InputPage kInput2;
 
@@ -130,6 +141,8 @@ bool AfterListChange1(HWND page, const PageParam& param) { return AfterListChang
 bool AfterListChange2(HWND page, const PageParam& param) { return AfterListChange(kInput2, page, param); }
 bool RefuseWrite1(HWND, const PageParam& param) { return RefuseWrite(kInput1, param); }
 bool RefuseWrite2(HWND, const PageParam& param) { return RefuseWrite(kInput2, param); }
+void FieldKeyUp1(HWND field, const PageParam& param) { FieldKeyUp(kInput1, field, param); }
+void FieldKeyUp2(HWND field, const PageParam& param) { FieldKeyUp(kInput2, field, param); }
 void AfterLoad1(HWND) { ApplyInputTypeRules(0); }
 void AfterLoad2(HWND) { ApplyInputTypeRules(1); }
 
@@ -137,8 +150,8 @@ const PageProtocol kLvin1Protocol{kLvin1Params, static_cast<int>(std::size(kLvin
                                   AfterListChange1, KeepOrigin, RefuseWrite1};
 const PageProtocol kLvin2Protocol{kLvin2Params, static_cast<int>(std::size(kLvin2Params)), AfterTransfer2,
                                   AfterListChange2, KeepOrigin, RefuseWrite2};
-const PageForm kLvin1Form{kLvin1Protocol, kLvin1Lists, IDC_LVIN1_ATTR_HEADING, {}, {}, AfterLoad1};
-const PageForm kLvin2Form{kLvin2Protocol, kLvin2Lists, IDC_LVIN2_ATTR_HEADING, {}, {}, AfterLoad2};
+const PageForm kLvin1Form{kLvin1Protocol, kLvin1Lists, IDC_LVIN1_ATTR_HEADING, {}, {}, AfterLoad1, FieldKeyUp1};
+const PageForm kLvin2Form{kLvin2Protocol, kLvin2Lists, IDC_LVIN2_ATTR_HEADING, {}, {}, AfterLoad2, FieldKeyUp2};
 
 const InputPage kInput1{0, kLvin1Form, IDC_LVIN1_TYPE_LIST};
 const InputPage kInput2{1, kLvin2Form, IDC_LVIN2_TYPE_LIST};
