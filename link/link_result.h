@@ -24,7 +24,7 @@ enum LinkResult : int {
 
   // A write the program refuses before anything is sent.
   RefusedFraction = 0x201,  // a fraction for a parameter whose decimal point is 0
-  RefusedOutOfRange,        // above the model's range limit
+  RefusedOutOfRange,        // above the model's range limit, or outside what its wire form holds
 
   // Checks of a received reply; final.
   ReplyAddressError = 0x301,

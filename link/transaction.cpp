@@ -12,6 +12,7 @@
 #include "serial_port.h"
 #include "text_codepage.h"
 #include "transaction_state.h"
+#include "value_codec.h"
 
 int FailedTransactionCount = 0;
 int FailedAttributeTransactionCount = 0;
@@ -170,6 +171,14 @@ void TakePortIfReleased(HWND owner) {
     TakePortForTransfer(owner);
 }
 
+int RefuseValueOutOfRange(HWND owner, int record) {
+  ParamInfoTable[record].valueColour = ErrorColour;
+  if (Request.ValueControl)
+    Host().PaintControl(Request.ValueControl, ErrorColour);
+  ReportDeviceError(owner, ErrorNumber(RefusedOutOfRange));
+  return RefusedOutOfRange;
+}
+
 // Pre-send checks of a value write. 0: send; otherwise the refusal result.
 int CheckValueWrite(HWND owner) {
   const LinkModel& model = Model();
@@ -184,6 +193,8 @@ int CheckValueWrite(HWND owner) {
     input = 1;
   if (input >= 0 && DecimalPointOf(input) == 0 && RejectNonIntegerValue())
     return RefusedFraction;
+  if (!ValueFitsFormat(record, Request.RequestFormat, WorkTable[record].value))
+    return RefuseValueOutOfRange(owner, record);
 
   for (int i = 0; i < model.rangeLimitCount; ++i) {
     const RangeLimit& limit = model.rangeLimits[i];
@@ -191,13 +202,8 @@ int CheckValueWrite(HWND owner) {
       continue;
     if (limit.onlyWithAnalogOutput && KeyParamCache[model.outputKindRecord] != model.analogOutputValue)
       continue;
-    if (Values.PackedValue > limit.limit) {
-      ParamInfoTable[record].valueColour = ErrorColour;
-      if (Request.ValueControl)
-        Host().PaintControl(Request.ValueControl, ErrorColour);
-      ReportDeviceError(owner, ErrorNumber(RefusedOutOfRange));
-      return RefusedOutOfRange;
-    }
+    if (Values.PackedValue > limit.limit)
+      return RefuseValueOutOfRange(owner, record);
   }
 
   return model.transaction.beforeValueWrite(owner);

@@ -71,7 +71,28 @@ namespace {
 // strtol semantics: leading blanks, a sign, digits; out-of-range clamps.
 long ParseInteger(const char* text) { return std::strtol(text, nullptr, 10); }
 
+// The number an integer format puts on the line: the first 9 characters, as the packing reads them.
+long WireInteger(int record, const char* text) {
+  char head[10] = {};
+  for (int i = 0; i < 9 && text[i]; ++i) head[i] = text[i];
+  long v = ParseInteger(head);
+  // The instrument counts the sensor-type list from 1, the list from 0.
+  if (Model().inputTypeRecords.Contains(record) && v < std::numeric_limits<long>::max()) ++v;
+  return v;
+}
+
 }  // namespace
+
+bool ValueFitsFormat(int record, uint8_t format, const char* text) {
+  long largest = 0;
+  switch (format) {
+    case ValueFormat::Byte: largest = 0xFF; break;
+    case ValueFormat::Unsigned16: largest = 0xFFFF; break;
+    default: return true;
+  }
+  const long v = WireInteger(record, text);
+  return v >= 0 && v <= largest;
+}
 
 void PackValueBytes() {
   const int record = Request.CurrentParamIndex;
@@ -81,15 +102,14 @@ void PackValueBytes() {
 
   uint8_t* data = Request.Frame + 1 + kFrameHeadBytes;
   switch (Request.RequestFormat) {
+    // A value that does not fit (ValueFitsFormat) is refused before the frame goes out.
     case ValueFormat::Byte: {
-      long v = ParseInteger(text);
-      // The instrument counts the sensor-type list from 1, the list from 0.
-      if (Model().inputTypeRecords.Contains(record)) ++v;
+      const long v = WireInteger(record, text);
       if (v >= 0 && v <= 255) data[0] = static_cast<uint8_t>(v);
       break;
     }
     case ValueFormat::Unsigned16: {
-      const unsigned long v = static_cast<unsigned long>(ParseInteger(text));
+      const unsigned long v = static_cast<unsigned long>(WireInteger(record, text));
       data[0] = static_cast<uint8_t>(v >> 8);
       data[1] = static_cast<uint8_t>(v);
       break;

@@ -32,6 +32,12 @@ void NormalizeRecordDecimalPoint(int record);
 // RequestFormat and the WorkTable value text of CurrentParamIndex.
 void PackValueBytes();
 
+// Whether `text`, the value text of `record`, fits the integer wire form of `format`: a byte
+// 0..255 (the sensor-type list counted from 1 on the wire), an unsigned 16-bit 0..65535; the
+// other formats always fit. A value that does not fit must never be sent: packed, it would
+// reach the instrument as another value.
+bool ValueFitsFormat(int record, uint8_t format, const char* text);
+
 // The VKD752 rounding step: values are packed as typed.
 void LeaveUnchanged();
 

@@ -14,6 +14,7 @@
 #include "link/link_host.h"
 #include "link/text_codepage.h"
 #include "link/transaction.h"
+#include "link/value_codec.h"
 #include "link/window_utils.h"
 #include "mode_flags.h"
 #include "page_attribute_lists.h"
@@ -514,9 +515,11 @@ int WriteCurrentParam(HWND page, const PageProtocol& protocol) {
 }
 
 bool RefuseOutOfRange(HWND page, const PageParam& param) {
-  if (!param.hasRange) return false;
-  const long value = std::strtol(WorkTable[param.record].value, nullptr, 10);
-  if (value >= param.rangeLow && value <= param.rangeHigh) return false;
+  const char* text = WorkTable[param.record].value;
+  const long value = std::strtol(text, nullptr, 10);
+  const bool inRange = !param.hasRange || (value >= param.rangeLow && value <= param.rangeHigh);
+  if (inRange && ValueFitsFormat(param.record, static_cast<uint8_t>(ParamInfoTable[param.record].format), text))
+    return false;
   ShowRangeRefusal(page, param);
   return true;
 }

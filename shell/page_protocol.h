@@ -121,8 +121,9 @@ int ReadCurrentParam(HWND page);
 // Command 118: attribute read, range check, write request, transaction. The
 // transaction's result, kParamNotSent when refused or no frame was built.
 int WriteCurrentParam(HWND page, const PageProtocol& protocol);
-// Range refusal of `param`'s WorkTable text: true when refused (error 6 stored,
-// ErrorColour, box or status text). Nothing is sent then.
+// Range refusal of `param`'s WorkTable text, by the parameter's bounds and by what its wire
+// format holds (a byte 0..255): true when refused (error 6 stored, ErrorColour, box or status
+// text). Nothing is sent then; the field keeps what was typed.
 bool RefuseOutOfRange(HWND page, const PageParam& param);
 // The range refusal itself, for a page that judges the bounds on its own.
 void ShowRangeRefusal(HWND page, const PageParam& param);

@@ -182,6 +182,17 @@ TEST_F(SimTransaction, WritesTheProgramRefusesNeverReachTheLine)
         {"mvEr 150 with key outputs", vkd752::kErrorOutput, "150", "1", 0, 0, nullptr},
         {"mvEr 150 with analog output", vkd752::kErrorOutput, "150", "1", 1, 6,
          "Значение параметра выходит за допустимый диапазон.   Параметр - mvEr "},
+        // What its wire format cannot carry, whichever path writes it (a bulk run has no page).
+        {"byte 256", vkd752::kErrorOutput, "256", "1", 0, 6,
+         "Значение параметра выходит за допустимый диапазон.   Параметр - mvEr "},
+        {"byte -1", vkd752::kErrorOutput, "-1", "1", 0, 6,
+         "Значение параметра выходит за допустимый диапазон.   Параметр - mvEr "},
+        {"byte 255", vkd752::kErrorOutput, "255", "1", 0, 0, nullptr},
+        {"16 bits 65536", vkd752::kLoopBreakTime, "65536", "1", 0, 6,
+         "Значение параметра выходит за допустимый диапазон.   Параметр - LBA  "},
+        {"16 bits -1", vkd752::kLoopBreakTime, "-1", "1", 0, 6,
+         "Значение параметра выходит за допустимый диапазон.   Параметр - LBA  "},
+        {"16 bits 65535", vkd752::kLoopBreakTime, "65535", "1", 0, 0, nullptr},
     };
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,12 +1,20 @@
 // The "Параметры секретности" page against the simulated VKD752: its runs, its fields stored
-// whole, whole numbers only, and EdPt setting the access level at once.
+// whole, whole numbers only, EdPt setting the access level at once, and no value sent that its
+// wire format cannot hold.
 #include "vkd752_page_fixture.h"
+
+#include <algorithm>
+#include <string>
+
+#include "utf8.h"
+#include "vkd752_records.h"
 
 using namespace pagetest;
 
 namespace {
 
 constexpr int kViewProtection = 60, kChangeProtection = 61;
+constexpr int kAdv2Page = 4;  // Adv II
 
 class SecrPageTest : public PageTest {
 protected:
@@ -77,6 +85,70 @@ TEST_F(SecrPageTest, FractionsAreRefusedAndEdPtSetsTheAccessLevelAtOnce)
         EXPECT_EQ(::Run.CurrentAccessLevel, c.level);
         EXPECT_EQ(std::atoi(WorkTable[vkd752::kProtection].value), c.item);
         EXPECT_TRUE(Requests().empty());  // nothing is written without auto-write
+    }
+}
+
+// A typed value its format cannot carry (a byte outside 0…255, an unsigned 16-bit number
+// outside 0…65535) is refused as out of range before anything is sent: the field keeps what was
+// typed and is painted refused. A value that fits goes out as typed.
+TEST_F(SecrPageTest, TypedValuesTheirFormatCannotCarryAreRefusedBeforeSending)
+{
+    struct Case {
+        int pageType;
+        int field;
+        int button;
+        int record;
+        const char* name;
+        const wchar_t* typed;
+        bool sent;
+    };
+    const Case cases[] = {
+        // byte
+        {vkd752::kSecrPageType, IDC_SECR_OAPT_FIELD, IDC_SECR_OAPT, kViewProtection, "oAPt", L"-1", false},
+        {vkd752::kSecrPageType, IDC_SECR_OAPT_FIELD, IDC_SECR_OAPT, kViewProtection, "oAPt", L"256", false},
+        {vkd752::kSecrPageType, IDC_SECR_WTPT_FIELD, IDC_SECR_WTPT, kChangeProtection, "wtPt", L"99999", false},
+        {vkd752::kSecrPageType, IDC_SECR_OAPT_FIELD, IDC_SECR_OAPT, kViewProtection, "oAPt", L"255", true},
+        {vkd752::kSecrPageType, IDC_SECR_WTPT_FIELD, IDC_SECR_WTPT, kChangeProtection, "wtPt", L"7", true},
+        // unsigned 16-bit
+        {kAdv2Page, IDC_ADV2_LBA_FIELD, IDC_ADV2_LBA, vkd752::kLoopBreakTime, "LBA", L"-1", false},
+        {kAdv2Page, IDC_ADV2_LBA_FIELD, IDC_ADV2_LBA, vkd752::kLoopBreakTime, "LBA", L"70000", false},
+        {kAdv2Page, IDC_ADV2_LBA_FIELD, IDC_ADV2_LBA, vkd752::kLoopBreakTime, "LBA", L"9999", true},
+        // Float24: any number
+        {vkd752::kLvopPageType, IDC_LVOP_SP_FIELD, IDC_LVOP_SP, vkd752::kSP, "SP", L"-1", true},
+    };
+    for (uint8_t& flags : PageReadMask)
+        flags = 0xFF;
+    KeyParamCache[vkd752::kOutputKind] = 1;  // LBA in use
+    CopyRecordText(WorkTable[vkd752::kOutputKind].value, "1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + vkdtest::WideToUtf8(c.typed));
+        ShowPage(c.pageType);
+        sim_->Clear();
+        boxes_.texts.clear();
+        HWND field = Item(c.field);
+        ASSERT_TRUE(IsWindowEnabled(field));
+        SetFocus(field);
+        SendMessageW(field, EM_SETSEL, 0, -1);
+        for (const wchar_t* typed = c.typed; *typed; ++typed)
+            SendMessageW(field, WM_CHAR, *typed, 1);
+        Command(c.button, WriteOrigin);  // the parameter's write, as auto-write sends it
+
+        const Names requests = Requests();
+        const bool written = std::find(requests.begin(), requests.end(), std::string(c.name) + "=") != requests.end();
+        std::string seen;
+        for (const std::string& name : requests)
+            seen += name + " ";
+        EXPECT_EQ(written, c.sent) << seen;
+        if (c.sent) {
+            EXPECT_EQ(std::stod(sim_->Get(c.name)), std::stod(vkdtest::WideToUtf8(c.typed)));
+            EXPECT_TRUE(boxes_.texts.empty());
+        } else {
+            EXPECT_EQ(Text(c.field), c.typed);
+            EXPECT_EQ(ParamInfoTable[c.record].valueColour, ErrorColour);
+            ASSERT_EQ(boxes_.texts.size(), 1u);
+            EXPECT_EQ(boxes_.texts[0],
+                      L"Значение параметра выходит за допустимый диапазон.  Параметр - " + vkdtest::Utf8ToWide(c.name) + L" ");
+        }
     }
 }
 
