@@ -237,7 +237,7 @@ struct RunState {
   uintptr_t AutotuneTimer = 0;   // non-zero while the autotuning poll timer runs
   int AutotuneStartedFromPage = 0;
   int AutotuneResultsPass = 0;
-  int CurrentAccessLevel = OperatorLevel;
+  int CurrentAccessLevel = UserLevel;
   ControlHandle MainWindow = nullptr;
   ControlHandle CurrentPage = nullptr;  // page dialog on show; owner of page-level boxes
   // Set by the shell; null answers false.

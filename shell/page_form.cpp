@@ -205,16 +205,18 @@ void SwitchDependentParam(const PageForm& form, const PageParam& param, bool on)
   EnableWindow(FormControl(form, param.buttonId), on);
   EnableWindow(FormControl(form, param.controlId), on);
   if (!on) {
-    if (param.editAttrListId) ShowWindow(FormControl(form, param.editAttrListId), SW_HIDE);
+    // A list only hidden needs none made.
+    for (int id : {param.editAttrListId, param.ownerAttrListId})
+      if (id) ShowWindow(FormControl(form, id), SW_HIDE);
     return;
   }
-  HWND list = FormAttributeList(form, param, false);
-  if (!list) return;
   if (Run.CurrentAccessLevel == FactoryLevel) {
-    ShowWindow(list, SW_SHOW);
+    for (bool owner : {false, true})
+      if (HWND list = FormAttributeList(form, param, owner)) ShowWindow(list, SW_SHOW);
   } else if (Run.CurrentAccessLevel == UserLevel) {
+    HWND list = FormAttributeList(form, param, false);
     const int owner = std::atoi(WorkTable[param.record].owner);
-    if (owner == 1 || owner == 0) {
+    if (list && (owner == 1 || owner == 0)) {
       EnableWindow(list, owner == 1);
       ShowWindow(list, owner == 1 ? SW_SHOW : SW_HIDE);
     }

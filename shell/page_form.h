@@ -84,8 +84,9 @@ HWND ValueControlOnShow(int record);
 // Selects item `index`, or nothing when it is no item (Wine keeps the old selection on CB_ERR).
 void SelectItemOrNothing(HWND list, int index);
 
-// A dependent parameter "on": its button and value control usable, its edit-attribute list
-// as the access level and its owner attribute allow; "off": all unusable, the list hidden.
+// A dependent parameter "on": its button and value control usable; at the user level its
+// edit-attribute list as its owner attribute allows, at the factory level both its lists shown.
+// "off": all unusable, both lists hidden.
 void SwitchDependentParam(const PageForm& form, const PageParam& param, bool on);
 // The same for the parameter of `record`, where the form has one.
 void SwitchDependentRecord(const PageForm& form, int record, bool on);

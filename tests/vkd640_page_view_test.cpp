@@ -98,7 +98,8 @@ protected:
 };
 
 // The user level reads, on a page's first showing, the attributes of the parameters that exist
-// under the key values, in the instrument's order; the next showing reads nothing.
+// under the key values, in the instrument's order (never those of the measured value PV, which
+// has none); the next showing reads nothing.
 TEST_F(AccessViewTest, UserLevelReadsThePagesAttributesOnceUnderTheKeyValues)
 {
     struct Case {
@@ -107,9 +108,9 @@ TEST_F(AccessViewTest, UserLevelReadsThePagesAttributesOnceUnderTheKeyValues)
         Names attributes;
     };
     const Case cases[] = {
-        {kLvopPageType, {}, {"PV", "SP", "r-S", "At", "o-Ed"}},
-        {kLvopPageType, {{kAutotune, 1}}, {"PV", "SP", "r-S", "At"}},
-        {kLvopPageType, {{kControlMode, 1}}, {"PV", "SP", "r-S", "At"}},
+        {kLvopPageType, {}, {"SP", "r-S", "At", "o-Ed"}},
+        {kLvopPageType, {{kAutotune, 1}}, {"SP", "r-S", "At"}},
+        {kLvopPageType, {{kControlMode, 1}}, {"SP", "r-S", "At"}},
         {kInit1PageType, {{kInputType, 16}}, {"in-t", "dPt", "SL-L", "SL-H", "SH", "KU"}},
         {kInit1PageType, {{kInputType, 22}}, {"in-t", "dP", "in-L", "in-H", "SL-L", "SL-H", "SH", "KU"}},
         {kInit2PageType, {{kOutput2Kind, 0}}, {"inF", "Fb", "Ev-1", "ALt", "orEU", "CP"}},
@@ -160,8 +161,8 @@ TEST_F(AccessViewTest, APageReadEndsWithItsAttributesReadOnce)
     for (uint8_t& flags : PageReadMask)
         flags = 0;
     ShowPage(kLvopPageType);
-    EXPECT_EQ(Requests(), (Names{"PV", "SP", "r-S", "At", "o", "o-Ed", "Attr", "Attr", "Attr", "Attr", "Attr"}));
-    EXPECT_EQ(AttributeSubjects(), (Names{"PV", "SP", "r-S", "At", "o-Ed"}));
+    EXPECT_EQ(Requests(), (Names{"PV", "SP", "r-S", "At", "o", "o-Ed", "Attr", "Attr", "Attr", "Attr"}));
+    EXPECT_EQ(AttributeSubjects(), (Names{"SP", "r-S", "At", "o-Ed"}));
     sim_->Clear();
     ShowPage(kInit1PageType);
     ShowPage(kLvopPageType);

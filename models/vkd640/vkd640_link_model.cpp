@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kNoAttributes[] = {kTunedPv1,     kTunedPv2,     kTunedTime1,    kTunedTime2, kTunedOutput1,
                                  kTunedOutput2, kTunedSetpoint, kTunedPv0,     kTunedFactor};
+// The measured values carry no attributes of their own: an attribute read of them is never sent.
+constexpr int kAttributeReadSkip[] = {kPV, kLuPV, kPV + kSecondBlockOffset, kLuPV + kSecondBlockOffset};
 constexpr int kInputTypes[] = {kInputType, kInputType + kSecondBlockOffset};
 // Values that carry decimals whatever the working decimal point.
 constexpr int kIntegerExempt[] = {kOutputPower, kSlope,      kIntegral,   kDerivative,   kPowerLow,     kPowerHigh,
@@ -98,6 +100,7 @@ LinkModel BuildLinkModel(const char* name, void (*roundValue)()) {
   m.edPtRecord = kProtection;
   m.errorNameRecord = kErrorName;
   m.noAttributeRecords = MakeRecordList(kNoAttributes);
+  m.attributeReadSkip = MakeRecordList(kAttributeReadSkip);
   m.inputTypeRecords = MakeRecordList(kInputTypes);
   m.decimalPointRecord[0] = kDecimalPoint;
   m.decimalPointRecord[1] = kDecimalPoint2;
