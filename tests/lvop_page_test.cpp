@@ -84,6 +84,9 @@ protected:
         OpenBench(vkd752::UseLinkModel, Lvop, vkd752::Pages, {kSimPort, kSimAddress});
         if (HasFatalFailure())
             return;
+        // The attributes count as read: these cases follow the values at the user level.
+        for (uint8_t& flags : AttributeReadMask)
+            flags = 0xFF;
         for (const char* reset : {"SP 30.0", "r-S 0", "At 0", "r-L 0", "r.oUt 0.0", "tdev 0"})
             sim_->Command(std::string("set ") + reset);
         for (const char* param : {"SP", "r-S", "At", "r-L", "r.oUt"})
