@@ -9,6 +9,11 @@
 void LockLink();
 void UnlockLink();
 
+// Runs `action(context)` as soon as the calling thread holds the link no more: at once when it
+// holds none, otherwise when its outermost hold ends. What may wait for other threads (a
+// question whose answer stops them) must not run while they wait for the link.
+void WhenLinkReleased(void (*action)(void*), void* context);
+
 // Holds the link for one scope.
 class LinkLock {
  public:

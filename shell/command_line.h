@@ -23,6 +23,8 @@ constexpr int NoAnswer = 202;
 constexpr int InstrumentError = 204;
 constexpr int Aborted = 205;
 constexpr int WrongInstrument = 206;
+constexpr int RegulatorStopped = 211;  // "/at": the regulator is stopped, no autotuning started
+constexpr int AutotuneFailed = 212;
 }  // namespace ExitCode
 
 // ParentLinkMode values: 0 ordinary run; non-zero opens the port per transfer.

@@ -126,9 +126,9 @@ int WriteCurrentParam(HWND page, const PageProtocol& protocol);
 bool RefuseOutOfRange(HWND page, const PageParam& param);
 // The range refusal itself, for a page that judges the bounds on its own.
 void ShowRangeRefusal(HWND page, const PageParam& param);
-// After a single read: the record's attributes into its edit-attribute list on
-// the page on show. 0 when a worker runs, else 1.
-int ReadAttributeAfterRead(int record);
+// After a single read: the record's attributes (with the read's channel tag) into its
+// edit-attribute list on the page on show. 0 when a worker runs, else 1.
+int ReadAttributeAfterRead(int record, uint16_t tag);
 // Error text of `control` (a value control or edit-attribute list of the page on
 // show) in status-bar part 0. Returns 1 when the control belongs to a parameter.
 int ShowParamErrorHint(HWND control);
