@@ -10,8 +10,9 @@
 // tables); it keeps only what is its own (rules, special parameters) in the
 // protocol's rules.
 //
-// The request context (ChannelTag, CurrentParamIndex, ValueControl) belongs to
-// one command at a time, always in the user-interface thread: a worker's step
+// The user-interface thread's request context (ChannelTag, CurrentParamIndex,
+// ValueControl) belongs to one command at a time; other threads transfer
+// against their own: a worker's step
 // (page_steps.h) waits while the user's command is in hand, from the click to
 // the end of the command chosen in its menu, and a user's command that arrives
 // while a step is in hand (a box of its transfer serving messages) is refused.

@@ -30,9 +30,6 @@ constexpr int kUnansweredExitState = ExitCode::NoAnswer;              // a trans
 constexpr int kDeviceErrorExitState = ExitCode::InstrumentError;      // an error was reported ("/read", "/write")
 constexpr int kAbortedExitState = ExitCode::Aborted;                  // unanswered, and the user gave the link up
 constexpr int kWrongInstrumentExitState = ExitCode::WrongInstrument;  // another model or firmware on the line
-// Error-log codes of the no-answer lines.
-constexpr int kUnansweredValueLine = 202;
-constexpr int kUnansweredAttributeLine = 1202;
 // The instrument is busy with another task: attribute replies may say so quietly.
 constexpr int kOtherTaskRunning = 65;
 
@@ -85,7 +82,7 @@ void ShellLinkHost::DeviceError(HWND owner, const DeviceErrorReport& report) {
 
   Report.LastErrorText = report.message;
   if (IsReadOrWriteRun()) Run.ExitState = kDeviceErrorExitState;
-  if (Run.ExitState != 0) AppendErrorLogLine(0);
+  if (Run.ExitState != ExitCode::Success) AppendErrorLogLine(kMessageLine);
 }
 
 void ShellLinkHost::TransferUnanswered(int side) {

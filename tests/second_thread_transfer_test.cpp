@@ -4,6 +4,8 @@
 // in the second thread's question while a page step waits for the link: nothing hangs.
 #include "vkd752_page_fixture.h"
 
+#include "second_thread_sampler.h"
+
 #include "link/transaction_state.h"
 #include "vkd752_records.h"
 
@@ -26,13 +28,13 @@ namespace {
 
 constexpr int kLateAnswerMs = 250;
 
+using secondthread::Channel;
+using secondthread::SecondThread;
+using secondthread::ChosenItem;
+using secondthread::WhileMenuOpen;
+using secondthread::PickAfterServing;
+
 // What the second thread samples and what the simulator answers for each.
-struct Channel {
-    int record;
-    uint16_t tag;
-    const char* simName;
-    const char* value;
-};
 const Channel kChannels[] = {
     {vkd752::kPV, vkd752::kNoIndexTag, "PV", "11.1"},
     {vkd752::kPV2, vkd752::kNextAddressTag, "PV:1", "22.2"},
@@ -40,80 +42,7 @@ const Channel kChannels[] = {
     {vkd752::kOutputPower, vkd752::kNoIndexTag, "o", "12.3"},
 };
 
-struct Sample {
-    int record;
-    int result;
-    std::string text;
-};
-
-// Reads the channels one after the other, as a recording samples them, until stopped.
-class SecondThread {
-public:
-    void Start(int rounds = 1000)
-    {
-        thread_ = std::thread([this, rounds] {
-            for (int round = 0; round < rounds && !stop_; ++round)
-                for (const Channel& channel : kChannels) {
-                    if (stop_)
-                        break;
-                    const ValueTransfer transfer =
-                        TransferValue(nullptr, {channel.record, channel.tag, ReadOperation, nullptr});
-                    std::lock_guard<std::mutex> hold(lock_);
-                    samples_.push_back({channel.record, transfer.result, transfer.text});
-                }
-            done_ = true;
-        });
-    }
-    // Serves the messages of the user-interface thread until `count` samples are in.
-    void WaitForSamples(size_t count)
-    {
-        ServeMessagesUntil([&] { return Count() >= count || done_; }, 20s);
-    }
-    void Stop()
-    {
-        stop_ = true;
-        ServeMessagesUntil([&] { return done_.load(); }, 20s);
-        if (thread_.joinable())
-            thread_.join();
-    }
-    bool Done() const { return done_; }
-    // What a recording does when its link is given up: no further sample.
-    void AskToStop() { stop_ = true; }
-    size_t Count()
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        return samples_.size();
-    }
-    std::vector<Sample> Samples()
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        return samples_;
-    }
-    ~SecondThread()
-    {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-    }
-
-private:
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> done_{false};
-    std::mutex lock_;
-    std::vector<Sample> samples_;
-};
-
-// The menu's item the user picks, after the menu loop has served the thread for a while (the
-// second thread's requests go on meanwhile).
-int ChosenItem = 0;
-std::function<void()> WhileMenuOpen;
-int PickAfterServing(HMENU, int, int, HWND)
-{
-    if (WhileMenuOpen)
-        WhileMenuOpen();
-    return ChosenItem;
-}
+std::vector<Channel> Channels() { return {std::begin(kChannels), std::end(kChannels)}; }
 
 // The page's boxes recorded; a yes-or-no question answered "Нет".
 struct AnswerNoHost : pagetest::PageBoxes {
@@ -173,24 +102,7 @@ protected:
         PumpMessages();  // the choice is posted to the page
     }
 
-    // Every sample is its own channel's value, and there are some.
-    void ExpectEverySampleInItsChannel()
-    {
-        const std::vector<Sample> samples = second_->Samples();
-        EXPECT_GE(samples.size(), 4u);
-        for (const Sample& sample : samples) {
-            const Channel* channel = nullptr;
-            for (const Channel& c : kChannels)
-                if (c.record == sample.record)
-                    channel = &c;
-            ASSERT_NE(channel, nullptr);
-            EXPECT_EQ(sample.result, 0) << channel->simName;
-            EXPECT_EQ(sample.text, channel->value) << channel->simName;
-        }
-        // Each channel's record holds its own value (the second thread's reads keep it).
-        for (const Channel& channel : kChannels)
-            EXPECT_STREQ(WorkTable[channel.record].value, channel.value) << channel.simName;
-    }
+    void ExpectEverySampleInItsChannel() { second_->ExpectEverySampleInItsChannel(); }
 
     // The requests of the user's parameters: reads, writes and attribute frames, none at the
     // address of input 2 but PV2's own.
@@ -201,7 +113,7 @@ protected:
                 EXPECT_EQ(name, "PV@2");
     }
 
-    std::unique_ptr<SecondThread> second_ = std::make_unique<SecondThread>();
+    std::unique_ptr<SecondThread> second_ = std::make_unique<SecondThread>(Channels());
 };
 
 // What the user does while the second thread samples, and what must hold afterwards.
@@ -291,7 +203,7 @@ TEST_F(SecondThreadTest, EveryValueLandsInItsOwnRecordWhateverTheUserDoes)
         sim_->Turnaround(kLateAnswerMs);
         sim_->Clear();
 
-        second_ = std::make_unique<SecondThread>();
+        second_ = std::make_unique<SecondThread>(Channels());
         second_->Start();
         action.act();
         second_->Stop();
