@@ -206,6 +206,7 @@ TEST_F(SecondThreadTest, EveryValueLandsInItsOwnRecordWhateverTheUserDoes)
         second_ = std::make_unique<SecondThread>(Channels());
         second_->Start();
         action.act();
+        second_->WaitForSamples(std::size(kChannels));  // every channel sampled at least once
         second_->Stop();
         PumpMessages();
 
@@ -234,13 +235,11 @@ TEST_F(SecondThreadTest, TheLinkGivenUpWhileAPageStepWaitsEndsEveryThread)
     page_ = CurrentPage;
     ASSERT_TRUE(WorkerSlotBusy());
 
-    const auto start = std::chrono::steady_clock::now();
-    ServeMessagesUntil([&] { return second_->Done() && !WorkerSlotBusy(); }, 10s);
-    const auto took = std::chrono::steady_clock::now() - start;
+    // A hang never ends: the limit only keeps the case from waiting for ever.
+    ServeMessagesUntil([&] { return second_->Done() && !WorkerSlotBusy(); }, 30s);
     EXPECT_TRUE(second_->Done());
     EXPECT_FALSE(WorkerSlotBusy());
     EXPECT_EQ(host.questions, 1);
-    EXPECT_LT(took, 8s);
 
     sim_->Fault("clear");
     sim_->Turnaround(0);

@@ -111,6 +111,7 @@ TEST_F(Vkd742SecondThreadTest, TheUsersWritesGoToTheirOwnChannelWhileBothChannel
         second_->Start();
         second_->WaitForSamples(1);
         action.act();
+        second_->WaitForSamples(std::size(kChannels));  // every channel sampled at least once
         second_->Stop();
         sim_->Turnaround(0);
         PumpMessages();
