@@ -128,4 +128,15 @@ inline int PickAfterServing(HMENU, int, int, HWND)
     return ChosenItem;
 }
 
+// The parameter's menu opened by `click` and `item` chosen once the menu loop has served two
+// more samples; the choice, posted to the page, is then performed.
+inline void ChooseWhileSampling(SecondThread& second, int item, const std::function<void()>& click)
+{
+    ChosenItem = item;
+    WhileMenuOpen = [&second] { second.WaitForSamples(second.Count() + 2); };
+    click();
+    WhileMenuOpen = nullptr;
+    simpage::PumpMessages();
+}
+
 }  // namespace secondthread

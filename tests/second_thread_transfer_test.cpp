@@ -91,15 +91,9 @@ protected:
         SendMessageW(page_, WM_COMMAND, MAKEWPARAM(listId, CBN_SELENDOK), reinterpret_cast<LPARAM>(Item(listId)));
     }
 
-    // The parameter's menu opened by a click and `item` chosen once the menu loop has served
-    // two more of the second thread's samples.
     void ClickAndChoose(int button, int item)
     {
-        ChosenItem = item;
-        WhileMenuOpen = [this] { second_->WaitForSamples(second_->Count() + 2); };
-        Command(button, UserClickOrigin);
-        WhileMenuOpen = nullptr;
-        PumpMessages();  // the choice is posted to the page
+        secondthread::ChooseWhileSampling(*second_, item, [&] { Command(button, UserClickOrigin); });
     }
 
     void ExpectEverySampleInItsChannel() { second_->ExpectEverySampleInItsChannel(); }

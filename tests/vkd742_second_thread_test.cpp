@@ -49,20 +49,9 @@ protected:
         Vkd742PageTest::TearDown();
     }
 
-    void Choose(int listId, int item)
-    {
-        Select(listId, item);
-        SendMessageW(page_, WM_COMMAND, MAKEWPARAM(listId, CBN_SELENDOK), reinterpret_cast<LPARAM>(Item(listId)));
-    }
-    // The parameter's menu opened by a click and `item` chosen once the menu loop has served
-    // two more samples.
     void ClickAndChoose(int button, int item)
     {
-        secondthread::ChosenItem = item;
-        secondthread::WhileMenuOpen = [this] { second_->WaitForSamples(second_->Count() + 2); };
-        Command(button, UserClickOrigin);
-        secondthread::WhileMenuOpen = nullptr;
-        PumpMessages();  // the choice is posted to the page
+        secondthread::ChooseWhileSampling(*second_, item, [&] { Command(button, UserClickOrigin); });
     }
 
     std::unique_ptr<SecondThread> second_ =
