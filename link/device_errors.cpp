@@ -105,8 +105,12 @@ std::wstring DeviceErrorMessage(int code, bool* known) {
   return HexCodeMessage(code);
 }
 
+std::wstring DeviceErrorReportText(int record, int side, int code) {
+  return DeviceErrorMessage(code) + ParameterSuffix(record, side == AttributeSide ? AttributeSide : ValueSide);
+}
+
 int ReportDeviceError(HWND owner, int code) {
-  const int record = Report.ErrorHintMode == 1 ? Report.ErrorHintRecord : Request.CurrentParamIndex;
+  const int record = Request.CurrentParamIndex;
   const int slot = Report.ErrorSlot == AttributeSide ? AttributeSide : ValueSide;
   if (record >= 0 && record < kRecordCount) ParamStatusTable[record][slot] = code;
   if (!Report.ErrorReportsEnabled || code == 0) return code;

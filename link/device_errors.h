@@ -23,6 +23,11 @@ std::wstring ChannelDigit(int record);
 // suffix; "ошибка 0x%X" for a code without a text. `known` tells which.
 std::wstring DeviceErrorMessage(int code, bool* known = nullptr);
 
+// The message of `code` for `record`'s value (ValueSide) or attribute
+// (AttributeSide) with the parameter suffix, as a report shows it: what a
+// field's hint shows of the code stored for it.
+std::wstring DeviceErrorReportText(int record, int side, int code);
+
 // Stores the code for the field's hint, builds the message with the
 // parameter's name and reports it to the host (which boxes, LastErrorText, the
 // error log and exit state of option-driven runs). `code` is the number as

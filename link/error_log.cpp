@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "exit_codes.h"
 #include "link_state.h"
 #include "text_codepage.h"
 
@@ -20,11 +21,11 @@ void AppendErrorLogLine(int code) {
     line += message.back();
     line += L' ';
   }
-  if (code == 202) {
-    Run.ExitState = 204;
+  if (code == kUnansweredValueLine) {
+    Run.ExitState = ExitCode::InstrumentError;
     message = L"  Нет ответа от прибора.";
-  } else if (code == 1202) {
-    Run.ExitState = 204;
+  } else if (code == kUnansweredAttributeLine) {
+    Run.ExitState = ExitCode::InstrumentError;
     message = L"  Нет ответа от прибора. (Attr)";
   }
   line += message;

@@ -1,13 +1,15 @@
 #include "exit_event.h"
 
-#include "link_state.h"
-
 HANDLE ExitEvent = nullptr;
 HANDLE ExitWatcherThread = nullptr;
 
 namespace {
 
-constexpr int kAbortedExitState = 205;
+// What the watcher thread is handed: its own wait handle and what the program does.
+struct Watch {
+  HANDLE wait;
+  ExitEventAction signalled;
+};
 
 void CloseOnce(HANDLE& slot) {
   HANDLE handle = InterlockedExchangePointer(&slot, nullptr);
@@ -21,28 +23,28 @@ HANDLE CreateNamedAutoResetEvent(const std::wstring& name) {
   return CreateEventW(nullptr, FALSE, FALSE, name.c_str());
 }
 
-DWORD WINAPI ExitEventThread(LPVOID waitHandle) {
+DWORD WINAPI ExitEventThread(LPVOID watchParameter) {
   // The watcher waits on its own duplicate, so that the Exit command may close ExitEvent at
   // any time without pulling the handle from under a running wait.
-  HANDLE wait = static_cast<HANDLE>(waitHandle);
-  if (WaitForSingleObject(wait, INFINITE) == WAIT_OBJECT_0) {
-    Run.ExitState = kAbortedExitState;
-    if (Run.MainWindow) SendMessageW(reinterpret_cast<HWND>(Run.MainWindow), WM_COMMAND, kExitCommand, 0);
-  }
-  CloseHandle(wait);
+  const Watch watch = *static_cast<Watch*>(watchParameter);
+  delete static_cast<Watch*>(watchParameter);
+  if (WaitForSingleObject(watch.wait, INFINITE) == WAIT_OBJECT_0) watch.signalled();
+  CloseHandle(watch.wait);
   CloseExitEventHandles();
   return 0;
 }
 
-bool StartExitEventWatcher(const std::wstring& name) {
+bool StartExitEventWatcher(const std::wstring& name, ExitEventAction signalled) {
   HANDLE event = CreateNamedAutoResetEvent(name);
   if (!event) return false;
   ExitEvent = event;
   HANDLE wait = nullptr;
   if (!DuplicateHandle(GetCurrentProcess(), event, GetCurrentProcess(), &wait, SYNCHRONIZE, FALSE, 0))
     return true;  // the event stands; only its watcher is missing
-  HANDLE thread = CreateThread(nullptr, 0, ExitEventThread, wait, CREATE_SUSPENDED, nullptr);
+  auto* watch = new Watch{wait, signalled};
+  HANDLE thread = CreateThread(nullptr, 0, ExitEventThread, watch, CREATE_SUSPENDED, nullptr);
   if (!thread) {
+    delete watch;
     CloseHandle(wait);
     return true;
   }

@@ -34,6 +34,19 @@ struct LinkOwnership {
   }
 };
 
+// The action waiting for the calling thread's outermost hold to end.
+struct ReleaseAction {
+  void (*action)(void*) = nullptr;
+  void* context = nullptr;
+};
+thread_local ReleaseAction AfterRelease;
+
+void RunAfterRelease() {
+  const ReleaseAction pending = AfterRelease;
+  AfterRelease = ReleaseAction{};
+  if (pending.action) pending.action(pending.context);
+}
+
 LinkOwnership& Ownership() {
   static LinkOwnership ownership;
   return ownership;
@@ -63,9 +76,21 @@ void LockLink() {
 void UnlockLink() {
   LinkOwnership& link = Ownership();
   EnterCriticalSection(&link.guard);
+  bool released = false;
   if (link.owner == GetCurrentThreadId() && --link.depth == 0) {
     link.owner = 0;
+    released = true;
     if (link.waiters > 0 && link.released) SetEvent(link.released);
   }
   LeaveCriticalSection(&link.guard);
+  if (released) RunAfterRelease();
+}
+
+void WhenLinkReleased(void (*action)(void*), void* context) {
+  LinkOwnership& link = Ownership();
+  EnterCriticalSection(&link.guard);
+  const bool held = link.owner == GetCurrentThreadId();
+  LeaveCriticalSection(&link.guard);
+  AfterRelease = ReleaseAction{action, context};
+  if (!held) RunAfterRelease();
 }

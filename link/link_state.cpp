@@ -10,10 +10,10 @@ ParamTable ReferenceTable{};
 std::array<ParamStatusRow, kRecordCount> ParamStatusTable{};
 KeyParamValues KeyParamCache{};
 
-RequestContext Request;
-ReplyState Reply;
-ValueState Values;
-ReportState Report;
+thread_local RequestContext Request;
+thread_local ReplyState Reply;
+thread_local ValueState Values;
+thread_local ReportState Report;
 RunState Run;
 
 namespace {

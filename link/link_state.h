@@ -1,10 +1,12 @@
-// Program-wide state of the instrument link: the parameter tables, the
-// context of the one request in flight, the reply and value buffers, the
-// error-report state and the few run flags the link reads.
+// State of the instrument link: the parameter tables, the context of a
+// request in flight, the reply and value buffers, the error-report state and
+// the few run flags the link reads.
 //
-// One request is prepared, transferred and decoded at a time, under the link
-// lock (link_lock.h; TransferValue and the attribute routines take it for the
-// whole unit), so this state is process-wide and has no lock of its own.
+// The request context, reply, value and report buffers are each thread's own:
+// a transaction is prepared, sent and decoded against the scratch of the
+// thread that runs it, so a reply never lands in a record, channel or control
+// that another thread named meanwhile. The line itself is taken one request at
+// a time under the link lock (link_lock.h).
 //
 // Windows-free: the frame codec and the value packer compile natively too.
 #pragma once
@@ -191,7 +193,7 @@ struct RequestContext {
   char RequestText[kMaxFrameText + 1] = {}; // text form, NUL after the carriage return
   int RequestTextLength = 0;
 };
-extern RequestContext Request;
+extern thread_local RequestContext Request;
 
 // The reply being checked.
 struct ReplyState {
@@ -200,26 +202,24 @@ struct ReplyState {
   uint8_t ReplyBytes[kMaxFrameBytes] = {}; // decoded frame; cleared after a value reply
   int ReplyByteCount = 0;                  // decoded bytes (6 + N)
 };
-extern ReplyState Reply;
+extern thread_local ReplyState Reply;
 
 // Value text being packed or decoded, and the single of the last Float24.
 struct ValueState {
   char ValueTextBuffer[200] = {};
   float PackedValue = 0.0f;
 };
-extern ValueState Values;
+extern thread_local ValueState Values;
 
 // ---------------------------------------------------------------------------
 // Error reports
 
 struct ReportState {
   int ErrorSlot = ValueSide;       // ErrorSide of the transfer being reported
-  int ErrorHintMode = 0;           // 1 while a field's hint builds its text: no box
-  int ErrorHintRecord = 0;         // the hint's record while ErrorHintMode is 1
   int ErrorReportsEnabled = 1;     // 0: only the code is stored
   std::wstring LastErrorText;      // last message with its suffix; consumed by the error log
 };
-extern ReportState Report;
+extern thread_local ReportState Report;
 
 // ---------------------------------------------------------------------------
 // Run state the link reads (the shell owns and extends it)
@@ -252,5 +252,6 @@ inline bool DeviceConnected() { return Run.DeviceDisconnected == 0; }
 bool IsWorkerRunning();
 bool IsRegistrationRunning();
 
-// Puts every piece of state above back to its start value (tests, new run).
+// Puts every piece of state above back to its start value (tests, new run); the
+// per-thread buffers of the calling thread.
 void ResetLinkState();

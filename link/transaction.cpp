@@ -40,6 +40,8 @@ void BeginTransaction() {
 
 enum class Transfer { Value, Attribute };
 
+void AskAfterLinkFailure(void* owner);
+
 constexpr DWORD kPauseAfterFailedAttempt = 14;
 constexpr DWORD kPauseAfterFailedWrite = 18;
 
@@ -249,6 +251,12 @@ int AttemptFiveTimes(HWND owner, Transfer transfer, bool* applyGivenUp = nullptr
   return result;
 }
 
+void AskAfterLinkFailure(void* owner) {
+  Host().LinkFailed(static_cast<HWND>(owner));
+  if (Run.AutotuneTimer)
+    Host().LinkLostWhileAutotuning();
+}
+
 }  // namespace
 
 PauseOrigin TransactionPauseOrigin() {
@@ -290,12 +298,14 @@ int RunTransaction(HWND owner) {
   if (Request.CurrentParamIndex != Model().applyRecord)
     Host().TransferUnanswered(ValueSide);
   if (++FailedTransactionCount >= kFailedTransactionsBeforeQuestion) {
-    // Reset first: the host may stop the worker that runs this, which ends the thread here.
+    // Reset first: the host may stop the worker that runs this, which ends the thread there.
     FailedTransactionCount = 0;
-    Host().LinkFailed(owner);
-  }
-  if (Run.AutotuneTimer)
+    // Asked once this thread has let the link go: the answer may stop a worker that waits for
+    // the user-interface thread, which may be waiting for the link.
+    WhenLinkReleased(AskAfterLinkFailure, owner);
+  } else if (Run.AutotuneTimer) {
     Host().LinkLostWhileAutotuning();
+  }
   ReleasePortAfterTransfer(false);
   return result;
 }
@@ -339,7 +349,10 @@ ValueTransfer TransferValue(HWND owner, const ValueRequest& request, UnbuiltFram
   const LinkLock lock;
   ValueTransfer transfer{PrepareValueRequest(request.record, request.tag, request.kind, request.control),
                          LinkAccepted};
-  if (transfer.frame == FrameBuilt || unbuilt == UnbuiltFrame::SentAnyway)
+  if (transfer.frame == FrameBuilt || unbuilt == UnbuiltFrame::SentAnyway) {
     transfer.result = RunTransaction(owner);
+    if (transfer.result == LinkAccepted)
+      CopyRecordText(transfer.text, Values.ValueTextBuffer);
+  }
   return transfer;
 }

@@ -37,19 +37,21 @@ struct ValueRequest {
   int kind;            // ReadOperation or WriteOperation
   HWND control;        // shows the value; null: WorkTable takes it
 };
-// What became of it: the FrameBuildResult of its frame and the LinkResult of its transaction.
+// What became of it: the FrameBuildResult of its frame, the LinkResult of its transaction and,
+// once accepted, the value text as the reply gave it (a write: as sent).
 struct ValueTransfer {
-  int frame;
-  int result;
+  int frame = 0;
+  int result = 0;
+  char text[16] = {};
 };
 // Whether a request whose frame could not be built still goes through its transaction (which
 // then sends nothing usable and fails, as the reads of the identification and the bulk runs
 // expect) or is not sent at all.
 enum class UnbuiltFrame { NotSent, SentAnyway };
 
-// Fills the request context, builds the frame, transfers it and decodes the reply as one unit
-// under the link lock, so that no other thread's request can take the shared context between
-// preparation and transfer. A request not sent has result LinkAccepted. The caller reports an
+// Fills the calling thread's request context, builds the frame, transfers it and decodes the
+// reply as one unit under the link lock. The link-failure question, when one is due, comes once
+// the link is free again. A request not sent has result LinkAccepted. The caller reports an
 // unbuilt frame its own way.
 ValueTransfer TransferValue(HWND owner, const ValueRequest& request,
                             UnbuiltFrame unbuilt = UnbuiltFrame::NotSent);

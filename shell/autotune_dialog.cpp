@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "shell/command_line.h"
 #include "link/attribute_transfers.h"
 #include "link/frame_codec.h"
 #include "link/link_host.h"
@@ -40,11 +41,11 @@ constexpr DWORD kRunningTextPauseMs = 150;
 constexpr int kMaxSettings = 8;
 
 // Exit states of an "/at" run.
-constexpr int kAutotuneRunning = 5;
-constexpr int kAutotuneSucceeded = 0;
-constexpr int kAutotuneAborted = 205;
-constexpr int kRegulatorStopped = 211;
-constexpr int kAutotuneFailed = 212;
+constexpr int kAutotuneRunning = ExitCode::AutotuneRun;
+constexpr int kAutotuneSucceeded = ExitCode::Success;
+constexpr int kAutotuneAborted = ExitCode::Aborted;
+constexpr int kRegulatorStopped = ExitCode::RegulatorStopped;
+constexpr int kAutotuneFailed = ExitCode::AutotuneFailed;
 
 const wchar_t kStartText[] = L"Запустить автонастройку";
 const wchar_t kStopText[] = L"Остановить автонастройку";

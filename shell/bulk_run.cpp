@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include <atomic>
 #include <string>
 
 #include "link/attribute_transfers.h"
@@ -49,7 +50,7 @@ constexpr ClosingKind kClosingKinds[] = {
     {WriteChangedOperation, L"Запись завершена", L"ЗАПИСЬ ИЗМЕНЕННЫХ ПАРАМЕТРОВ ЗАВЕРШЕНА", CMD_WRITE_ALL, false,
      false, false, &BulkModel::writeChangedRules},
 };
-constexpr int kReadRunExitState = 2;  // a "/read" run
+constexpr int kReadRunExitState = ExitCode::ReadRun;
 
 const ClosingKind* ClosingOf(int operation) {
   for (const ClosingKind& kind : kClosingKinds)
@@ -85,7 +86,11 @@ void LogFailure(Failure failure, const BulkRow& row) {
   ShowLog();
 }
 
+// The worker's own request context carries the kind from row to row.
 bool WritesRun() { return Request.OperationKind == WriteOperation; }
+
+// The kind the last run started with, for the dialog's thread.
+std::atomic<int> StartedRunKind{0};
 
 // One request of a row; an unbuildable frame is logged, and sent or not as the model says.
 int TransferRow(const BulkRow& row, int kind) {
@@ -140,6 +145,8 @@ void ReleaseToolbarButton(int command) {
 
 bool BulkRunStopped() { return WorkerStopRequested(); }
 
+int BulkRunKind() { return StartedRunKind; }
+
 bool BulkPause(DWORD milliseconds) {
   OweFurtherLinePause(milliseconds);
   return !BulkRunStopped();
@@ -157,6 +164,7 @@ void StepBulkProgress(int steps) { FeedSteps(steps); }
 void BeginBulkRun(int operation) {
   TakeBus(kLongBusWait);
   Request.OperationKind = operation == ReadAllOperation ? ReadOperation : WriteOperation;
+  StartedRunKind = Request.OperationKind;
   Request.ValueControl = nullptr;
   TransferErrorLog.Clear();
 }

@@ -73,6 +73,8 @@ bool BulkPause(DWORD milliseconds);
 bool BulkPauseFrom(PauseOrigin origin, DWORD milliseconds);
 // True once this worker has been asked to stop: the sequence returns.
 bool BulkRunStopped();
+// ReadOperation or WriteOperation: what the last run started (0 before any).
+int BulkRunKind();
 
 // The progress dialog from the worker.
 void SetBulkCaption(const wchar_t* text);

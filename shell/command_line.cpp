@@ -90,11 +90,18 @@ void ReadWindowPlacement(const std::wstring& line) {
   WindowPlacement.height = NumberAfterOption(line, Option::WindowHeight);
 }
 
+// The network program ends the run: aborted, through the ordinary Exit command, and the
+// watcher waits until it has been handled.
+void EndRunOnExitEvent() {
+  Run.ExitState = ExitCode::Aborted;
+  if (Run.MainWindow) SendMessageW(Run.MainWindow, WM_COMMAND, kExitCommand, 0);
+}
+
 void CreateNamedEvents(const std::wstring& line) {
   const std::wstring confirmName = EventNameAfterOption(line, Option::ConfirmEventName);
   if (!confirmName.empty()) ConfirmEvent = CreateNamedAutoResetEvent(confirmName);
   const std::wstring exitName = EventNameAfterOption(line, Option::ExitEventName);
-  if (!exitName.empty()) StartExitEventWatcher(exitName);
+  if (!exitName.empty()) StartExitEventWatcher(exitName, EndRunOnExitEvent);
 }
 
 }  // namespace

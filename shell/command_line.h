@@ -8,22 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "link/exit_codes.h"
 #include "shell/command_line_options.h"
 
-// ExitState values of option-driven runs (the process exit code).
-namespace ExitCode {
-constexpr int Success = 0;
-constexpr int WriteRun = 1;
-constexpr int ReadRun = 2;
-constexpr int SilentRun = 3;
-constexpr int AutotuneRun = 5;
-constexpr int ConfigFileFailed = 200;
-constexpr int PortNotOpened = 201;
-constexpr int NoAnswer = 202;
-constexpr int InstrumentError = 204;
-constexpr int Aborted = 205;
-constexpr int WrongInstrument = 206;
-}  // namespace ExitCode
 
 // ParentLinkMode values: 0 ordinary run; non-zero opens the port per transfer.
 constexpr int kOptionRunLink = 1;      // "/write", "/read" or "/silent"

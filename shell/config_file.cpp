@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "shell/command_line.h"
 #include "link/window_utils.h"
 #include "shell/page_host.h"
 #include "shell/whole_file_write.h"
@@ -47,7 +48,7 @@ void ShowError(HWND owner, const wchar_t* text, UINT icon = MB_ICONWARNING) {
 }
 
 void MarkRunFailedToLoad() {
-  if (Run.ExitState == 1 || Run.ExitState == 2) Run.ExitState = 200;
+  if (Run.ExitState == ExitCode::WriteRun || Run.ExitState == ExitCode::ReadRun) Run.ExitState = ExitCode::ConfigFileFailed;
 }
 
 bool IsDirectory(DWORD attributes) {
@@ -84,7 +85,7 @@ int LoadConfigBytes(HWND owner, const wchar_t* name, LoadTarget target) {
   std::vector<uint8_t> bytes;
   if (!ReadFileBytes(ResolveName(name), bytes)) {
     ShowError(owner, kCannotOpenText, configuration ? MB_ICONERROR : MB_ICONWARNING);
-    if (configuration) Run.ExitState = 200;
+    if (configuration) Run.ExitState = ExitCode::ConfigFileFailed;
     return -1;
   }
 

@@ -64,8 +64,8 @@ void EndStartup(HWND window, const wchar_t* text) {
 
 // false when the run ends: a "/write" or "/read" run without its port.
 bool StartConnected(HWND window) {
-  if (OpenConfiguredPort(window) != 1 && (Run.ExitState == 1 || Run.ExitState == 2)) {
-    Run.ExitState = 201;
+  if (OpenConfiguredPort(window) != 1 && (Run.ExitState == ExitCode::WriteRun || Run.ExitState == ExitCode::ReadRun)) {
+    Run.ExitState = ExitCode::PortNotOpened;
     SendMessageW(window, WM_COMMAND, kExitCommand, 0);
     return false;
   }

@@ -476,10 +476,14 @@ void StoreListIndex(const PageParam& param, HWND list) {
 
 namespace {
 
-// One read or write of the current parameter with the tag and control in force.
-int TransferCurrentParam(HWND page, int kind) {
-  const ValueTransfer transfer =
-      TransferValue(page, {Request.CurrentParamIndex, Request.ChannelTag, kind, Request.ValueControl});
+// The current parameter as the command found it: its record, channel tag and control.
+ValueRequest CurrentParamRequest(int kind) {
+  return {Request.CurrentParamIndex, Request.ChannelTag, kind, Request.ValueControl};
+}
+
+// One read or write of the parameter the command was given.
+int TransferParam(HWND page, const ValueRequest& request) {
+  const ValueTransfer transfer = TransferValue(page, request);
   if (transfer.frame != FrameBuilt) {
     ShowAsciiMessage(page, kFrameNotFormed);
     return kParamNotSent;
@@ -491,27 +495,28 @@ int TransferCurrentParam(HWND page, int kind) {
 
 int ReadCurrentParam(HWND page) {
   if (WorkerStopRequested()) return kParamNotSent;
-  const int record = Request.CurrentParamIndex;
-  const int result = TransferCurrentParam(page, ReadOperation);
-  if (result != kParamNotSent) ReadAttributeAfterRead(record);
+  const ValueRequest request = CurrentParamRequest(ReadOperation);
+  const int result = TransferParam(page, request);
+  if (result != kParamNotSent) ReadAttributeAfterRead(request.record, request.tag);
   return result;
 }
 
 int WriteCurrentParam(HWND page, const PageProtocol& protocol) {
   if (WorkerStopRequested()) return kParamNotSent;
-  const int record = Request.CurrentParamIndex;
-  const PageParam* param = FindParamByRecord(protocol, record);
+  // Taken whole before anything else runs: the attribute read and the page's checks below
+  // prepare requests of their own.
+  const ValueRequest request = CurrentParamRequest(WriteOperation);
+  const PageParam* param = FindParamByRecord(protocol, request.record);
 
-  // The instrument's attributes decide whether the write can succeed; the
-  // request context goes back to the value afterwards.
-  const ControlHandle valueControl = Request.ValueControl;
-  ReadParamAttribute(record, Request.ChannelTag, param ? AttributeList(page, *param, false) : nullptr);
-  Request.ValueControl = valueControl;
-  Request.CurrentParamIndex = record;
+  // The instrument's attributes decide whether the write can succeed.
+  ReadParamAttribute(request.record, request.tag, param ? AttributeList(page, *param, false) : nullptr);
+  Request.ValueControl = request.control;
+  Request.CurrentParamIndex = request.record;
+  Request.ChannelTag = request.tag;
 
   if (param && (protocol.refuseWrite(page, *param) || RefuseOutOfRange(page, *param))) return kParamNotSent;
 
-  return TransferCurrentParam(page, WriteOperation);
+  return TransferParam(page, request);
 }
 
 bool RefuseOutOfRange(HWND page, const PageParam& param) {
@@ -538,12 +543,12 @@ void ShowRangeRefusal(HWND page, const PageParam& param) {
   }
 }
 
-int ReadAttributeAfterRead(int record) {
+int ReadAttributeAfterRead(int record, uint16_t tag) {
   if (IsWorkerRunning()) return 0;
   Sleep(kPauseAfterAttributeRead);
   const PageParam* param = BoundProtocol ? FindParamByRecord(*BoundProtocol, record) : nullptr;
   if (param && param->editAttrListId && !param->noAttributeAfterRead) {
-    ReadParamAttribute(record, Request.ChannelTag, AttributeList(BoundPage, *param, false));
+    ReadParamAttribute(record, tag, AttributeList(BoundPage, *param, false));
   }
   Request.CurrentParamIndex = 1;
   return 1;
@@ -558,10 +563,8 @@ int ShowParamErrorHint(HWND control) {
 }
 
 int ShowParamErrorHintOf(const PageProtocol& protocol, HWND control) {
-  Report.LastErrorText.clear();
-  Report.ErrorHintRecord = 0;
-  Report.ErrorHintMode = 0;
-  Report.ErrorSlot = ValueSide;
+  // A hint only reads: the tables it looks at and the text it shows. Transfers of other threads
+  // go on meanwhile, so it writes no request context, report state or exit state.
   if (!control) return 0;
 
   HWND target = ListOf(control);
@@ -575,9 +578,6 @@ int ShowParamErrorHintOf(const PageProtocol& protocol, HWND control) {
     slot = AttributeSide;
   }
   const int record = param->record;
-  Report.ErrorHintRecord = record;
-  Report.ErrorSlot = slot;
-  Report.ErrorHintMode = 1;
 
   const uint32_t colour = slot == ValueSide ? ParamInfoTable[record].valueColour : ParamInfoTable[record].editColour;
   std::wstring text;
@@ -594,31 +594,13 @@ int ShowParamErrorHintOf(const PageProtocol& protocol, HWND control) {
              std::wstring(slot == ValueSide ? L"  Параметр - " : L"  Атрибут параметра - ") + HintMnemonic(record) +
              ChannelDigit(record) + L" ";
       break;
-    case ErrorColour: {
-      // The report only builds the text here: no control text, no error-log
-      // line and no exit state of an option-driven run may come from a hint.
-      const ControlHandle valueControl = Request.ValueControl;
-      const int exitState = Run.ExitState;
-      const int reportsEnabled = Report.ErrorReportsEnabled;
-      Request.ValueControl = nullptr;
-      Run.ExitState = 0;
-      Report.ErrorReportsEnabled = 1;
-      const int code = ParamStatusTable[record][slot];
-      ReportDeviceError(CurrentPage, code);
-      text = code != 0 ? Report.LastErrorText : std::wstring();
-      Report.ErrorReportsEnabled = reportsEnabled;
-      Run.ExitState = exitState;
-      Request.ValueControl = valueControl;
+    case ErrorColour:
+      if (const int code = ParamStatusTable[record][slot]; code != 0) text = DeviceErrorReportText(record, slot, code);
       break;
-    }
     default:
       break;
   }
-  Report.ErrorHintMode = 0;  // later transfers report as usual
-  if (!text.empty()) {
-    Report.LastErrorText = text;
-    ShowStatus(0, text.c_str());
-  }
+  if (!text.empty()) ShowStatus(0, text.c_str());
   return 1;
 }
 

@@ -10,8 +10,9 @@
 // tables); it keeps only what is its own (rules, special parameters) in the
 // protocol's rules.
 //
-// The request context (ChannelTag, CurrentParamIndex, ValueControl) belongs to
-// one command at a time, always in the user-interface thread: a worker's step
+// The user-interface thread's request context (ChannelTag, CurrentParamIndex,
+// ValueControl) belongs to one command at a time; other threads transfer
+// against their own: a worker's step
 // (page_steps.h) waits while the user's command is in hand, from the click to
 // the end of the command chosen in its menu, and a user's command that arrives
 // while a step is in hand (a box of its transfer serving messages) is refused.
@@ -127,9 +128,9 @@ int WriteCurrentParam(HWND page, const PageProtocol& protocol);
 bool RefuseOutOfRange(HWND page, const PageParam& param);
 // The range refusal itself, for a page that judges the bounds on its own.
 void ShowRangeRefusal(HWND page, const PageParam& param);
-// After a single read: the record's attributes into its edit-attribute list on
-// the page on show. 0 when a worker runs, else 1.
-int ReadAttributeAfterRead(int record);
+// After a single read: the record's attributes (with the read's channel tag) into its
+// edit-attribute list on the page on show. 0 when a worker runs, else 1.
+int ReadAttributeAfterRead(int record, uint16_t tag);
 // Error text of `control` (a value control or edit-attribute list of the page on
 // show) in status-bar part 0. Returns 1 when the control belongs to a parameter.
 int ShowParamErrorHint(HWND control);

@@ -35,7 +35,7 @@ struct DialogThreadCall {
   void* argument;
 };
 
-bool OptionRunInProgress() { return Run.ExitState == 1 || Run.ExitState == 2; }
+bool OptionRunInProgress() { return Run.ExitState == ExitCode::WriteRun || Run.ExitState == ExitCode::ReadRun; }
 
 void PostExit() {
   if (Run.MainWindow) PostMessageW(Run.MainWindow, WM_COMMAND, kExitCommand, 0);
@@ -89,15 +89,15 @@ void CancelOrClose(HWND dialog) {
     if (autoRead != UINT(-1)) AutoReadMode = (autoRead & MF_CHECKED) ? 1 : 0;
     ActiveBulkModel().resetPageWorkerFlags();
     if (OptionRunInProgress()) {
-      if (CloseAfterRun) Run.ExitState = 205;
+      if (CloseAfterRun) Run.ExitState = ExitCode::Aborted;
       PostExit();
       exitSent = true;
     }
   } else if (OptionRunInProgress()) {
-    Run.ExitState = 0;  // the requested operation is done
+    Run.ExitState = ExitCode::Success;  // the requested operation is done
   }
-  if (Request.OperationKind == ReadOperation) ReleaseToolbarButton(CMD_READ_ALL);
-  if (Request.OperationKind == WriteOperation) ReleaseToolbarButton(CMD_WRITE_ALL);
+  if (BulkRunKind() == ReadOperation) ReleaseToolbarButton(CMD_READ_ALL);
+  if (BulkRunKind() == WriteOperation) ReleaseToolbarButton(CMD_WRITE_ALL);
   if (Run.ExitState != 0 && !WorkerSlotBusy() && CloseAfterRun && !exitSent) PostExit();
   if (StatusBar) SendMessageW(StatusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(TransferErrorLog.Wide().c_str()));
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "link/frame_codec.h"
-#include "link/link_lock.h"
 #include "link/link_state.h"
 #include "link/text_codepage.h"
 #include "link/transaction.h"
@@ -82,21 +81,16 @@ void FillSample(const RegistrationChannel& channel, const char* valueText, bool 
 
 // One channel: read, fill the row, show it, insert it. false: the insert failed.
 bool RecordChannel(const RegistrationChannel& channel, bool keepHistory) {
-  // The text is taken from the decoded reply under the link, before any other thread's request
-  // or page command can touch the record's table text.
-  char text[16] = {};
-  ValueTransfer transfer;
-  {
-    const LinkLock link;
-    transfer = TransferValue(Reg.dialog, {channel.record, channel.channelTag, ReadOperation, nullptr});
-    std::snprintf(text, sizeof(text), "%s", Values.ValueTextBuffer);
-  }
+  // The sample is the reply's own text, not the record's table text that page commands share.
+  const ValueTransfer transfer =
+      TransferValue(Reg.dialog, {channel.record, channel.channelTag, ReadOperation, nullptr});
+  const char* text = transfer.text;
   bool failed = transfer.result != 0;
   if (transfer.frame != FrameBuilt) {
-    wchar_t text[96];
-    swprintf(text, 96, L"ошибка при формировании параметра %hs %hs\n", ParamMnemonic(channel.record),
+    wchar_t notice[96];
+    swprintf(notice, 96, L"ошибка при формировании параметра %hs %hs\n", ParamMnemonic(channel.record),
              channel.frameErrorNumber);
-    Box(nullptr, text, Caption(L" Регистрация"));
+    Box(nullptr, notice, Caption(L" Регистрация"));
     failed = true;
   }
   FillSample(channel, text, failed);

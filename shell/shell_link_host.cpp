@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "shell/command_line.h"
 #include "link/error_log.h"
 #include "link/link_model.h"
 #include "link/link_state.h"
@@ -25,21 +26,18 @@ const wchar_t kLinkFailureQuestion[] =
 const wchar_t kLinkFailureCaption[] = L"  Конфигуратор - ошибка связи";
 
 // Exit states of option runs.
-constexpr int kUnansweredExitState = 202;       // a transfer went unanswered
-constexpr int kDeviceErrorExitState = 204;      // an error was reported ("/read", "/write")
-constexpr int kAbortedExitState = 205;          // unanswered, and the user gave the link up
-constexpr int kWrongInstrumentExitState = 206;  // another model or firmware on the line
-// Error-log codes of the no-answer lines.
-constexpr int kUnansweredValueLine = 202;
-constexpr int kUnansweredAttributeLine = 1202;
+constexpr int kUnansweredExitState = ExitCode::NoAnswer;              // a transfer went unanswered
+constexpr int kDeviceErrorExitState = ExitCode::InstrumentError;      // an error was reported ("/read", "/write")
+constexpr int kAbortedExitState = ExitCode::Aborted;                  // unanswered, and the user gave the link up
+constexpr int kWrongInstrumentExitState = ExitCode::WrongInstrument;  // another model or firmware on the line
 // The instrument is busy with another task: attribute replies may say so quietly.
 constexpr int kOtherTaskRunning = 65;
 
-bool IsReadOrWriteRun() { return Run.ExitState == 1 || Run.ExitState == 2; }
+bool IsReadOrWriteRun() { return Run.ExitState == ExitCode::WriteRun || Run.ExitState == ExitCode::ReadRun; }
 
 bool GeneralBoxSuppressed(const DeviceErrorReport& report) {
   const LinkModel& m = Model();
-  return IsWorkerRunning() || Report.ErrorHintMode == 1 || Run.AutotuneTimer != 0 ||
+  return IsWorkerRunning() || Run.AutotuneTimer != 0 ||
          m.silentBoxRecords.Contains(report.record) ||
          (m.silentCode65OnAttributes && report.code == kOtherTaskRunning && report.side == AttributeSide);
 }
@@ -76,7 +74,7 @@ void ShellLinkHost::LinkFailed(HWND owner) {
 }
 
 void ShellLinkHost::DeviceError(HWND owner, const DeviceErrorReport& report) {
-  if (const Code71Box* box = report.explanation; box && !IsWorkerRunning() && Report.ErrorHintMode == 0) {
+  if (const Code71Box* box = report.explanation; box && !IsWorkerRunning()) {
     if (box->resetsListToFirstItem) ResetAutotuneList();
     ShowBox(Run.CurrentPage, Utf8ToWide(box->text).c_str(), Utf8ToWide(box->caption).c_str(), MB_OK | MB_ICONWARNING);
   }
@@ -84,7 +82,7 @@ void ShellLinkHost::DeviceError(HWND owner, const DeviceErrorReport& report) {
 
   Report.LastErrorText = report.message;
   if (IsReadOrWriteRun()) Run.ExitState = kDeviceErrorExitState;
-  if (Run.ExitState != 0) AppendErrorLogLine(0);
+  if (Run.ExitState != ExitCode::Success) AppendErrorLogLine(kMessageLine);
 }
 
 void ShellLinkHost::TransferUnanswered(int side) {

@@ -427,14 +427,12 @@ TEST_F(LinkCoreTest, BusyOrQuietReportsOnlyStoreAndLog) {
     const char* name;
     bool worker;
     uintptr_t autotuneTimer;
-    int hintMode;
     int reportsEnabled;
   };
   const Case cases[] = {
-      {"worker runs", true, 0, 0, 1},
-      {"autotuning polls", false, 101, 0, 1},
-      {"hint builds", false, 0, 1, 1},
-      {"reports off", false, 0, 0, 0},
+      {"worker runs", true, 0, 1},
+      {"autotuning polls", false, 101, 1},
+      {"reports off", false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -442,13 +440,11 @@ TEST_F(LinkCoreTest, BusyOrQuietReportsOnlyStoreAndLog) {
     ParamStatusTable = {};
     workerRunning = c.worker;
     ::Run.AutotuneTimer = c.autotuneTimer;
-    Report.ErrorHintMode = c.hintMode;
-    Report.ErrorHintRecord = 36;
     Report.ErrorReportsEnabled = c.reportsEnabled;
     Report.LastErrorText.clear();
     ReportDeviceError(kOwner, 206);
     EXPECT_TRUE(Seen.boxes.empty());
-    EXPECT_EQ(ParamStatusTable[c.hintMode ? 36 : kSP][ValueSide], 206);
+    EXPECT_EQ(ParamStatusTable[kSP][ValueSide], 206);
     EXPECT_EQ(Report.LastErrorText.empty(), c.reportsEnabled == 0);
   }
 
@@ -456,7 +452,6 @@ TEST_F(LinkCoreTest, BusyOrQuietReportsOnlyStoreAndLog) {
   Seen = UiLog{};
   workerRunning = true;
   ::Run.AutotuneTimer = 0;
-  Report.ErrorHintMode = 0;
   Report.ErrorReportsEnabled = 1;
   ::Run.ExitState = 2;
   ReportDeviceError(kOwner, 51);

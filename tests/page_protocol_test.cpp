@@ -290,7 +290,7 @@ TEST_F(PageProtocolTest, RefusedWriteTurnsErrorAndTheHintGivesTheInstrumentsText
     EXPECT_EQ(StatusText(0).find(L"EACC Редактирование параметра запрещено."), 0u) << StatusText(0);
     EXPECT_EQ(::Run.ExitState, 2);
     EXPECT_TRUE(ErrorLog.text.empty());
-    EXPECT_EQ(Report.ErrorHintMode, 0);  // later transfers report as usual
+    EXPECT_EQ(Report.ErrorReportsEnabled, 1);  // later transfers report as usual
     EXPECT_EQ(watcher.Count(), 0u);      // a hint never shows a box
     ::Run.ExitState = 0;
     ErrorLogPath.clear();
