@@ -102,9 +102,9 @@ bool InputAfterListChange(const InputPage& input, HWND page, const PageParam& pa
   if (!(IsRegistrationRunning() && AutoWriteMode)) {
     ApplyInputTypeRules(input);
     LoadInputTypeDefaults(input);
-    // The defaults paint the type plain: the choice is compared again after them.
-    MarkChangedControl(GetDlgItem(page, param.controlId), param.record, ListCompare);
   }
+  // The defaults paint the type plain: the choice is compared again after them.
+  MarkChangedControl(GetDlgItem(page, param.controlId), param.record, ListCompare);
   return true;
 }
 
