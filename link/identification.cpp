@@ -138,9 +138,11 @@ void TakeOutputKinds() {
     KeyParamCache[record] = WorkTableInt(record);
   }
   const int kind = OutputKind();
-  if (kind != 0 && kind != 1) return;
-  for (int i = 0; i < m.outputFormatRecords.count; ++i)
-    ParamInfoTable[m.outputFormatRecords.items[i]].format = m.outputFormats[kind];
+  if (kind == 0 || kind == 1)
+    for (int i = 0; i < m.outputFormatRecords.count; ++i)
+      ParamInfoTable[m.outputFormatRecords.items[i]].format = m.outputFormats[kind];
+  // The rules that follow an output kind (the DAC mode's) take the one just read.
+  for (int i = 0; i < m.outputKindReadCount; ++i) Host().ApplyKeyRule(m.outputKindReads[i].record);
 }
 
 void ReadOutputKindsOrDefault(HWND owner) {

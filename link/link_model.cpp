@@ -3,7 +3,8 @@
 #include <cstdlib>
 
 const LinkModel* ActiveLinkModel = nullptr;
-bool EchoAddressEnabled = true;
+// Off until an identification names a firmware that echoes the address.
+bool EchoAddressEnabled = false;
 
 const LinkModel& Model() { return *ActiveLinkModel; }
 

@@ -193,7 +193,6 @@ bool RunStartup(HWND window) {
     EndStartup(window, L"Программа не может восстановить конфигурацию из файла и будет закрыта.  ");
     return false;
   }
-  TakeEchoCheckFromVersion(WorkTable[IdentificationData().versionRecord].value);
   ModelName = model.configFile.modelName;
   SetTitleModelName(window);
   if (SaveConfigFile(window, ConfigNames.BackupConfigName.c_str()) != 0) {
@@ -203,6 +202,8 @@ bool RunStartup(HWND window) {
 
   ParseCommandLine(window, CommandLine);
   if (!IsWindow(window)) return false;
+  // The file of the run (the caller's, when it gave one) decides the structure from here on.
+  ActivePageSet->rules.afterTablesReplaced();
 
   // The options set ExitState 1..3 for the runs they start; otherwise the start mode decides.
   const int operation = Run.ExitState;

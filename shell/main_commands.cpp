@@ -91,7 +91,7 @@ void FollowReplacedTables() {
 }
 
 void NewConfiguration(HWND window) {
-  SetOutputKindText(false);
+  // Nothing of the tables changes before the user agreed.
   CommitConfigChanges(window);
   if (MessageBoxW(window, L"Загрузить в конфигуратор заводские параметры?  ",
                   ConfiguratorCaption().c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)

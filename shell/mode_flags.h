@@ -8,3 +8,9 @@
 extern uint8_t AutoReadMode;   // 1: a page is read from the instrument when first shown
 extern uint8_t AutoWriteMode;  // 1: a value field is written as soon as it loses the focus
 extern int HintsEnabled;       // 1: the field tooltips are active
+
+// A group write switches auto-read off while it runs (no re-read may take its worker slot);
+// menu item 271 keeps the user's choice, from which every end of such a run takes it back,
+// also the end of a run stopped half-way or started over.
+void SuspendAutoReadForRun();
+void TakeAutoReadFromMenu();

@@ -121,6 +121,9 @@ void StoreForm(HWND page, const PageForm& form) {
     // A parameter the program's template leaves out keeps its value.
     HWND control = GetDlgItem(page, param.controlId);
     if (!control) continue;
+    // A field emptied at load, and not filled since, keeps the table's value (r.oUt of the
+    // file must not become 0 by a page switch).
+    if (ShownOnlyWhenRead(form, param) && GetWindowTextLengthW(control) == 0) continue;
     if (param.shape == ParamShape::Field) StoreFieldText(param, control);
     else if (param.shape == ParamShape::List) StoreListIndex(param, control);
   }

@@ -5,6 +5,7 @@
 #include "link/frame_codec.h"
 #include "link/link_state.h"
 #include "link/link_host.h"
+#include "link/link_model.h"
 #include "link/transaction.h"
 #include "link/window_utils.h"
 #include "access_levels.h"
@@ -39,8 +40,6 @@ void NoKeyRule(int) {}
 
 namespace {
 
-constexpr int kAutoReadMenuItem = 271;
-
 const PageTableEntry* EntryOf(int pageType) {
   if (!ActivePageTable || pageType < 0 || pageType >= ActivePageCount) return nullptr;
   return &ActivePageTable[pageType];
@@ -48,19 +47,12 @@ const PageTableEntry* EntryOf(int pageType) {
 
 HINSTANCE Templates() { return PageResourceInstance ? PageResourceInstance : GetModuleHandleW(nullptr); }
 
-// A write-group run switches auto-read off while it runs; the menu keeps the user's choice.
-void RestoreAutoReadFromMenu() {
-  HMENU menu = Run.MainWindow ? GetMenu(reinterpret_cast<HWND>(Run.MainWindow)) : nullptr;
-  if (!menu) return;
-  const UINT state = GetMenuState(menu, kAutoReadMenuItem, MF_BYCOMMAND);
-  if (state != static_cast<UINT>(-1)) AutoReadMode = (state & MF_CHECKED) ? 1 : 0;
-}
-
 // The stopped worker may have left the instrument mid-frame: one silent read
-// of the instrument's name puts the link back in step. Nothing is shown.
+// of the instrument's name puts the link back in step. Nothing is shown. It is read as the
+// identification reads it (no index, the base address), not with the stopped run's tag.
 void ResynchroniseLink() {
   Report.ErrorReportsEnabled = 0;
-  if (TransferValue(CurrentPage, {ActivePageSet->resyncRecord, Request.ChannelTag, ReadOperation, nullptr}).frame !=
+  if (TransferValue(CurrentPage, {ActivePageSet->resyncRecord, Model().noIndexTag, ReadOperation, nullptr}).frame !=
       FrameBuilt)
     ShowAsciiMessage(CurrentPage, L"Failed to form parcel to send.  ");
   Report.ErrorReportsEnabled = 1;
@@ -70,7 +62,7 @@ void ResynchroniseLink() {
 void StopWorkerForSwitch() {
   if (IsRegistrationRunning() && BusFreeEvent) SetEvent(BusFreeEvent);
   StopWorker();
-  RestoreAutoReadFromMenu();
+  TakeAutoReadFromMenu();
   ActivePageSet->rules.afterWorkerStopped();
   TakeBus(kLongBusWait);
   ResynchroniseLink();

@@ -85,8 +85,7 @@ void CancelOrClose(HWND dialog) {
     GiveBackBus();  // the stopped worker would otherwise keep it taken
     StopWorker();
     ReleaseOptionRunPort();
-    const UINT autoRead = MainMenuBar ? GetMenuState(MainMenuBar, CMD_AUTO_READ, MF_BYCOMMAND) : UINT(-1);
-    if (autoRead != UINT(-1)) AutoReadMode = (autoRead & MF_CHECKED) ? 1 : 0;
+    TakeAutoReadFromMenu();
     ActiveBulkModel().resetPageWorkerFlags();
     if (OptionRunInProgress()) {
       if (CloseAfterRun) Run.ExitState = ExitCode::Aborted;

@@ -216,6 +216,35 @@ TEST(Vkd752Report, KeyOutputsOneInputAndNoGraph) {
   KeepForBrowser(vkd752::Report, L"VKD752", "vkd752_key_outputs.html");
 }
 
+// KPV1, KPV2 exist with inP2 = 1 and CALC ≠ 3, the graph with inP2 = 1 and CALC = 3, AL-d and
+// AL-H with analog outputs and ALt ≠ 0: as the pages and the bulk runs have them, whatever
+// values the keys of a part not in use keep.
+TEST(Vkd752Report, WeightsGraphAndComparatorRowsFollowTheirKeys) {
+  struct Case {
+    int inputFunction, formula, outputKind, alarmType;
+    bool weights, graph, comparator;
+  } const cases[] = {
+      {1, 0, 1, 3, true, false, true},  {1, 3, 1, 0, false, true, false}, {0, 3, 1, 3, false, false, true},
+      {0, 0, 0, 3, false, false, false}, {2, 3, 0, 0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "inP2 " << c.inputFunction << " CALC " << c.formula << " tdev "
+                                    << c.outputKind << " ALt " << c.alarmType);
+    ClearTables();
+    SetKey(29, c.inputFunction);
+    SetKey(30, c.formula);
+    SetKey(69, c.outputKind);
+    SetKey(21, c.alarmType);
+    SetKey(25, 2);  // nOdE
+    const Document document = Build752();
+    for (const wchar_t* name : {L"KPV1", L"KPV2"}) EXPECT_EQ(document.Find(name) != nullptr, c.weights) << name;
+    for (const wchar_t* name : {L"nOdE", L"X1, Y1", L"X2, Y2"})
+      EXPECT_EQ(document.Find(name) != nullptr, c.graph) << name;
+    EXPECT_EQ(document.groups.size(), c.graph ? 9u : 8u);
+    for (const wchar_t* name : {L"AL-d", L"AL-H"}) EXPECT_EQ(document.Find(name) != nullptr, c.comparator) << name;
+  }
+}
+
 TEST(Vkd752Report, GraphPointRowsFollowThePointCount) {
   struct Case {
     const char* count;
@@ -223,6 +252,7 @@ TEST(Vkd752Report, GraphPointRowsFollowThePointCount) {
   };
   for (const Case& c : {Case{"0", 0}, Case{"11", 0}, Case{"3", 3}, Case{"10", 10}, Case{"x", 0}}) {
     ClearTables();
+    SetKey(29, 1);  // inP2 in.t2: the graph exists only with input 2 in use
     SetKey(30, 3);
     Set(25, c.count);
     const Document document = Build752();

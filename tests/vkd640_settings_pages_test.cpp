@@ -203,8 +203,9 @@ TEST_F(CalibrationPageTest, ReadRunReadsThePointsOfTheCalibratedOutputsOnly)
         sim_->Clear();
         ShowPage(kCalibrationPageType);
         EXPECT_EQ(Requests(), c.requests);
-        // A point skipped by the run can still be read or written by itself.
-        for (int id : {IDC_CAL_I10, IDC_CAL_I10_FIELD, IDC_CAL_I21, IDC_CAL_I21_FIELD}) EXPECT_TRUE(Usable(id)) << id;
+        // The points of a key output are off, as after "Новый" or a bulk run.
+        for (int id : {IDC_CAL_I10, IDC_CAL_I10_FIELD}) EXPECT_EQ(Usable(id), c.output1 == 1) << id;
+        for (int id : {IDC_CAL_I21, IDC_CAL_I21_FIELD}) EXPECT_EQ(Usable(id), c.output2 == 1) << id;
     }
 }
 

@@ -3,6 +3,7 @@
 // exit codes, the caller's file, the error log and "/close".
 #include <cstdlib>
 
+#include "family_bulk_fixture.h"
 #include "link/link_state.h"
 #include "option_run_fixture.h"
 #include "vkd742_link_model.h"
@@ -62,6 +63,50 @@ TEST_F(Vkd742OptionRun, AWriteRunPutsTheCallersFileIntoBothChannels) {
   EXPECT_TRUE(Requested("APLY"));
   EXPECT_FALSE(vkdtest::FileExists(elog_));
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// "/write" writes what exists in the structure of the caller's file (its input types and DAC
+// modes) and the instrument's output kinds, in both channels: for a sensor dPt, for a signal
+// dP, in.L, in.H and Sqr; for an analog output dAC, then CtL and XP ("o") or An.L and An.H
+// ("Pv"); for a key output the comparator.
+TEST_F(Vkd742OptionRun, AWriteRunFollowsTheStructureOfTheCallersFile) {
+  struct Case {
+    const char* name;
+    const char* type1;  // in.t list index: 3 a sensor, 23 "4 ... 20 мА"
+    const char* type2;
+    const char* outputKind1;  // the instrument's toU
+    const char* outputKind2;
+    const char* dacMode1;  // the file's dAC
+    const char* dacMode2;
+    std::vector<std::string> written, notWritten;
+  };
+  const Case cases[] = {
+      {"both inputs signals, key outputs", "23", "23", "1", "1", "1", "1",
+       {"=dP:0", "=in.L:0", "=in.H:0", "=Sqr:0", "=dP:1", "=in.L:1", "=in.H:1", "=Sqr:1", "=CmP:0", "=CmP:1"},
+       {"=dPt:0", "=dPt:1", "=dAC:0", "=dAC:1"}},
+      {"a sensor and a signal", "3", "23", "1", "1", "1", "1",
+       {"=dPt:0", "=dP:1", "=in.L:1", "=in.H:1"},
+       {"=in.L:0", "=dPt:1"}},
+      {"analog outputs: Pv on 1, o on 2", "3", "3", "0", "0", "0", "1",
+       {"=dPt:0", "=dPt:1", "=dAC:0", "=An.L:0", "=An.H:0", "=dAC:1", "=CtL:1", "=XP:1"},
+       {"=CtL:0", "=XP:0", "=An.L:1", "=An.H:1", "=CmP:0", "=CmP:1", "=in.L:0", "=in.L:1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim_.Command(std::string("set toU:0 ") + c.outputKind1);
+    sim_.Command(std::string("set toU:1 ") + c.outputKind2);
+    WriteCallersFile({{vkd742::kInputType, c.type1},
+                      {vkd742::kInputType2, c.type2},
+                      {vkd742::kDacMode, c.dacMode1},
+                      {vkd742::kDacMode + kSecondBlockOffset, c.dacMode2}});
+    sim_.Clear();
+    EXPECT_EQ(Run(L"/write /close /elog:" + elog_), 0u) << ErrorLog();
+    const std::vector<std::string> tokens = familybulk::SeenRequests(sim_, 20).tokens;
+    for (const std::string& token : c.written)
+      EXPECT_NE(std::find(tokens.begin(), tokens.end(), token), tokens.end()) << token;
+    for (const std::string& token : c.notWritten)
+      EXPECT_EQ(std::find(tokens.begin(), tokens.end(), token), tokens.end()) << token;
+  }
 }
 
 TEST_F(Vkd742OptionRun, FailedRunsEndWithTheirExitCodes) {

@@ -345,7 +345,7 @@ TEST_F(Vkd742Link, ValueTooLongForTheTableIsRefusedAndTheTableKept) {
 }
 
 // 11-bit replies are checked for the echoed address only with the firmware that echoes it; the
-// version comes from the configuration file at start-up and from every identification.
+// version comes from every identification.
 TEST_F(Vkd742Link, EchoedAddressIsCheckedByFirmwareVersion) {
   UseElevenBitSim();
   struct Case {

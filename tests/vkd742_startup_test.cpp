@@ -166,9 +166,9 @@ TEST_F(Vkd742Program, ConnectedStartReadsOutputTypesAndDecimalPointsFirst) {
   EXPECT_EQ(WaitForExit(), 0u);
 }
 
-// The echoed address of 11-bit replies is checked from the first request on when the
-// configuration file names firmware that echoes it, and not otherwise.
-TEST_F(Vkd742Program, StoredFirmwareVersionDecidesTheAddressCheckFromTheStart) {
+// The echoed address of 11-bit replies is not checked until an identification has named the
+// firmware: the version the configuration file holds does not decide it.
+TEST_F(Vkd742Program, AddressCheckWaitsForTheIdentification) {
   for (const char* version : {"V02.0024", "V02.0020"}) {
     SCOPED_TRACE(version);
     ConfigFileImage image = ImageForLink(12, Address11Bit, 2046);
@@ -185,7 +185,7 @@ TEST_F(Vkd742Program, StoredFirmwareVersionDecidesTheAddressCheckFromTheStart) {
     EndProcess();
     const std::string refused = "Addr Ошибка адреса в ответе от прибора.   Параметр - toU1 ";
     const bool shown = std::find(boxTexts_.begin(), boxTexts_.end(), refused) != boxTexts_.end();
-    EXPECT_EQ(shown, std::string(version) == "V02.0024");
+    EXPECT_FALSE(shown);
   }
 }
 

@@ -137,7 +137,8 @@ TEST_F(InitPageTest, ChoosingASensorTypeLoadsItsDefaultsAndReformatsWithoutTheIn
     for (const auto& row : table)
         EXPECT_STREQ(WorkTable[row.record].value, row.after) << row.record;
     EXPECT_STREQ(WorkTable[7].value, "23");
-    EXPECT_EQ(ParamInfoTable[7].valueColour, PlainColour);
+    // The choice differs from what the instrument confirmed: marked changed after the defaults.
+    EXPECT_EQ(ParamInfoTable[7].valueColour, ChangedColour);
     EXPECT_EQ(Text(IDC_INIT1_DP_FIELD), L"1");
     EXPECT_EQ(Text(IDC_INIT1_LOW_FIELD), L"0.0");
     EXPECT_EQ(Text(IDC_INIT1_SH_FIELD), L"1.3");

@@ -77,7 +77,7 @@ const PageAccessView kViews[] = {
     {kAdv1PageType, kNoIndexTag, kAdv1Walk, NoRules, ApplyControlModeRules},
     {kAdv2PageType, kNoIndexTag, kAdv2Walk, NoRules, Adv2Rules},
     {kCommPageType, kNoIndexTag, kCommWalk, NoRules, NoRules},
-    {kCalibrationPageType, kNoIndexTag, kCalibrationWalk, NoRules, NoRules, kCalibrationHidden},
+    {kCalibrationPageType, kNoIndexTag, kCalibrationWalk, NoRules, ApplyPerOutputRules, kCalibrationHidden},
     {kSecrPageType, kNoIndexTag, kSecrWalk, NoRules, NoRules},
     {kSelfPageType, kNoIndexTag, {}, NoRules, NoRules},
 };

@@ -1,7 +1,7 @@
 // Page Калибровка: the compensation switch and the 4 mA and 20 mA points of both output devices.
-// The points are whole numbers whatever dP is; their bounds are the instrument's own. The fields
-// stay usable with either output kind (a single read or write of a point is always possible):
-// only the page runs and the attribute view follow the output kinds.
+// The points are whole numbers whatever dP is; their bounds are the instrument's own. An output's
+// points are usable only while it is analogue, however the page was reached (the access view
+// ends with the same rule as "Новый" and the bulk runs).
 #include <windows.h>
 
 #include <iterator>

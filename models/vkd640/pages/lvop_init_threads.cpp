@@ -30,11 +30,8 @@ void RefreshKeyFromReply() {
   RefreshKeyFromPage(record);
 }
 
-uint8_t KeptAutoReadMode = 0;
-
 void BeginInitGroupWrite() {
-  KeptAutoReadMode = AutoReadMode;
-  AutoReadMode = 0;
+  SuspendAutoReadForRun();
   TypeDefaultsEnabled = 0;
 }
 void BeginInit1GroupWrite() {
@@ -42,7 +39,7 @@ void BeginInit1GroupWrite() {
   Init1WriteGroupRunning = 1;
 }
 void EndInitGroupWrite() {
-  AutoReadMode = KeptAutoReadMode;
+  TakeAutoReadFromMenu();
   TypeDefaultsEnabled = 1;
   InputTypeWritten = 0;
 }

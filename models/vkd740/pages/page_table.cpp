@@ -33,7 +33,8 @@ bool AskCodeOfGroupPage(int pageType) {
 const PageSet Pages{PageTable,
                     kPageCount,
                     kDeviceName,
-                    {AskCodeOfGroupPage, ApplyPageAccessLevel, vkd742::ResetInputGroupWriteFlags},
+                    {AskCodeOfGroupPage, ApplyPageAccessLevel, vkd742::ResetInputGroupWriteFlags,
+                     vkd742::FollowReplacedTables, vkd742::FollowOutputKindRead},
                     nullptr,
                     0,
                     kProtection};

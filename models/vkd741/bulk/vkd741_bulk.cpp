@@ -40,7 +40,8 @@ constexpr RecordSpan kCountedAttributes[] = {{2, 33}, {51, 52}, {55, 56}};
 
 void ApplyInputTypeRules() { vkd742::ApplyInputTypeRules(0); }
 void ApplyDacMode() { vkd742::ApplyDacMode(0); }
-constexpr BulkRule kReadAllRuleList[] = {ApplyInputTypeRules, ApplyDacMode};
+// Read all has brought every attribute too: the access view reads none any more.
+constexpr BulkRule kReadAllRuleList[] = {MarkEveryPageAttributesRead, ApplyInputTypeRules, ApplyDacMode};
 constexpr BulkRule kWriteAllRuleList[] = {ApplyDacMode};
 
 // The single channel's rows have the caption with the blank, as their log lines do.

@@ -39,7 +39,8 @@ const TooltipSwap kTooltipSwaps[] = {
 const PageSet Pages{PageTable,
                     kPageCount,
                     kDeviceName,
-                    {AskCodeOfGroupPage, ApplyPageAccessLevel, vkd742::ResetInputGroupWriteFlags},
+                    {AskCodeOfGroupPage, ApplyPageAccessLevel, vkd742::ResetInputGroupWriteFlags,
+                     vkd742::FollowReplacedTables, vkd742::FollowOutputKindRead},
                     kTooltipSwaps,
                     static_cast<int>(std::size(kTooltipSwaps)),
                     kProtection};

@@ -3,9 +3,9 @@
 // pages the VKD741 shares.
 #include "vkd741_report.h"
 
-#include "link/link_state.h"
 #include "family_report_rows.h"
 #include "shell/report_labels.h"
+#include "structure_rules.h"
 #include "vkd742_records.h"
 #include "vkd742_report.h"
 
@@ -14,12 +14,12 @@ namespace {
 
 using namespace vkd742;
 
-bool Sensor() { return InputSensor(0); }
-bool Signal() { return InputSignal(0); }
-bool KeyOutput() { return KeyParamCache[kOutputKind] == 1; }
-bool DacOutput() { return KeyParamCache[kOutputKind] == 0; }
-bool DacRegulator() { return DacOutput() && KeyParamCache[kDacMode] == 1; }
-bool DacRetransmission() { return DacOutput() && KeyParamCache[kDacMode] == 0; }
+bool Sensor() { return ChannelHas(RowKind::Sensor, 0); }
+bool Signal() { return ChannelHas(RowKind::Signal, 0); }
+bool KeyOutput() { return ChannelHas(RowKind::KeyOutput, 0); }
+bool DacOutput() { return ChannelHas(RowKind::AnalogOutput, 0); }
+bool DacRegulator() { return ChannelHas(RowKind::DacRegulator, 0); }
+bool DacRetransmission() { return ChannelHas(RowKind::DacRetransmission, 0); }
 
 constexpr ReportRowKind G = ReportRowKind::Group;
 constexpr ReportRowKind S = ReportRowKind::Single;

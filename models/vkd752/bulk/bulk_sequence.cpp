@@ -183,21 +183,6 @@ int* KeyOf(int record, SequenceKeys& keys) {
   }
 }
 
-SequenceKeys KeysFromCache() {
-  SequenceKeys keys;
-  keys.inputFunction = KeyParamCache[kInput2Function];
-  keys.formula = KeyParamCache[kFormula];
-  keys.runState = KeyParamCache[kRunStop];
-  keys.inputType[0] = KeyParamCache[kInputType];
-  keys.inputType[1] = KeyParamCache[kInputType2];
-  keys.loopBreakTime = KeyParamCache[kLoopBreakTime];
-  keys.alarmType = KeyParamCache[kComparatorLogic];
-  keys.pointCount = KeyParamCache[kGraphPointCount];
-  keys.outputKind = KeyParamCache[kOutputKind];
-  keys.controlMode = KeyParamCache[kControlMode];
-  return keys;
-}
-
 // A failed read keeps the value in use.
 void SilentKeyRead(int record, int& key) {
   if (SilentRead(record) == 0) key = std::atoi(WorkTable[record].value);
@@ -208,11 +193,8 @@ void SilentKeyRead(int record, int& key) {
 
 RowVerdict Evaluate(const BulkSequenceRow& row) {
   const SequenceKeys& k = RunKeys;
-  const bool input2 = k.inputFunction == 1;
-  const bool curve = input2 && k.formula == 3;
+  const bool input2 = Input2InUse(k);
   const bool knownOutputKind = InRange(k.outputKind, 0, 1);
-  // The output limits and the loop break exist with analog outputs or when input 2 drives them.
-  const bool outputDriven = k.outputKind != 0 || k.inputFunction == 3 || k.inputFunction == 4;
   const auto condition = static_cast<C>(row.condition);
   switch (condition) {
     case C::Always: return Runs(true);
@@ -223,7 +205,7 @@ RowVerdict Evaluate(const BulkSequenceRow& row) {
     case C::Input2InUse: return Runs(input2);
     case C::Input2Sensor: return input2 ? InputTypeVerdict(k.inputType[1], 0, 20) : Runs(false);
     case C::Input2Signal: return input2 ? InputTypeVerdict(k.inputType[1], 21, 25) : Runs(false);
-    case C::WeightedInputs: return Runs(input2 && k.formula != 3);
+    case C::WeightedInputs: return Runs(WeightsInUse(k));
     case C::PowerLimitsHead:
     case C::PowerLimits:
     case C::Regulated:
@@ -235,24 +217,20 @@ RowVerdict Evaluate(const BulkSequenceRow& row) {
       }
       switch (condition) {
         case C::Regulated: return Runs(true);
-        case C::AnalogRegulated: return RunsIfKnown(k.outputKind == 1, knownOutputKind);
+        case C::AnalogRegulated: return RunsIfKnown(AnalogOutputs(k), knownOutputKind);
         case C::LoopBreakBand:
-          if (!outputDriven) return Runs(false);
+          if (!OutputLimitsInUse(k)) return Runs(false);
           return RunsIfKnown(k.loopBreakTime > 0, k.loopBreakTime >= 0);
-        default: return Runs(outputDriven);
+        default: return Runs(OutputLimitsInUse(k));
       }
-    case C::AlarmType: return RunsIfKnown(k.outputKind == 1, knownOutputKind);
-    case C::AlarmLimits: return RunsIfKnown(k.outputKind == 1 && k.alarmType != 0, knownOutputKind);
-    case C::KeyOutputs: return Runs(k.outputKind == 0);
-    case C::SecondDisplay: return Runs(k.inputFunction != 0 && k.inputFunction != 2);
-    case C::AnalogDisplay: return Runs(k.outputKind == 1);
-    case C::FifthDisplay:
-      return Runs(k.outputKind != 0 && (k.outputKind != 1 || input2) && k.formula != 3);
-    case C::GraphCurve: return Runs(curve);
-    case C::GraphPoint: {
-      const int point = row.transfer.channelTag + 1;
-      return Runs(curve && point <= k.pointCount && k.pointCount <= 10);
-    }
+    case C::AlarmType: return RunsIfKnown(ComparatorExists(k), knownOutputKind);
+    case C::AlarmLimits: return RunsIfKnown(ComparatorSet(k), knownOutputKind);
+    case C::KeyOutputs: return Runs(KeyOutputs(k));
+    case C::SecondDisplay: return Runs(SecondDisplayInUse(k));
+    case C::AnalogDisplay: return Runs(AnalogOutputs(k));
+    case C::FifthDisplay: return Runs(FifthDisplayInUse(k));
+    case C::GraphCurve: return Runs(GraphInUse(k));
+    case C::GraphPoint: return Runs(GraphPointInUse(k, row.transfer.channelTag + 1));
   }
   return Runs(false);
 }
@@ -272,7 +250,7 @@ void RefreshKeysAfterRow(const BulkSequenceRow& row, bool ran, int operation) {
 
 void SeedKeys(int operation) {
   SequenceKeys& keys = RunKeys;
-  keys = KeysFromCache();
+  keys = CachedStructureKeys();
   if (operation == ReadAllOperation) {
     SilentKeyRead(kInput2Function, keys.inputFunction);
     SilentKeyRead(kFormula, keys.formula);

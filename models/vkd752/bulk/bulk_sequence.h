@@ -8,22 +8,13 @@
 #include <cstdint>
 
 #include "shell/bulk_model.h"
+#include "structure_rules.h"
 
 namespace vkd752 {
 
 // The values the conditions read. Each run seeds them and refreshes them from
 // WorkTable as its rows pass (see KeyRefresh).
-struct SequenceKeys {
-  int inputFunction = 0;  // inP2
-  int formula = 0;        // CALC
-  int runState = 0;       // r-S: 0 stopped, 1 running
-  int inputType[2] = {};  // in.t of input 1 and 2: 0..20 sensors, 21..25 signals
-  int loopBreakTime = 0;  // LBA
-  int alarmType = 0;      // ALt
-  int pointCount = 1;     // nOdE
-  int outputKind = 0;     // tdev: 0 key outputs, 1 analog
-  int controlMode = 0;    // CntL
-};
+using SequenceKeys = StructureKeys;
 // The keys of the run in hand (one bulk worker runs at a time).
 extern SequenceKeys RunKeys;
 

@@ -1,6 +1,7 @@
 #include "vkd752_bulk.h"
 
 #include "bulk_sequence.h"
+#include "page_runs.h"
 #include "shell/page_host.h"
 #include "vkd752_records.h"
 #include "vkd752_pages.h"
@@ -49,7 +50,7 @@ const BulkModel BulkTransfers{
     kReadAllRules,
     kWriteRules,
     kWriteRules,
-    BulkNothing,  // the page threads leave no flags behind a stop
+    ResetGroupWriteFlags,  // what a group write stopped by the run left behind
     UnbuiltFrame::SentAnyway,
     {kRunStop, kAutotune, kPowerEdit, kControlMode},
 };

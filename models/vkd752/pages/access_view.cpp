@@ -66,8 +66,8 @@ const LevelParam kAdv2Walk[] = {
     {kErrorOutput, ManualControl},   {kStopState, ManualAnalogOutputs},
     {kStopOutput, ManualControl},    {kLoopBreakTime, LoopBreakTimeTaken},
     {kLoopBreakBand, LoopBreakBandInUse},
-    {kComparatorLogic, AnalogOutputs},      {kComparatorThreshold, AnalogComparatorSet},
-    {kComparatorHysteresis, AnalogComparatorSet}};
+    {kComparatorLogic, AnalogOutputs},      {kComparatorThreshold, ComparatorSet},
+    {kComparatorHysteresis, ComparatorSet}};
 const LevelParam kValvWalk[] = {
     {kValveTravel, A},      {kValveDeadBand, A},    {kValveBacklash, KeyOutputs}, {kValveReversal, KeyOutputs},
     {kTrimPause, KeyOutputs}, {kDisplay1, A},       {kDisplay2, Display2InUse},        {kDisplay3, WeightsInUse},

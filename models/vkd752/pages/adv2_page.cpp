@@ -77,7 +77,7 @@ void ApplyOutputKindRules() {
   if (outputKind != 0 && outputKind != 1) return;
   SwitchDependentRecord(kAdv2Form, kStopState, outputKind == 1);
   SwitchDependentRecord(kAdv2Form, kComparatorLogic, outputKind == 1);
-  const bool comparator = outputKind == 1 && ComparatorSet();
+  const bool comparator = ComparatorSet();
   SwitchDependentRecord(kAdv2Form, kComparatorThreshold, comparator);
   SwitchDependentRecord(kAdv2Form, kComparatorHysteresis, comparator);
 }

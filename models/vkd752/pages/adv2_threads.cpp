@@ -24,8 +24,8 @@ const PageStep kAdv2Steps[] = {
     RefreshKeyStep(kLoopBreakTime),
     CommandStep(IDC_ADV2_LBAB, LoopBreakBandInUse),
     CommandStep(IDC_ADV2_ALT, AnalogOutputs),
-    CommandStep(IDC_ADV2_ALD, AnalogComparatorSet),
-    CommandStep(IDC_ADV2_ALH, AnalogComparatorSet),
+    CommandStep(IDC_ADV2_ALD, ComparatorSet),
+    CommandStep(IDC_ADV2_ALH, ComparatorSet),
 };
 
 }  // namespace

@@ -103,6 +103,8 @@ bool InputAfterListChange(const InputPage& input, HWND page, const PageParam& pa
     ApplyInputTypeRules(input);
     LoadInputTypeDefaults(input);
   }
+  // The defaults paint the type plain: the choice is compared again after them.
+  MarkChangedControl(GetDlgItem(page, param.controlId), param.record, ListCompare);
   return true;
 }
 

@@ -9,16 +9,9 @@ int GroupWriteIdle = 1;
 int SkipTypeDefaults = 0;
 uint8_t InputTypeWritten = 0;
 
-namespace {
-uint8_t KeptAutoReadMode = 0;
-}  // namespace
+void SuspendAutoRead() { SuspendAutoReadForRun(); }
 
-void SuspendAutoRead() {
-  KeptAutoReadMode = AutoReadMode;
-  AutoReadMode = 0;
-}
-
-void RestoreAutoRead() { AutoReadMode = KeptAutoReadMode; }
+void RestoreAutoRead() { TakeAutoReadFromMenu(); }
 
 void BeginInputGroupWrite() {
   SuspendAutoRead();

@@ -18,8 +18,8 @@ bool Input2Signal();
 
 bool WeightsInUse();         // inP2 = 1 and CALC ≠ 3
 bool GraphInUse();           // inP2 = 1 and CALC = 3
-bool ComparatorSet();        // ALt ≠ 0
-bool AnalogComparatorSet();  // tdev = 1 and ALt ≠ 0
+bool AlarmTypeSet();   // ALt ≠ 0
+bool ComparatorSet();  // AL-d and AL-H exist: tdev = 1 and ALt ≠ 0
 bool ManualControl();        // CntL = 0
 // oL-L, oL-H and LBA exist: analog outputs, or inP2 a valve function (3, 4).
 bool OutputLimitsInUse();

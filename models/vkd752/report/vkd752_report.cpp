@@ -7,6 +7,7 @@
 
 #include "link/link_state.h"
 #include "shell/report_labels.h"
+#include "structure_rules.h"
 #include "vkd752_records.h"
 
 namespace vkd752 {
@@ -29,28 +30,24 @@ const ReportLabels ControlTypes{kControlTypes};
 const ReportLabels StopStates{kStopStates};
 const ReportLabels ComparatorLogics{kComparatorLogics};
 
-int32_t Key(int record) { return KeyParamCache[record]; }
+StructureKeys Keys() { return CachedStructureKeys(); }
 
-bool Running() { return Key(kRunStop) == 1; }
-bool Stopped() { return Key(kRunStop) == 0; }
-bool Input2InUse() { return Key(kInput2Function) == 1; }
-bool WeightsInUse() { return Input2InUse() && Key(kFormula) != 3; }
-bool AnalogOutput() { return Key(kOutputKind) == 1; }
-bool KeyOutputs() { return Key(kOutputKind) == 0; }
-bool PowerLimited() {
-  const int32_t input2 = Key(kInput2Function);
-  return Key(kOutputKind) != 0 || input2 == 3 || input2 == 4;
-}
+bool Running() { return Keys().runState == 1; }
+bool Stopped() { return Keys().runState == 0; }
+bool Input2InUse() { return Input2InUse(Keys()); }
+bool WeightsInUse() { return WeightsInUse(Keys()); }
+bool AnalogOutput() { return AnalogOutputs(Keys()); }
+bool KeyOutputs() { return KeyOutputs(Keys()); }
+bool PowerLimited() { return OutputLimitsInUse(Keys()); }
 bool LoopBreakTimed() { return std::atof(WorkTable[kLoopBreakTime].value) > 0; }
-bool ComparatorSet() { return AnalogOutput() && Key(kComparatorLogic) != 0; }
-bool SecondDisplayInUse() { return Key(kInput2Function) != 0 && Key(kInput2Function) != 2; }
+bool ComparatorSet() { return ComparatorSet(Keys()); }
+bool SecondDisplayInUse() { return SecondDisplayInUse(Keys()); }
+// The report lists diS5 with analog outputs and input 2 in use, whatever the formula.
 bool FifthDisplayInUse() { return AnalogOutput() && Input2InUse(); }
-bool GraphInUse() { return Key(kFormula) == 3; }
+bool GraphInUse() { return GraphInUse(Keys()); }
 
-// An input's type: 0...20 sensors (the index taken unsigned), 21...25 signals.
-int32_t InputType(int channel) { return Key(channel == 0 ? kInputType : kInputType2); }
-bool Sensor(int channel) { return static_cast<uint32_t>(InputType(channel)) <= 20; }
-bool Signal(int channel) { return InputType(channel) >= 21 && InputType(channel) <= 25; }
+bool Sensor(int channel) { return SensorType(Keys().inputType[channel]); }
+bool Signal(int channel) { return SignalType(Keys().inputType[channel]); }
 bool AnySensor() { return Sensor(0) || (Input2InUse() && Sensor(1)); }
 bool AnySignal() { return Signal(0) || (Input2InUse() && Signal(1)); }
 

@@ -42,16 +42,14 @@ const PageStep kOutput2Steps[] = OUTPUT_STEPS(2, KeyOutput2, DacOutput2, DacRegu
 const PageStep kReadClosing[] = {MarkReadStep(kPageOnShow), CallStep(ApplyPageAccessLevel),
                                  CallStep(SaveCurrentConfig)};
 
-// Auto-read as the user left it, for the length of an input page's group write.
-uint8_t KeptAutoReadMode = 0;
+// Auto-read off for the length of an input page's group write.
 void BeginInputGroupWrite() {
-  KeptAutoReadMode = AutoReadMode;
-  AutoReadMode = 0;
+  SuspendAutoReadForRun();
   InputGroupWriteIdle = 0;
   InputTypeGroupWrite = 1;
 }
 void EndInputGroupWrite() {
-  AutoReadMode = KeptAutoReadMode;
+  TakeAutoReadFromMenu();
   InputGroupWriteIdle = 1;
   InputTypeWritten = 0;
 }

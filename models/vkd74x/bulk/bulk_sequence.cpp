@@ -56,8 +56,6 @@ const int BulkSequenceLength = kRowCount;
 
 namespace {
 
-bool InRange(int value, int low, int high) { return value >= low && value <= high; }
-
 // Runs when `holds`; otherwise one bar step when the key lies where the condition names the
 // other case, none when the key is outside every value its list has.
 RowVerdict Decide(bool holds, bool stepsOtherwise) { return {holds, !holds && stepsOtherwise ? 1 : 0}; }
@@ -75,19 +73,21 @@ void KeepDacMode(int channel, int mode) {
 
 RowVerdict Evaluate(const BulkSequenceRow& row) {
   const int ch = ChannelOf(row);
-  const int type = RunKeys.inputType[ch];
-  const int output = RunKeys.outputKind[ch];
-  const bool analog = output == 0;
-  switch (static_cast<RowKind>(row.condition & ~kKeyChannelBit)) {
+  const ChannelKeys keys{RunKeys.inputType[ch], RunKeys.outputKind[ch], RunKeys.dacMode[ch]};
+  const RowKind kind = static_cast<RowKind>(row.condition & ~kKeyChannelBit);
+  const bool holds = RowExists(kind, keys);
+  // A row that does not run takes its bar step when the key names the other case; a key
+  // outside every value its list has (an input type of -1) makes it neither run nor step.
+  switch (kind) {
     case Kind::Always: return {true, 0};
-    case Kind::Sensor: return Decide(type <= 20, InRange(type, 21, 25));
-    case Kind::Signal: return Decide(InRange(type, 21, 25), type <= 20);
-    case Kind::KeyOutput: return Decide(output == 1, output == 0);
+    case Kind::Sensor: return Decide(holds, SignalType(keys.inputType));
+    case Kind::Signal: return Decide(holds, SensorType(keys.inputType));
+    case Kind::KeyOutput: return Decide(holds, keys.outputKind == 0);
     case Kind::AnalogOutput:
       // Write all steps over the analog rows for every output but the analog one.
-      return Decide(analog, RunKeys.operation == WriteAllOperation ? true : output == 1);
-    case Kind::DacRegulator: return Decide(analog && RunKeys.dacMode[ch] == 1, true);
-    case Kind::DacRetransmission: return Decide(analog && RunKeys.dacMode[ch] == 0, true);
+      return Decide(holds, RunKeys.operation == WriteAllOperation ? true : keys.outputKind == 1);
+    case Kind::DacRegulator:
+    case Kind::DacRetransmission: return Decide(holds, true);
   }
   return {false, 0};
 }

@@ -8,6 +8,7 @@
 #include "link/reply_checks.h"
 #include "page_ids.h"
 #include "shell/page_form.h"
+#include "structure_rules.h"
 #include "vkd742_pages.h"
 #include "vkd742_records.h"
 
@@ -51,8 +52,8 @@ const PageForm kCalibrationForm{kCalibrationProtocol, kValueLists, IDC_CAL_ATTR_
 
 }  // namespace
 
-bool AnalogOutput1() { return KeyParamCache[kOutputKind] == 0; }
-bool AnalogOutput2() { return KeyParamCache[kOutputKind2] == 0; }
+bool AnalogOutput1() { return ChannelHas(RowKind::AnalogOutput, 0); }
+bool AnalogOutput2() { return ChannelHas(RowKind::AnalogOutput, 1); }
 
 void ApplyCalibrationOutputRules() {
   const bool output1 = AnalogOutput1();

@@ -87,6 +87,10 @@ void ApplyOutputKind(int channel);
 void ApplyDacModeSelection(int channel);
 // The rule with the cached DAC mode.
 void ApplyDacMode(int channel);
+// The structure keys taken from new tables, then the output rules (PageHostRules).
+void FollowReplacedTables();
+// After the instrument's output kind of a channel was read: its DAC mode rule.
+void FollowOutputKindRead(int record);
 
 // Command 110: the factory values of every parameter for the cached input types.
 void LoadFactoryDefaults();

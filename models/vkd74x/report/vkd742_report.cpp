@@ -6,7 +6,7 @@
 
 #include "family_report_rows.h"
 
-#include "link/link_state.h"
+#include "structure_rules.h"
 #include "shell/report_labels.h"
 #include "vkd742_records.h"
 
@@ -30,40 +30,31 @@ namespace {
 const wchar_t* const kDisplayModes[] = {L"StAt", L"CYCL", L"botH"};
 const ReportLabels DisplayModes{kDisplayModes};
 
-int32_t Key(int record, int channel) { return KeyParamCache[record + channel * kSecondBlockOffset]; }
-
 }  // namespace
 
-// An input's type: 0...20 sensors (the index taken unsigned), 21...25 signals.
-bool InputSensor(int channel) { return static_cast<uint32_t>(Key(kInputType, channel)) <= 20; }
-bool InputSignal(int channel) { return Key(kInputType, channel) >= 21 && Key(kInputType, channel) <= 25; }
+bool InputSensor(int channel) { return ChannelHas(RowKind::Sensor, channel); }
+bool InputSignal(int channel) { return ChannelHas(RowKind::Signal, channel); }
 bool AnyInputSensor() { return InputSensor(0) || InputSensor(1); }
 bool AnyInputSignal() { return InputSignal(0) || InputSignal(1); }
 
 namespace {
 
-// Output kinds (toU): 0 analog (DAC) output, 1 key output; DAC modes (dAC): 0 registration, 1 regulator.
-bool KeyOutput(int channel) { return Key(kOutputKind, channel) == 1; }
-bool DacOutput(int channel) { return Key(kOutputKind, channel) == 0; }
-bool DacMode(int channel, int mode) { return Key(kDacMode, channel) == mode; }
-bool RegulatorRows(int channel) { return DacOutput(channel) && DacMode(channel, 1); }
-bool RegistrationRows(int channel) { return DacOutput(channel) && DacMode(channel, 0); }
+bool KeyOutput(int channel) { return ChannelHas(RowKind::KeyOutput, channel); }
+bool DacOutput(int channel) { return ChannelHas(RowKind::AnalogOutput, channel); }
+bool RegulatorRows(int channel) { return ChannelHas(RowKind::DacRegulator, channel); }
+bool RegistrationRows(int channel) { return ChannelHas(RowKind::DacRetransmission, channel); }
 
 bool AnyKeyOutput() { return KeyOutput(0) || KeyOutput(1); }
 bool AnyDacOutput() { return DacOutput(0) || DacOutput(1); }
-bool RegulatorRowsPresent() {
-  return AnyDacOutput() && (DacMode(0, 1) || DacMode(1, 1)) && (RegulatorRows(0) || RegulatorRows(1));
-}
-bool RegistrationRowsPresent() {
-  return AnyDacOutput() && (DacMode(0, 0) || DacMode(1, 0)) && (RegistrationRows(0) || RegistrationRows(1));
-}
+bool RegulatorRowsPresent() { return RegulatorRows(0) || RegulatorRows(1); }
+bool RegistrationRowsPresent() { return RegistrationRows(0) || RegistrationRows(1); }
 bool FirstDacOutput() { return DacOutput(0); }
 bool SecondDacOutput() { return DacOutput(1); }
 
 bool BlankForDac(int channel) { return DacOutput(channel); }
 bool BlankForKey(int channel) { return KeyOutput(channel); }
-bool BlankUnlessRegulator(int channel) { return KeyOutput(channel) || (DacOutput(channel) && DacMode(channel, 0)); }
-bool BlankUnlessRegistration(int channel) { return KeyOutput(channel) || (DacOutput(channel) && DacMode(channel, 1)); }
+bool BlankUnlessRegulator(int channel) { return KeyOutput(channel) || RegistrationRows(channel); }
+bool BlankUnlessRegistration(int channel) { return KeyOutput(channel) || RegulatorRows(channel); }
 
 constexpr ReportRowKind G = ReportRowKind::Group;
 constexpr ReportRowKind S = ReportRowKind::Single;

@@ -57,7 +57,8 @@ const TooltipSwap kTooltipSwaps[] = {
 const PageSet Pages{PageTable,
                     kPageCount,
                     kDeviceName,
-                    {AskCodeOfGroupPage, ApplyPageAccessLevel742, ResetInputGroupWriteFlags},
+                    {AskCodeOfGroupPage, ApplyPageAccessLevel742, ResetInputGroupWriteFlags,
+                     FollowReplacedTables, FollowOutputKindRead},
                     kTooltipSwaps,
                     static_cast<int>(std::size(kTooltipSwaps)),
                     kProtection};

@@ -8,21 +8,12 @@
 #include <array>
 #include <cstdint>
 
+#include "io_pages.h"
 #include "shell/bulk_model.h"
+#include "structure_rules.h"
 #include "vkd742_records.h"
 
 namespace vkd742 {
-
-// What decides a row, on the keys of the channel given beside it.
-enum class RowKind : uint8_t {
-  Always,
-  Sensor,             // in.t 0..20
-  Signal,             // in.t 21..25
-  KeyOutput,          // toU 1
-  AnalogOutput,       // toU 0
-  DacRegulator,       // toU 0, dAC 1
-  DacRetransmission,  // toU 0, dAC 0
-};
 
 // Which key a row's value feeds once read all has read it.
 enum class RowFeeds : uint8_t { Nothing, InputType, DacMode };
@@ -192,7 +183,7 @@ constexpr BulkModel FamilyBulkModel(const BulkSequenceRow* rows, int rowCount, i
       .readAllRules = readAllRules,
       .writeAllRules = writeAllRules,
       .writeChangedRules = kNoBulkRules,
-      .resetPageWorkerFlags = BulkNothing,
+      .resetPageWorkerFlags = ResetInputGroupWriteFlags,
       .unbuiltFrames = UnbuiltFrame::NotSent,
   };
 }
