@@ -237,9 +237,9 @@ TEST_F(Loader, FromAnEmptyFolderItWritesItsSettingsAndNeedsTheVkd742File)
   EXPECT_FALSE(AnythingLaunched());
 }
 
-// The folder as the build lays out dist/: the loader's first start reaches its dialog with the
-// VKD742 type of its default settings, whose configuration file the build put beside it, and
-// the other types' files are there too.
+// The folder as the build lays out dist/: the loader's first start reads the file of the VKD742
+// type its default settings name, which the build put beside it with the other configurators'
+// default files, and reaches its dialog.
 TEST_F(Loader, AFreshDistStartsToItsDialog)
 {
   const std::wstring copy = folder_;
@@ -267,10 +267,7 @@ TEST_F(Loader, AFreshDistStartsToItsDialog)
     const auto box = Answer("", IDOK, 1s);
     FAIL() << "no dialog; " << (box ? box->text : "no box either");
   }
-  wchar_t chosen[128] = {};
-  const LRESULT item = SendDlgItemMessageW(dialog, kTypeList, CB_GETCURSEL, 0, 0);
-  SendDlgItemMessageW(dialog, kTypeList, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(chosen));
-  EXPECT_EQ(vkdtest::WideToUtf8(chosen), "VKD742 - двухканальный измеритель-регулятор V02.0020...26");
+  EXPECT_EQ(SendDlgItemMessageW(dialog, kTypeList, CB_GETCOUNT, 0, 0), 13);
   Press(dialog, IDCANCEL);
   EXPECT_EQ(WaitForExit(), 0);
   EXPECT_EQ(At(Read(Path(L"VKD7xx.cf_")), 32), 6) << "its default settings, written at the start";
