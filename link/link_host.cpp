@@ -4,6 +4,7 @@
 
 #include "frame_codec.h"
 #include "link_state.h"
+#include "serial_port.h"
 #include "text_codepage.h"
 
 const wchar_t kControlColourProperty[] = L"VkdStatusColour";
@@ -68,6 +69,8 @@ void LinkHost::StepProgress() {}
 void LinkHost::RecreatePageTooltips() {}
 void LinkHost::ApplyRules(bool) {}
 void LinkHost::ApplyKeyRule(int) {}
+SendForm LinkHost::LineSendForm() { return ConfiguredSendForm(); }
+int LinkHost::ReopenPort(HWND owner) { return ReopenComPort(owner); }
 bool LinkHost::StopRequested() { return false; }
 void LinkHost::TakeBus(DWORD) {}
 void LinkHost::ReleaseBus() {}

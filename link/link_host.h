@@ -10,6 +10,7 @@
 #include <string>
 
 #include "link_model.h"
+#include "request_send.h"
 
 // An error reported for a parameter: the instrument's refusal or a failed check.
 struct DeviceErrorReport {
@@ -72,6 +73,16 @@ class LinkHost {
   virtual void ApplyRules(bool withAccessLevel);
   // A connected start read a key setting into KeyParamCache: the rule that follows it.
   virtual void ApplyKeyRule(int record);
+
+  // --- The line.
+
+  // How the transaction in flight puts its request on the line. The default: the configured
+  // form (ConfiguredSendForm).
+  virtual SendForm LineSendForm();
+  // After a failed attempt: the port opened again as the program sets it up, without a message
+  // for a failed open; 1 reopened. The default reopens from the network settings
+  // (ReopenComPort).
+  virtual int ReopenPort(HWND owner);
 
   // --- Threads and the bus.
 

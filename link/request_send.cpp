@@ -4,16 +4,21 @@
 #include "serial_port.h"
 #include "transaction_state.h"
 
-bool SendRequestText(HANDLE port, const char* text, DWORD length, DWORD* written, DWORD* expected) {
+SendForm ConfiguredSendForm() {
   const bool ql5 = Network().converter == Ql5Converter;
+  if (PortConverterMode == 0) return {false, ql5, static_cast<DWORD>(RtsHoldDelay)};
+  return {true, ql5, 0};
+}
 
-  if (PortConverterMode == 0) {
-    if (ql5)
+bool SendRequestText(HANDLE port, const SendForm& form, const char* text, DWORD length, DWORD* written,
+                     DWORD* expected) {
+  if (!form.returnApart) {
+    if (form.programRts)
       RaiseComRts(port);
     *expected = length;
     const bool ok = WriteComPort(port, text, length, written);
-    if (ql5 && ok && *written == length) {
-      Sleep(static_cast<DWORD>(RtsHoldDelay));
+    if (form.programRts && ok && *written == length) {
+      Sleep(form.rtsHoldMs);
       DropComRts(port);
     }
     return ok;
@@ -23,7 +28,7 @@ bool SendRequestText(HANDLE port, const char* text, DWORD length, DWORD* written
   // may only drop once the last character has left the UART. The closing
   // carriage return goes out on its own after the transmitter emptied;
   // the NT family sends it twice.
-  if (ql5)
+  if (form.programRts)
     RaiseComRts(port);
   *expected = length > 0 ? length - 1 : 0;
   const bool ok = WriteComPort(port, text, *expected, written);
@@ -36,7 +41,11 @@ bool SendRequestText(HANDLE port, const char* text, DWORD length, DWORD* written
     if (WriteComPort(port, &carriageReturn, 1, &sent) && sent == 1)
       WaitComTransmitterEmpty(port);
   }
-  if (ql5)
+  if (form.programRts)
     DropComRts(port);
   return ok;
+}
+
+bool SendRequestText(HANDLE port, const char* text, DWORD length, DWORD* written, DWORD* expected) {
+  return SendRequestText(port, ConfiguredSendForm(), text, length, written, expected);
 }

@@ -99,11 +99,12 @@ bool ReadFromPort(void* port, char* text, size_t count, size_t* got) {
   return ok;
 }
 
-// After every failed attempt the line is purged and, in interactive runs,
-// the port reopened from the current settings.
+// After every failed attempt the line is purged and the port reopened as the
+// host sets it up (the configurators: from the current settings, in
+// interactive runs only).
 void RecoverPort(HWND owner) {
   PurgeComPort(ComPortHandle);
-  ReopenComPort(owner);
+  Host().ReopenPort(owner);
 }
 
 // One attempt: send the request and receive the whole reply into
@@ -118,10 +119,11 @@ int AttemptTransfer(HWND owner, Transfer transfer) {
   DWORD written = 0;
   DWORD expected = 0;
   const DWORD length = Request.RequestTextLength > 0 ? static_cast<DWORD>(Request.RequestTextLength) : 0;
-  const bool writeOk = SendRequestText(ComPortHandle, Request.RequestText, length, &written, &expected);
+  const bool writeOk =
+      SendRequestText(ComPortHandle, Host().LineSendForm(), Request.RequestText, length, &written, &expected);
   if (!writeOk || written != expected) {
     PurgeComPort(ComPortHandle);
-    ReopenComPort(owner);
+    Host().ReopenPort(owner);
     if (!writeOk)
       Sleep(kPauseAfterFailedWrite);
     ShowMnemonicInStatus();

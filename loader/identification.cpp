@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "link/link_model.h"
 #include "link/link_state.h"
 #include "link/text_codepage.h"
 #include "link/transaction_state.h"
@@ -53,8 +54,9 @@ void ShowLoaderError(HWND dialog, const wchar_t* text) {
   MessageBoxW(dialog, text, kLoaderErrorCaption, MB_OK | MB_ICONERROR);
 }
 
+// The firmware flag: the link checks 11-bit reply addresses only while it is set.
 void CompareWithEchoRow(int row, const char* version) {
-  if (row == kEchoCheckRow) FirmwareFlag = VersionEchoesAddress(version) ? 1 : 0;
+  if (row == kEchoCheckRow) EchoAddressEnabled = VersionEchoesAddress(version);
 }
 
 int ClampedAnswerDelay() {
@@ -82,7 +84,7 @@ int IdentifyInstrumentAutomatically(HWND dialog) {
   VersionText = RecordText(kVerRecord);
   Sleep(kPauseAfterReplyMs);
 
-  const IdentifiedRow found = IdentifyRow(name.c_str(), VersionText.c_str());
+  const IdentifiedRow found = IdentifyRow(name.c_str(), VersionText.c_str(), ConfiguratorPresent);
   ModelNameText = name.substr(found.matchAt, kNameTokenLength);
   CompareWithEchoRow(found.row, VersionText.c_str());
   const std::wstring identity = Fill(kIdentityLines, ModelNameText, VersionText);

@@ -112,12 +112,14 @@ IdentifiedRow FirstRowByName(const char* name) {
   return {};
 }
 
-IdentifiedRow IdentifyRow(const char* name, const char* version) {
-  const IdentifiedRow first = FirstRowByName(name);
+IdentifiedRow IdentifyRow(const char* name, const char* version, RowProgramPresent programPresent) {
+  IdentifiedRow first = FirstRowByName(name);
   if (first.row < 0) return first;
-  for (int row = first.row; row < kInstrumentTypeCount; ++row) {
+  first.listed = VersionAccepted(first.row, version);
+  if (first.listed) return first;
+  for (int row = first.row + 1; row < kInstrumentTypeCount; ++row) {
     const long at = FindIgnoringCase(name, InstrumentTypeTable[row].nameToken);
-    if (at >= 0 && VersionAccepted(row, version)) return {row, true, static_cast<size_t>(at)};
+    if (at >= 0 && VersionAccepted(row, version) && programPresent(row)) return {row, true, static_cast<size_t>(at)};
   }
   return first;
 }

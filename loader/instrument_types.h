@@ -32,7 +32,7 @@ bool IsNewerFirmwareRow(int row);
 bool WritesHeaderOnly(int row);
 // The row asks for the kind of outputs when it is started without an instrument.
 bool AsksOutputSubtype(int row);
-// The row whose version comparison sets FirmwareFlag.
+// The row whose version comparison sets the firmware flag (the link's EchoAddressEnabled).
 constexpr int kEchoCheckRow = 6;
 // The row the automatic identification opens the port for.
 constexpr int kIdentificationPortRow = 7;
@@ -44,19 +44,23 @@ constexpr size_t kVersionLength = 8;
 
 // Whether the first 8 characters of `version` are one of the row's accepted versions.
 bool VersionAccepted(int row, const char* version);
-// FirmwareFlag after a comparison with the echo-check row: the versions whose 11-bit replies
+// The firmware flag after a comparison with the echo-check row: the versions whose 11-bit replies
 // echo the address.
 bool VersionEchoesAddress(const char* version);
 
 // The row an instrument's name and version choose. Tokens are searched anywhere in the name,
-// ignoring case (code page 1251 letters of both alphabets); among the rows whose token occurs,
-// the first that lists the version wins, else the first whose token occurs, with `listed`
-// false. `row` is -1 when no token occurs.
+// ignoring case (code page 1251 letters of both alphabets); the first row whose token occurs is
+// the found row, `listed` when it lists the version. A later row whose token occurs and that
+// lists the version is chosen instead only while its configurator is there (`programPresent`):
+// a row whose program the family does not ship would end the run with "not found", where the
+// first row still serves the instrument after the firmware warning. `row` is -1 when no token
+// occurs.
 struct IdentifiedRow {
   int row = -1;
   bool listed = false;
   size_t matchAt = 0;  // where the token begins in the name
 };
-IdentifiedRow IdentifyRow(const char* name, const char* version);
+using RowProgramPresent = bool (*)(int row);
+IdentifiedRow IdentifyRow(const char* name, const char* version, RowProgramPresent programPresent);
 // The first row whose token occurs in the name, or -1 (no version known yet).
 IdentifiedRow FirstRowByName(const char* name);

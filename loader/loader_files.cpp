@@ -82,6 +82,13 @@ std::wstring LoaderFolderPath(const wchar_t* name) {
   return path + name;
 }
 
+bool ConfiguratorPresent(int row) {
+  if (!IsInstrumentTypeRow(row)) return false;
+  const std::wstring program = LoaderFolderPath(Utf8ToWide(InstrumentTypeTable[row].programPath).c_str());
+  const DWORD attributes = GetFileAttributesW(program.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 int ReadLoaderConfigFile(HWND owner, const wchar_t* name) {
   const std::wstring path = NameOrSettingsFile(name);
   const DWORD attributes = GetFileAttributesW(path.c_str());

@@ -28,3 +28,5 @@ bool TakeInstrumentType(HWND owner, int row);
 
 // Full path of a file of the loader's folder (the current directory).
 std::wstring LoaderFolderPath(const wchar_t* name);
+// Whether the configurator of `row` is in its model folder.
+bool ConfiguratorPresent(int row);

@@ -1,29 +1,26 @@
 #include "loader/loader_link.h"
 
 #include <array>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
-#include "link/device_errors.h"
 #include "link/frame_codec.h"
+#include "link/link_host.h"
 #include "link/link_model.h"
 #include "link/link_state.h"
+#include "link/request_send.h"
 #include "link/serial_port.h"
-#include "link/text_codepage.h"
+#include "link/transaction.h"
 #include "link/transaction_state.h"
 #include "link/window_utils.h"
 #include "loader/instrument_types.h"
 #include "loader/loader_state.h"
 
 int RtsManualControl = 0;
-int FirmwareFlag = 0;
 
 namespace {
 
 constexpr uint16_t kNoIndexTag = '!';
 constexpr uint16_t kNextAddressTag = ',';
-constexpr DWORD kFailedWritePauseMs = 18;
 constexpr DWORD kOldFirmwareRtsHoldMs = 20;
 constexpr unsigned kRtsDisabled = 0;
 constexpr unsigned kRtsToggledByDriver = 3;
@@ -42,9 +39,11 @@ const std::array<RecordFacts, kRecordCount> kLoaderRecords = [] {
 // The loader makes no attribute requests: the codes of their errors have no text here.
 const ErrorTextOverride kNoAttributeErrorTexts[] = {{205, nullptr}, {207, nullptr}};
 
+// Its captions begin "VKD640, VKD7xx"; 11-bit reply addresses are checked only while the
+// firmware found echoes them.
 const LinkModel kLoaderLinkModel = [] {
   LinkModel m{};
-  m.name = "VKD7xx";
+  m.name = "VKD640, VKD7xx";
   m.records = kLoaderRecords.data();
   m.noIndexTag = kNoIndexTag;
   m.nextAddressTag = kNextAddressTag;
@@ -52,6 +51,7 @@ const LinkModel kLoaderLinkModel = [] {
   m.maxNetworkAddress = 2047;
   m.errorTextOverrides = kNoAttributeErrorTexts;
   m.errorTextOverrideCount = 2;
+  m.echoCheck = EchoCheck::WhenEchoEnabled;
   m.transaction.beforeValueWrite = SendValueWriteAsBuilt;
   return m;
 }();
@@ -62,6 +62,32 @@ const wchar_t kLinkFailureQuestion[] =
 const wchar_t kLinkFailureCaption[] = L"  Конфигуратор - ошибка связи";
 
 bool StoredConverterIsQl5() { return LoaderHeader.network.converter == Ql5Converter; }
+
+// The loader's three ways of putting a frame on the line, by the transaction and the row the
+// port was opened for: the program drives RTS around a frame whose carriage return goes apart;
+// the whole frame with RTS held after it; the old firmware's whole frame, whose RTS the driver
+// toggles on the NT family (the port was opened so).
+SendForm LoaderSendForm(LoaderTransactionForm form) {
+  const bool ql5 = StoredConverterIsQl5();
+  if (form == LoaderTransactionForm::Check && !IsNewerFirmwareRow(LoaderHeader.instrumentType))
+    return {false, Win9xPlatform != 0 && ql5, kOldFirmwareRtsHoldMs};
+  if (RtsManualControl == 1) return {true, ql5, 0};
+  return {false, ql5, static_cast<DWORD>(RtsHoldDelay)};
+}
+
+// What the link asks of the loader: the send form of the transaction in flight, the port
+// reopened as the row sets it up, and the question after five failed transactions in a row.
+class LoaderLinkHost : public LinkHost {
+ public:
+  LoaderTransactionForm form = LoaderTransactionForm::Identification;
+
+  SendForm LineSendForm() override { return LoaderSendForm(form); }
+  int ReopenPort(HWND owner) override { return ReopenLoaderPort(owner); }
+  void LinkFailed(HWND owner) override {
+    MessageBoxW(owner, kLinkFailureQuestion, kLinkFailureCaption, MB_YESNO | MB_ICONQUESTION | MB_TOPMOST);
+  }
+};
+LoaderLinkHost LoaderHost;
 
 void ShowPortMessage(HWND owner, const std::wstring& text) {
   MessageBoxW(owner, text.c_str(), kPortCaption, MB_OK | MB_ICONWARNING);
@@ -125,132 +151,12 @@ int OpenPort(HWND owner, bool showOpenFailure) {
   return 0;
 }
 
-bool WriteBytes(const void* bytes, DWORD count, DWORD* written) {
-  *written = 0;
-  return ComPortHandle && WriteComPort(ComPortHandle, bytes, count, written);
-}
-
-// 0 sent, 1 write failed, 2 short write.
-int SendResult(bool ok, DWORD written, DWORD count) {
-  if (!ok) {
-    Sleep(kFailedWritePauseMs);
-    return 1;
-  }
-  return written < count ? 2 : 0;
-}
-
-int SendWithProgramRts() {
-  const DWORD length = static_cast<DWORD>(Request.RequestTextLength);
-  const char carriageReturn = '\r';
-  DWORD written = 0;
-  if (StoredConverterIsQl5()) RaiseComRts(ComPortHandle);
-  const DWORD body = length > 0 ? length - 1 : 0;
-  bool ok = WriteBytes(Request.RequestText, body, &written);
-  int result = SendResult(ok, written, body);
-  if (result == 0) {
-    WaitComTransmitterEmpty(ComPortHandle);
-    ok = WriteBytes(&carriageReturn, 1, &written);
-    result = SendResult(ok, written, 1);
-    if (result == 0) WaitComTransmitterEmpty(ComPortHandle);
-    const bool secondReturn = Win9xPlatform == 0 || LoaderHeader.network.baudRate == 2400;
-    if (result == 0 && secondReturn && WriteBytes(&carriageReturn, 1, &written))
-      WaitComTransmitterEmpty(ComPortHandle);
-  }
-  if (StoredConverterIsQl5()) DropComRts(ComPortHandle);
-  return result;
-}
-
-int SendWholeFrame() {
-  const DWORD length = static_cast<DWORD>(Request.RequestTextLength);
-  DWORD written = 0;
-  if (StoredConverterIsQl5()) RaiseComRts(ComPortHandle);
-  const bool ok = WriteBytes(Request.RequestText, length, &written);
-  if (StoredConverterIsQl5()) {
-    Sleep(static_cast<DWORD>(RtsHoldDelay));
-    DropComRts(ComPortHandle);
-  }
-  return SendResult(ok, written, length);
-}
-
-// Old firmware: on the NT family the driver toggles RTS (the port was opened so).
-int SendForOldFirmware() {
-  const DWORD length = static_cast<DWORD>(Request.RequestTextLength);
-  const bool programRts = Win9xPlatform != 0 && StoredConverterIsQl5();
-  DWORD written = 0;
-  if (programRts) RaiseComRts(ComPortHandle);
-  const bool ok = WriteBytes(Request.RequestText, length, &written);
-  if (programRts) {
-    Sleep(kOldFirmwareRtsHoldMs);
-    DropComRts(ComPortHandle);
-  }
-  return SendResult(ok, written, length);
-}
-
-int SendRequest(LoaderTransactionForm form) {
-  if (form == LoaderTransactionForm::Check && !IsNewerFirmwareRow(LoaderHeader.instrumentType))
-    return SendForOldFirmware();
-  return RtsManualControl == 1 ? SendWithProgramRts() : SendWholeFrame();
-}
-
-// 0 when a whole reply was read and decoded into Reply.ReplyBytes, else the failure code 3..7.
-int ReceiveReply() {
-  Reply = ReplyState{};
-  DWORD got = 0;
-  if (!ComPortHandle || !ReadComPort(ComPortHandle, Reply.ReplyText, 5, &got)) return 3;
-  if (got < 5 || Reply.ReplyText[0] != '#') return 4;
-  const int dataLength = DataLengthFromHead(Reply.ReplyText);
-  if (dataLength < 0) return 4;
-  const DWORD rest = static_cast<DWORD>(2 * dataLength + 9);
-  if (5 + rest > kMaxFrameText) return 6;
-  if (!ReadComPort(ComPortHandle, Reply.ReplyText + 5, rest, &got)) return 5;
-  if (got < rest) return 6;
-  Reply.ReplyTextLength = static_cast<int>(5 + rest);
-  const uint16_t decoded = DecodeAsciiFrame(Reply.ReplyText, static_cast<size_t>(Reply.ReplyTextLength), Reply.ReplyBytes);
-  if (decoded != Reply.ReplyTextLength) return 7;
-  Reply.ReplyByteCount = dataLength + 6;
-  return 0;
-}
-
-int RunLoaderTransaction(HWND owner, int record, LoaderTransactionForm form) {
-  int code = 0;
-  for (int attempt = 0; attempt < kTransactionAttempts; ++attempt) {
-    if (ComPortHandle) PurgeComPort(ComPortHandle);
-    code = SendRequest(form);
-    if (code == 0) code = ReceiveReply();
-    if (code == 0) {
-      FailedTransactionCount = 0;
-      return CheckLoaderValueReply(owner);
-    }
-    if (ComPortHandle) PurgeComPort(ComPortHandle);
-    ReopenLoaderPort(owner);
-    Sleep(static_cast<DWORD>(RtsHoldDelay));
-    BuildRequestFrame(nullptr, record, ReadOperation);
-    if (Win9xPlatform != 0 && StoredConverterIsQl5() && ComPortHandle) {
-      Sleep(static_cast<DWORD>(RtsHoldDelay));
-      DropComRts(ComPortHandle);
-    }
-  }
-  if (++FailedTransactionCount >= kFailedTransactionsBeforeQuestion) {
-    MessageBoxW(owner, kLinkFailureQuestion, kLinkFailureCaption, MB_YESNO | MB_ICONQUESTION | MB_TOPMOST);
-    FailedTransactionCount = 0;
-  }
-  return code;
-}
-
-bool ReplyAddressMatches(const uint8_t* reply) {
-  const NetworkSettings& net = LoaderHeader.network;
-  if (net.addressLength == Address8Bit) return reply[0] == static_cast<uint8_t>(net.address);
-  if (net.addressLength == Address11Bit && FirmwareFlag == 1)
-    return reply[0] == static_cast<uint8_t>(net.address / 8) &&
-           (reply[1] & 0xF0) == static_cast<uint8_t>((net.address % 8) * 32);
-  return true;
-}
-
 }  // namespace
 
 void BindLoaderLink() {
   SetActiveLinkModel(&kLoaderLinkModel);
   ActiveNetworkSettings = &LoaderHeader.network;
+  BindLinkHost(LoaderHost);
 }
 
 int OpenLoaderPort(HWND owner) { return OpenPort(owner, true); }
@@ -263,56 +169,9 @@ void CloseLoaderPort() {
 }
 
 int ReadLoaderRecord(HWND owner, int record, LoaderTransactionForm form) {
-  Request.CurrentParamIndex = record;
-  Request.NameParamIndex = record;
-  Request.RequestFormat = static_cast<uint8_t>(ParamInfoTable[record].format);
-  Request.ValueControl = nullptr;
-  Request.OperationKind = ReadOperation;
-  Request.ChannelTag = kNoIndexTag;
-  if (BuildRequestFrame(nullptr, record, ReadOperation) != FrameBuilt)
-    ShowAsciiMessage(owner, L"Failed to form parcel to send.  ");
-  return RunLoaderTransaction(owner, record, form);
-}
-
-int CheckLoaderValueReply(HWND owner) {
-  const uint8_t* reply = Reply.ReplyBytes;
-  const int dataLength = Reply.ReplyByteCount - 6;
-  const uint8_t* data = reply + kFrameHeadBytes;
-  const uint16_t crc = FrameCrc(reply, static_cast<size_t>(kFrameHeadBytes + dataLength));
-  const uint16_t sentCrc = static_cast<uint16_t>(data[dataLength] << 8 | data[dataLength + 1]);
-  if (dataLength < 0 || crc != sentCrc) {
-    ReportLoaderDeviceError(owner, 206);
-    return 206;
-  }
-  if (!ReplyAddressMatches(reply)) {
-    ReportLoaderDeviceError(owner, 202);
-    return 202;
-  }
-  const uint16_t replyHash = static_cast<uint16_t>(reply[2] << 8 | reply[3]);
-  const uint16_t requestHash = static_cast<uint16_t>(Request.Frame[3] << 8 | Request.Frame[4]);
-  const bool echoesRequest = dataLength >= 3 && (data[1] << 8 | data[2]) == requestHash &&
-                             data[1] != reply[2] && data[2] != reply[3];
-  if (echoesRequest || replyHash == kErrorReplyHash) {
-    const int code = dataLength > 0 ? data[0] : 0;
-    ReportLoaderDeviceError(owner, code);
-    return code;
-  }
-
-  char text[9] = {};
-  if (Request.RequestFormat == ValueFormat::Byte && dataLength > 0) {
-    std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(data[dataLength - 1]));
-  } else if (Request.RequestFormat == ValueFormat::ReversedText8) {
-    const int count = dataLength < 8 ? dataLength : 8;
-    for (int i = 0; i < count; ++i) text[i] = static_cast<char>(data[count - 1 - i]);
-  }
-  char* value = WorkTable[Request.CurrentParamIndex].value;
-  std::memcpy(value, text, sizeof text);
-  return 0;
-}
-
-void ReportLoaderDeviceError(HWND owner, int code) {
-  if (code == 0) return;
-  std::wstring text = DeviceErrorMessage(code);
-  text += L"  Параметр - " + Cp1251ToWide(ParamMnemonic(Request.CurrentParamIndex)) + L" ";
-  MessageBoxW(owner, text.c_str(), L"VKD640, VKD7xx  Ошибка", MB_OK | MB_ICONWARNING);
+  LoaderHost.form = form;
+  const ValueTransfer transfer =
+      TransferValue(owner, ValueRequest{record, kNoIndexTag, ReadOperation, nullptr}, UnbuiltFrame::SentAnyway);
+  if (transfer.frame != FrameBuilt) ShowAsciiMessage(owner, L"Failed to form parcel to send.  ");
+  return transfer.result;
 }

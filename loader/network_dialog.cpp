@@ -70,10 +70,12 @@ void AddItems(HWND list, std::initializer_list<const wchar_t*> texts) {
   }
 }
 
-int SelectedData(HWND dialog, int id) {
+// The item data of the list's selection; `kept` when nothing is selected (a rate the row does
+// not offer, a port outside the list), so that such a setting is not replaced by 0.
+int SelectedData(HWND dialog, int id, int kept) {
   HWND list = GetDlgItem(dialog, id);
   const LRESULT item = SendMessageW(list, CB_GETCURSEL, 0, 0);
-  return item == CB_ERR ? 0 : static_cast<int>(SendMessageW(list, CB_GETITEMDATA, static_cast<WPARAM>(item), 0));
+  return item == CB_ERR ? kept : static_cast<int>(SendMessageW(list, CB_GETITEMDATA, static_cast<WPARAM>(item), 0));
 }
 
 void SetAddressRange(HWND dialog, int addressLength) {
@@ -140,7 +142,7 @@ void InitNetworkDialog(HWND dialog) {
 }
 
 void OnAddressLengthChosen(HWND dialog) {
-  const int length = SelectedData(dialog, IDC_ADDRESS_LENGTH_LIST);
+  const int length = SelectedData(dialog, IDC_ADDRESS_LENGTH_LIST, Edit.header.network.addressLength);
   SetAddressRange(dialog, length);
   if (length != Address8Bit) return;
   const std::wstring refusal = AddressRefusal(AddressFieldValue(dialog), Address8Bit);
@@ -173,10 +175,10 @@ void CannotSave(HWND dialog, const ConfigHeader& before) {
 
 void Apply(HWND dialog) {
   NetworkSettings& net = Edit.header.network;
-  net.port = SelectedData(dialog, IDC_PORT_LIST);
-  net.baudRate = SelectedData(dialog, IDC_BAUD_LIST);
-  net.converter = SelectedData(dialog, IDC_CONVERTER_LIST);
-  net.addressLength = SelectedData(dialog, IDC_ADDRESS_LENGTH_LIST);
+  net.port = SelectedData(dialog, IDC_PORT_LIST, net.port);
+  net.baudRate = SelectedData(dialog, IDC_BAUD_LIST, net.baudRate);
+  net.converter = SelectedData(dialog, IDC_CONVERTER_LIST, net.converter);
+  net.addressLength = SelectedData(dialog, IDC_ADDRESS_LENGTH_LIST, net.addressLength);
   net.address = AddressFieldValue(dialog);
   if (!CheckAddresses(dialog)) return;
 

@@ -82,15 +82,18 @@ vkd_build_win() {
   cmake --build "$VKD_WIN_BUILD" -j "$VKD_JOBS"
 }
 
-# Installs the programs over dist/: the files a user made there (configurations, the loader's
-# settings) stay.
+# Installs the programs over dist/ (or the folder given), laid out as a user unpacks it: the
+# loader and each configurator's default configuration file at the root (the loader's default
+# settings name the VKD742 type and need its file), each configurator in its model folder. The
+# files a user made there (configurations, the loader's settings) stay. Needs both builds.
 vkd_layout_dist() {
-  cmake --install "$VKD_WIN_BUILD" --prefix "$VKD_REPO/dist" >/dev/null
-  vkd_write_access_codes "$VKD_REPO/dist/VKD752v020025/codes.ini"
-  local folder
-  for folder in VKD640v020021 VKD750v020022; do vkd_write_vkd640_group_codes "$VKD_REPO/dist/$folder/codes.ini"; done
+  local dist=${1:-$VKD_REPO/dist} folder
+  cmake --install "$VKD_WIN_BUILD" --prefix "$dist" >/dev/null
+  "$VKD_NATIVE_BUILD/vkd-default-configs" "$dist"
+  vkd_write_access_codes "$dist/VKD752v020025/codes.ini"
+  for folder in VKD640v020021 VKD750v020022; do vkd_write_vkd640_group_codes "$dist/$folder/codes.ini"; done
   for folder in VKD742v020020 VKD741v020024 VKD740v020022; do
-    vkd_write_vkd74x_group_codes "$VKD_REPO/dist/$folder/codes.ini"
+    vkd_write_vkd74x_group_codes "$dist/$folder/codes.ini"
   done
 }
 

@@ -47,11 +47,11 @@ for _ in $(seq 1 50); do
   [ -S "$(readlink "/proc/$run_server/cwd" 2>/dev/null)/socket" ] && break
   sleep 0.1
 done
-# A fresh folder has no VKD752 configuration yet: the configurator, started once with "0",
-# writes its default file (COM1, 115 200 baud, address 0, as the simulator) and records it as
-# the last used type in the loader's settings, as after a user's first session.
-if [ ! -e VKD752v020025.cfg ]; then
-  vkd_log "writing the VKD752's default configuration into dist/"
+# A fresh folder has no loader settings yet (whose default names the VKD742): the VKD752
+# configurator, started once with "0", records its type and its default configuration (COM1,
+# 115 200 baud, address 0, as the simulator) as the last used, as after a user's first session.
+if [ ! -e VKD7xx.cf_ ]; then
+  vkd_log "making the VKD752 the last used type in dist/"
   wine ./VKD752v020025/VKD7xx.exe 0
 fi
 wine ./VKD7xx.exe

@@ -11,6 +11,7 @@ if(NOT TARGET vkdimages)
     ${VKDSHELL_DIR}/config_bytes.cpp
     ${VKDSHELL_DIR}/config_header.cpp
     ${VKDSHELL_DIR}/config_image.cpp
+    ${VKDSHELL_DIR}/default_config_image.cpp
     ${VKD_SOURCE_ROOT}/plotwin/chart_data_block.cpp
   )
   target_include_directories(vkdimages PUBLIC ${VKD_SOURCE_ROOT})

@@ -8,6 +8,7 @@
 
 #include "shell/command_line.h"
 #include "link/window_utils.h"
+#include "shell/default_config_image.h"
 #include "shell/page_host.h"
 #include "shell/whole_file_write.h"
 
@@ -136,11 +137,6 @@ HANDLE OpenKeepingAttributes(const std::wstring& path, DWORD disposition) {
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(path.c_str(), attributes);
   return file;
-}
-
-void PutLittleEndian32(char* at, int32_t value) {
-  const uint32_t bits = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
 }
 
 }  // namespace
@@ -307,36 +303,7 @@ HANDLE ChooseConfigFileToSave(HWND owner) {
   return OpenConfigHandle;
 }
 
-ConfigFileImage BuildDefaultConfigImage() {
-  const ConfigModel& model = ConfigModelInUse();
-  ConfigHeader header;  // member defaults are the default file's header values
-  header.signature = model.signature;
-
-  ParamTable records{};
-  for (ParamRecord& record : records) {
-    CopyRecordText(record.owner, "1");
-    CopyRecordText(record.edit, "1");
-  }
-  for (int record : model.factoryAttributeRecords) {
-    for (int r : {record, record + kSecondBlockOffset}) {
-      CopyRecordText(records[r].owner, "0");
-      CopyRecordText(records[r].edit, "0");
-    }
-  }
-  for (int i = 0; i < model.defaultValueCount; ++i) {
-    const DefaultRecordText& text = model.defaultValues[i];
-    CopyRecordText(records[text.record].value, text.value);
-    if (text.record + kSecondBlockOffset < kRecordCount)
-      CopyRecordText(records[text.record + kSecondBlockOffset].value, text.value);
-  }
-  if (model.firstGraphPoint > 0)
-    for (int r = model.firstGraphPoint; r <= model.lastGraphPoint; ++r) CopyRecordText(records[r].value, "0.0");
-
-  // Record 0 carries the registration settings as words inside its value text.
-  PutLittleEndian32(records[0].value + 4, 32000);  // RegistrationCount
-  PutLittleEndian32(records[0].value + 8, 1);      // RegistrationInterval
-  return SerializeConfigFile(header, records);
-}
+ConfigFileImage BuildDefaultConfigImage() { return DefaultConfigImage(ConfigModelInUse()); }
 
 DWORD ExtractDefaultConfig(const wchar_t* name) {
   const std::wstring path = ResolveName(name);

@@ -72,9 +72,8 @@ void CommitConfigChanges(HWND owner);
 HANDLE ChooseConfigFileToOpen(HWND owner);
 HANDLE ChooseConfigFileToSave(HWND owner);
 
-// The embedded default configuration of the active model: header defaults with the model's
-// signature, the records' default value, owner and edit texts, RegistrationCount 32000 and
-// RegistrationInterval 1 in record 0.
+// The embedded default configuration of the active model (DefaultConfigImage, which the build
+// also lays out beside the loader).
 ConfigFileImage BuildDefaultConfigImage();
 // Writes the default configuration into `name` only when no such file exists. 0 on success,
 // otherwise the Windows error (ERROR_FILE_EXISTS when the file is there already).

@@ -148,9 +148,9 @@ TEST_F(LoaderFiles, AFailedWriteLeavesTheOldFileWhole)
   EXPECT_TRUE(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY);
 }
 
-HWND FindNetworkDialog() {
+HWND FindNetworkDialog(const wchar_t* caption = L"  VKD752 - Сетевые параметры программы") {
   for (int i = 0; i < 200; ++i) {
-    if (HWND dialog = FindWindowW(L"#32770", L"  VKD752 - Сетевые параметры программы")) return dialog;
+    if (HWND dialog = FindWindowW(L"#32770", caption)) return dialog;
     Sleep(25);
   }
   return nullptr;
@@ -227,6 +227,56 @@ TEST_F(LoaderFiles, NetworkSettingsReachTheHeaderOnlyOnApply)
   const auto boxes2 = watcher.Boxes();
   ASSERT_EQ(boxes2.size(), 2u);
   EXPECT_EQ(boxes2[1].text, "  Порт COM" + std::to_string(absentPort) + " не обнаружен.  ");
+}
+
+// A setting the dialog's list does not offer is shown with nothing selected; "Применить" keeps
+// the header's value in the header and in both files instead of writing 0.
+TEST_F(LoaderFiles, ApplyKeepsASettingItsListDoesNotOffer)
+{
+  ASSERT_TRUE(LoadRichEditFromSystemFolder());
+  const struct {
+    const char* what;
+    int row;
+    const wchar_t* caption;
+    const wchar_t* typeFile;
+    int port;
+    int baudRate;
+  } cases[] = {
+      {"14400 on a V01.0013 row", 0, L"  VKD740 - Сетевые параметры программы", L"VKD740v010013.cfg", 33, 14400},
+      {"28800 on a V01.0013 row", 2, L"  VKD741 - Сетевые параметры программы", L"VKD741v010013.cfg", 33, 28800},
+      {"port outside COM1...COM32", 12, L"  VKD752 - Сетевые параметры программы", L"VKD752v020025.cfg", 40, 9600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vkdtest::MessageBoxWatcher watcher;
+    LoaderHeader.instrumentType = c.row;
+    TypeFileInMemory = c.row;
+    LoaderHeader.network.port = c.port;  // not in the list, or missing: the dialog stays after applying
+    LoaderHeader.network.baudRate = c.baudRate;
+    LoaderHeader.network.address = 3;
+    LoaderHeader.pendingAddress = 0;
+    std::thread user([&] {
+      HWND dialog = FindNetworkDialog(c.caption);
+      if (!dialog) return;
+      SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+      SendMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    });
+    RunLoaderNetworkDialog(nullptr);
+    user.join();
+    EXPECT_EQ(LoaderHeader.network.port, c.port);
+    EXPECT_EQ(LoaderHeader.network.baudRate, c.baudRate);
+    for (const wchar_t* file : {L"VKD7xx.cf_", c.typeFile}) {
+      const auto bytes = vkdtest::ReadFileBytes(Path(file));
+      ASSERT_EQ(bytes.size(), kFileSize) << "written on Применить";
+      EXPECT_EQ(At(bytes, 0), c.port);
+      EXPECT_EQ(At(bytes, 4), c.baudRate);
+      EXPECT_EQ(At(bytes, 28), 3);
+      DeleteFileW(Path(file).c_str());
+    }
+    const auto boxes = watcher.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "  Порт COM" + std::to_string(c.port) + " не обнаружен.  ");
+  }
 }
 
 }  // namespace

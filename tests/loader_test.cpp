@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -236,6 +237,42 @@ TEST_F(Loader, FromAnEmptyFolderItWritesItsSettingsAndNeedsTheVkd742File)
   EXPECT_FALSE(AnythingLaunched());
 }
 
+// The folder as the build lays out dist/: the loader's first start reads the file of the VKD742
+// type its default settings name, which the build put beside it with the other configurators'
+// default files, and reaches its dialog.
+TEST_F(Loader, AFreshDistStartsToItsDialog)
+{
+  const std::wstring copy = folder_;
+  folder_ = vkdtest::WinePathFromUnix(FRESH_DIST);
+  struct Restore {
+    std::wstring& folder;
+    std::wstring kept;
+    ~Restore() { folder = kept; }
+  } restore{folder_, copy};
+  ASSERT_FALSE(vkdtest::FileExists(Path(L"VKD7xx.cf_"))) << "laid out afresh";
+  const struct {
+    const wchar_t* file;
+    int32_t signature;
+  } files[] = {{L"VKD752v020025.cfg", 752020024}, {L"VKD742v020020.cfg", 742020020}, {L"VKD741v020024.cfg", 741020024},
+               {L"VKD740v020022.cfg", 740020020}, {L"VKD640v020021.cfg", 640020021}, {L"VKD750v020022.cfg", 750020022}};
+  for (const auto& f : files) {
+    const auto bytes = Read(Path(f.file));
+    ASSERT_EQ(bytes.size(), kFileSize) << vkdtest::WideToUtf8(f.file);
+    EXPECT_EQ(At(bytes, 80), f.signature) << vkdtest::WideToUtf8(f.file);
+  }
+
+  Start();
+  HWND dialog = WaitForDialog();
+  if (!dialog) {
+    const auto box = Answer("", IDOK, 1s);
+    FAIL() << "no dialog; " << (box ? box->text : "no box either");
+  }
+  EXPECT_EQ(SendDlgItemMessageW(dialog, kTypeList, CB_GETCOUNT, 0, 0), 13);
+  Press(dialog, IDCANCEL);
+  EXPECT_EQ(WaitForExit(), 0);
+  EXPECT_EQ(At(Read(Path(L"VKD7xx.cf_")), 32), 6) << "its default settings, written at the start";
+}
+
 TEST_F(Loader, TheDialogListsTheTypesAndCancelStartsNothing)
 {
   Prepare(12, {12});
@@ -382,6 +419,64 @@ TEST_F(Loader, AnotherInstrumentOrNoneKeepsTheDialogOpen)
   EXPECT_FALSE(AnythingLaunched());
 }
 
+// The check's reads go through the family's transaction: what the line spoils is tried again
+// (a reply to another request among it, which is never taken for the value); what the reply
+// says or fails is reported once, naming the parameter, and counts as no reply.
+TEST_F(Loader, TheLinkRetriesWhatTheLineSpoilsAndReportsTheRest)
+{
+  const struct {
+    const char* fault;
+    const char* report;  // the box, or null: the check goes on
+    int devRequests;
+  } cases[] = {
+      {"garble 1", nullptr, 2},
+      {"short 1 8", nullptr, 2},
+      {"hash 1", nullptr, 2},
+      {"crc 1", "CRC Ошибка контрольной суммы.   Параметр - dev  ", 1},
+      {"addr 1", "Addr Ошибка адреса в ответе от прибора.   Параметр - dev  ", 1},
+      {"error 2 * 1", "PDOT Задано положение точки, превышающее 3.   Параметр - dev  ", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    Prepare(12, {12});
+    Start();
+    HWND dialog = WaitForDialog();
+    ASSERT_TRUE(dialog);
+    sim_->Clear();
+    sim_->Fault(c.fault);
+    Press(dialog, kConnectButton);
+    if (c.report) {
+      auto report = Answer("VKD640, VKD7xx  Ошибка", IDOK);
+      ASSERT_TRUE(report);
+      EXPECT_EQ(report->caption, "VKD640, VKD7xx  Ошибка");
+      EXPECT_EQ(report->text, c.report);
+      auto question = Answer(kErrorCaption, IDNO);
+      ASSERT_TRUE(question);
+      EXPECT_EQ(question->text, "Прибор не обнаружен. Настроить сетевые параметры?  ");
+      Press(dialog, IDCANCEL);
+    } else {
+      auto identity = Answer(kInstrumentCaption, IDOK);
+      ASSERT_TRUE(identity);
+      EXPECT_EQ(identity->text, "Идентификатор прибора\tВКД752\t\t\nВерсия программы\t\tV02.0025\t\t\n\n");
+    }
+    EXPECT_EQ(WaitForExit(), 0);
+    EndLoader();
+    std::vector<std::string> requests;
+    for (const auto& frame : sim_->Frames())
+      if (frame.dir == "rx") requests.push_back(frame.text);
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), requests.front()), c.devRequests);
+    if (!c.report) {
+      EXPECT_EQ(Launched(12).at(0), "1");
+      EXPECT_EQ(RecordValue(Read(TypeFile(12)), kDev), "T12") << "a PID regulator's records stay";
+      DeleteFileW(LaunchRecord(12).c_str());
+    } else {
+      EXPECT_FALSE(AnythingLaunched());
+    }
+    sim_->Fault("clear");
+  }
+}
+
 TEST_F(Loader, AutomaticIdentificationFindsEachFamily)
 {
   struct Case {
@@ -391,14 +486,19 @@ TEST_F(Loader, AutomaticIdentificationFindsEachFamily)
     int row;
     const char* shownName;
     bool listed;
+    bool withRow11Program;
   } cases[] = {
-      {"VKD742 V02: whole file with its replies", "  " CYR "742", "V02.0025", 6, "ВКД742", true},
-      {"VKD742 V01", "VKD742  ", "V01.0018", 5, "VKD742", true},
-      {"VKD752, unsupported version", "  " CYR "752", "V02.0023", 12, "ВКД752", false},
-      {"VKD640 V03 chooses row 11", "  " CYR "640", "V03.0022", 11, "ВКД640", true},
+      {"VKD742 V02: whole file with its replies", "  " CYR "742", "V02.0025", 6, "ВКД742", true, true},
+      {"VKD742 V01", "VKD742  ", "V01.0018", 5, "VKD742", true, true},
+      {"VKD752, unsupported version", "  " CYR "752", "V02.0023", 12, "ВКД752", false, true},
+      {"VKD640 V03 chooses row 11", "  " CYR "640", "V03.0022", 11, "ВКД640", true, true},
+      // A folder without row 11's configurator: the V02 row serves it after the warning.
+      {"VKD640 V03 without row 11's program", "  " CYR "640", "V03.0023", 7, "ВКД640", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const std::wstring row11Program = Path(Wide(kModelFolders[11]) + L"\\VKD7xx.exe");
+    if (!c.withRow11Program) ASSERT_TRUE(DeleteFileW(row11Program.c_str()));
     Prepare(12, {12, c.row});
     AutomaticModeChosenLastTime();
     sim_->Set("dev", c.dev);
@@ -430,6 +530,7 @@ TEST_F(Loader, AutomaticIdentificationFindsEachFamily)
       EXPECT_EQ(RecordValue(type, kDev), CYR "742") << "the instrument's name from its third character";
       EXPECT_EQ(RecordValue(type, kVer), "V02.0025");
     }
+    EXPECT_FALSE(vkdtest::FileExists(LaunchRecord(11)) && c.row != 11);
     DeleteFileW(LaunchRecord(c.row).c_str());
   }
 }

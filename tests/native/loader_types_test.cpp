@@ -12,6 +12,11 @@ namespace {
 
 #define CYR "\xC2\xCA\xC4"  // the family prefix in Cyrillic letters, code page 1251
 
+// Which configurators the loader's folder holds.
+bool EveryProgram(int) { return true; }
+bool AllButRow11(int row) { return row != 11; }
+bool NoProgram(int) { return false; }
+
 TEST(LoaderTypes, RowsCarryTheirFilesAndPrograms)
 {
     struct Row {
@@ -72,17 +77,42 @@ TEST(LoaderTypes, NameAndVersionChooseTheRow)
         {"VKD640 V03", "  " CYR "640", "V03.0023", 11, true},
         {"VKD640 of neither list", "  " CYR "640", "V04.0001", 7, false},
         {"version compared over 8 characters", "  " CYR "640", "V03.0022xx", 11, true},
+        {"VKD750 V02.0022 stays on its own row", "  " CYR "750", "V02.0022", 8, true},
         {"no token", "  TRM999", "V02.0025", -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const IdentifiedRow found = IdentifyRow(c.name, c.version);
+        const IdentifiedRow found = IdentifyRow(c.name, c.version, EveryProgram);
         EXPECT_EQ(found.row, c.row);
         if (c.row >= 0) {
             EXPECT_EQ(found.listed, c.listed);
         }
     }
-    EXPECT_EQ(IdentifyRow("xxVKD740", "V01.0018").matchAt, 2u);
+    EXPECT_EQ(IdentifyRow("xxVKD740", "V01.0018", EveryProgram).matchAt, 2u);
+}
+
+// A later row that lists the version is taken only while its configurator is there; otherwise
+// the first row whose token occurs, with the firmware warning.
+TEST(LoaderTypes, ALaterRowIsChosenOnlyWithItsProgram)
+{
+    const struct {
+        const char* what;
+        RowProgramPresent present;
+        const char* version;
+        int row;
+        bool listed;
+    } cases[] = {
+        {"V03 with row 11's program", EveryProgram, "V03.0022", 11, true},
+        {"V03 without it", AllButRow11, "V03.0022", 7, false},
+        {"V02 needs no later row", NoProgram, "V02.0021", 7, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const IdentifiedRow found = IdentifyRow("  " CYR "640", c.version, c.present);
+        EXPECT_EQ(found.row, c.row);
+        EXPECT_EQ(found.listed, c.listed);
+        EXPECT_EQ(found.matchAt, 2u);
+    }
 }
 
 TEST(LoaderTypes, EchoedAddressesFromV020021To26)
@@ -114,7 +144,7 @@ TEST(LoaderTypes, SimulatedInstrumentsAreFoundAsTheirRows)
             if (std::strncmp(model->params[i].mnemonic, "dev", 3) == 0) dev = model->params[i].defaultValue;
             if (std::strncmp(model->params[i].mnemonic, "ver ", 4) == 0) ver = model->params[i].defaultValue;
         }
-        const IdentifiedRow found = IdentifyRow(dev.c_str(), ver.c_str());
+        const IdentifiedRow found = IdentifyRow(dev.c_str(), ver.c_str(), EveryProgram);
         EXPECT_EQ(found.row, m.row);
         EXPECT_TRUE(found.listed);
     }
