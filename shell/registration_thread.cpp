@@ -17,6 +17,7 @@
 #include "shell/registration_history.h"
 #include "shell/registration_ids.h"
 #include "shell/registration_internal.h"
+#include "shell/transfer_error_log.h"
 #include "shell/worker_slot.h"
 
 namespace {
@@ -96,6 +97,7 @@ bool RecordChannel(const RegistrationChannel& channel, bool keepHistory) {
     wchar_t text[96];
     swprintf(text, 96, L"ошибка при формировании параметра %hs %hs\n", ParamMnemonic(channel.record),
              channel.frameErrorNumber);
+    TransferErrorLog.AppendWide(text);
     Box(nullptr, text, Caption(L" Регистрация"));
     failed = true;
   }

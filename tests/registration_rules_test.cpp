@@ -88,6 +88,43 @@ TEST(RegistrationHistory, AListWithoutTheChannelColumnShowsTheValueFourth) {
   DestroyWindow(list);
 }
 
+// The VKD640's list grows to one row past its bound, then takes each new row at the next
+// position from its top, its bottom row making room.
+TEST(RegistrationHistory, AWrappingListTakesItsRowsFromTheTopOncePastItsBound) {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&controls);
+  HWND list = CreateWindowW(WC_LISTVIEWW, L"", LVS_REPORT, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(list, nullptr);
+  for (int c = 0; c < 4; ++c) {
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = 50;
+    SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
+  }
+  const struct {
+    const char* date;
+    std::vector<std::wstring> rows;  // the list afterwards, top down
+  } steps[] = {
+      {"1.1.2026", {L"1.1.2026"}},
+      {"2.1.2026", {L"1.1.2026", L"2.1.2026"}},
+      {"3.1.2026", {L"1.1.2026", L"2.1.2026", L"3.1.2026"}},
+      {"4.1.2026", {L"1.1.2026", L"2.1.2026", L"3.1.2026", L"4.1.2026"}},
+      {"5.1.2026", {L"5.1.2026", L"1.1.2026", L"2.1.2026", L"3.1.2026"}},
+      {"6.1.2026", {L"5.1.2026", L"6.1.2026", L"1.1.2026", L"2.1.2026"}},
+      {"7.1.2026", {L"5.1.2026", L"6.1.2026", L"7.1.2026", L"1.1.2026"}},
+  };
+  HistoryWrap wrap;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.date);
+    WrapHistoryRow(list, SampleWithDate(step.date, "12.5"), wrap, 3, false);
+    std::vector<std::wstring> rows;
+    for (int row = 0; row < SendMessageW(list, LVM_GETITEMCOUNT, 0, 0); ++row) rows.push_back(Cell(list, row, 0));
+    EXPECT_EQ(rows, step.rows);
+  }
+  EXPECT_EQ(Cell(list, 0, 3), L"12.5");
+  DestroyWindow(list);
+}
+
 TEST(RegistrationFiles, ASplitRecordingNumbersItsFilesAfterTheFirst) {
   EXPECT_EQ(SplitRegistrationFile(L"VKD752.xls", 1), L"VKD752_1.xls");
   EXPECT_EQ(SplitRegistrationFile(L"VKD752.xls", 2), L"VKD752_2.xls");
