@@ -370,6 +370,7 @@ TEST_F(Vkd752Autotune, ButtonsComeBackOnlyOnceTheStartIsAnswered) {
   ResetInstrument();
   sim_.Command("autotune 60000 ok");
   sim_.Fault("delay 250");  // every reply late: the start's write stays on the line a while
+  sim_.Clear();
   StartProgram(loader_.Program(), kRunLine);
   ASSERT_NO_FATAL_FAILURE(StartTheTuning());
   ASSERT_TRUE(WaitFor([&] {
