@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "family_names.h"
 #include "frame_codec.h"
 #include "link_model.h"
 #include "link_state.h"
@@ -44,7 +45,7 @@ constexpr wchar_t kFrameFailureText[] = L"Failed to form parcel to send.  ";
 constexpr char kIdentityLines[] = "Идентификатор прибора\t%s\t\t\nВерсия программы\t\t%s\t\t\n\n";
 constexpr char kUnsupportedVersionText[] =
     "ВНИМАНИЕ! Данная версия не поддерживается Конфигуратором.\n"
-    "Обновите Конфигуратор с сайта производителя, так как работа с прибором может быть некорректной.\n"
+    "Обновите Конфигуратор на сайте www.tervik.ru, возможна некорректная работа с прибором.\n"
     "Продолжить работу с прибором?\n";
 constexpr char kWrongDeviceText[] = "Подключенный прибор не соответствует выбранному типу.  ";
 
@@ -108,8 +109,7 @@ bool ReadDeviceName(HWND owner) {
 }
 
 bool DeviceNameMatchesModel() {
-  const char* model = IdentificationData().modelName;
-  return std::strncmp(DeviceNameText.c_str(), model, std::strlen(model)) == 0;
+  return InstrumentNameMatches(DeviceNameText.c_str(), IdentificationData().modelName);
 }
 
 bool ReadVersion(HWND owner) {

@@ -4,8 +4,7 @@ int ErrorNumber(int result) {
   if (IsInstrumentCode(result)) return result;
   switch (result) {
     case RefusedFraction: return kNonIntegerErrorNumber;
-    case RefusedOutOfRange:
-    case ReplyValueTooLong: return kRangeErrorNumber;
+    case RefusedOutOfRange: return kRangeErrorNumber;
     case ReplyAddressError: return kAddressErrorNumber;
     case ReplyCrcError: return kCrcErrorNumber;
     case ReplyAttributeHashError: return kAttributeHashErrorNumber;

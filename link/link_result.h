@@ -31,7 +31,6 @@ enum LinkResult : int {
   ReplyCrcError,
   ReplyAttributeHashError,
   ReplyAttributeSizeError,
-  ReplyValueTooLong,  // a value whose text does not fit the parameter's value text
 };
 constexpr int ReplyAccepted = LinkAccepted;
 constexpr int kInstrumentCodeEnd = 0x100;
@@ -47,8 +46,8 @@ constexpr int kNonIntegerErrorNumber = 204;
 constexpr int kAttributeHashErrorNumber = 205;
 constexpr int kCrcErrorNumber = 206;
 constexpr int kAttributeSizeErrorNumber = 207;
-// A value outside the range check, and a reply whose value text does not fit the table, are
-// reported with the instrument's text for its own range error (code 6).
+// A value outside the range check is reported with the instrument's text for its own range
+// error (code 6).
 constexpr int kRangeErrorNumber = 6;
 
 // Number of the error the result reports (texts, the hint's ParamStatusTable, the error log):

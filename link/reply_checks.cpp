@@ -109,14 +109,6 @@ int CheckValueReply(HWND owner) {
     if (value.sentinelColoursRecord) info.valueColour = ErrorColour;
     PaintValueControl(ErrorColour);
   }
-  if (value.tooLong) {
-    ClearReply();
-    info.valueColour = ErrorColour;
-    PaintValueControl(ErrorColour);
-    RestoreList(record);
-    ReportDeviceError(owner, ErrorNumber(ReplyValueTooLong));
-    return ReplyValueTooLong;
-  }
   ClearReply();
   if (value.decoded || TextOfReplyWithoutValue()) ShowValue(record, Values.ValueTextBuffer);
   return ReplyAccepted;

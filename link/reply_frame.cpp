@@ -105,8 +105,7 @@ ReplyValue DecodeReplyValue() {
       value.sentinel = true;
     }
   }
-  value.tooLong = !value.sentinel && std::strlen(text) > kStoredValueChars;
-  if (!value.tooLong) UpdateKeyParamFromReply(record, text);
+  UpdateKeyParamFromReply(record, text);
   return value;
 }
 

@@ -46,9 +46,6 @@ struct ReplyValue {
   bool decoded;                // the request's format makes a text
   bool sentinel;               // a measured-value sentinel replaced the number
   bool sentinelColoursRecord;  // ... and the record's colour turns ErrorColour
-  // A number longer than the work table keeps: cut, it would be another number, so the reply
-  // is refused (and the key cache keeps what it had).
-  bool tooLong;
 };
 // Text of the accepted value reply in Reply.ReplyBytes for the request in flight, into
 // Values.ValueTextBuffer (a sentinel in single-byte text); refreshes the key-parameter cache.

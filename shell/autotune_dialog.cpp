@@ -60,6 +60,7 @@ enum : UINT {
   AtShow = WM_APP + 1,  // wParam: field id | shown-as flags; lParam: record
   AtButtons,            // wParam: ButtonsOn, ButtonsOff or ButtonsOffStarting
   AtPassDone,           // wParam: the pass; lParam: 1 when the pass did what it set out to do
+  AtStatusText,         // lParam: the status text
 };
 constexpr WPARAM kSwitchText = 0x10000;        // the switch's text with two leading blanks
 constexpr WPARAM kSwitchTextRestored = 0x20000;  // ... with one
@@ -105,10 +106,36 @@ HWND PageControl(int id) { return Run.CurrentPage ? GetDlgItem(Run.CurrentPage, 
 
 int ValueOf(int record) { return std::atoi(WorkTable[record].value); }
 
+bool Succeeded(const ValueTransfer& t) { return t.frame == FrameBuilt && t.result == LinkAccepted; }
+
+// What a request of the dialog reports: its failure line in the transfer error log and, where
+// the model's status follows the steps, the step's text there (after a failed write, the log).
+void ReportStep(int record, int kind, const ValueTransfer& t) {
+  const bool write = kind == WriteOperation;
+  const std::wstring name = Utf8ToWide(ParamMnemonic(record)) + L" ";
+  const bool failed = !Succeeded(t);
+  if (failed) {
+    const wchar_t* prefix = t.frame != FrameBuilt ? L"ошибка при формировании параметра "
+                            : write               ? L"ошибка при записи параметра "
+                                                  : L"ошибка при чтении параметра ";
+    TransferErrorLog.AppendWide(prefix + name + L"\n");
+  }
+  if (!Tuning().statusShowsSteps || !Dialog) return;
+  const std::wstring text =
+      failed && write ? TransferErrorLog.Wide() : (write ? L"Запись параметра " : L"Чтение параметра ") + name;
+  SendMessageW(Dialog, AtStatusText, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
 ValueTransfer Transfer(int record, uint16_t tag, int kind, HWND control = nullptr) {
   return TransferValue(Dialog, {record, tag, kind, control});
 }
-bool Succeeded(const ValueTransfer& t) { return t.frame == FrameBuilt && t.result == LinkAccepted; }
+
+// A request of the workers and of the opening's reads, reported as a step.
+ValueTransfer TransferStep(int record, uint16_t tag, int kind) {
+  const ValueTransfer t = Transfer(record, tag, kind);
+  ReportStep(record, kind, t);
+  return t;
+}
 
 void SelectPageAutotuneList() {
   if (HWND list = PageControl(Tuning().pageAutotuneList))
@@ -191,7 +218,7 @@ void Show(int field, int record, WPARAM shownAs = 0) {
 }
 
 void ReadInto(int field, int record, uint16_t tag, WPARAM shownAs = 0) {
-  Transfer(record, tag, ReadOperation);
+  TransferStep(record, tag, ReadOperation);
   Show(field, record, shownAs);
   Sleep(kStepPauseMs);
 }
@@ -201,7 +228,7 @@ void ReadSettings(bool afterColumn) {
   for (int row = 0; row < m.settingCount && !WorkerStopRequested(); ++row) {
     const AutotuneSetting& s = m.settings[row];
     if (s.hidden) {
-      Transfer(s.record, s.channelTag, ReadOperation);
+      TransferStep(s.record, s.channelTag, ReadOperation);
       Sleep(kStepPauseMs);
       continue;
     }
@@ -234,8 +261,10 @@ DWORD WINAPI AutotuneStartThread(LPVOID) {
   // After a failed tuning there are no results to show.
   if (!results || ParamInfoTable[m.measuredRecord].valueColour == ReadColour) ReadSettings(results);
   ReadStartValues();
-  SendMessageW(Dialog, AtButtons, ButtonsOn, 0);
-  if (results || WorkerStopRequested()) return Finish(ResultsPass, true);
+  if (results || WorkerStopRequested()) {
+    SendMessageW(Dialog, AtButtons, ButtonsOn, 0);
+    return Finish(ResultsPass, true);
+  }
 
   for (int row = 0; row < m.settingCount; ++row) {
     const int record = m.settings[row].record;
@@ -248,6 +277,8 @@ DWORD WINAPI AutotuneStartThread(LPVOID) {
   // Only a tuning the instrument took is watched: a refused or unanswered start is a failure.
   const bool started = Succeeded(start) && ParamInfoTable[m.autotuneRecord].valueColour == WrittenColour;
   if (started) Run.AutotuneActive = 1;
+  // The buttons come back with the pass's end (PassDone), once the tuning is marked: a click
+  // before that would start a second pass over this one.
   return Finish(StartPass, started);
 }
 
@@ -275,18 +306,16 @@ DWORD WINAPI AutotuneRestoreThread(LPVOID) {
     if (s.hidden) continue;
     if (s.shownAsSwitch) {
       // The switch is not written back; what the instrument holds is shown.
-      Transfer(s.record, s.channelTag, ReadOperation);
+      TransferStep(s.record, s.channelTag, ReadOperation);
       Show(FieldOf(row, Run.AutotuneResultsPass == 1), s.record, kSwitchTextRestored);
       continue;
     }
     if (s.needsLocalControl && !localControl) continue;
     WriteParamAttribute(s.record, s.channelTag, nullptr);
-    const ValueTransfer written = Transfer(s.record, s.channelTag, WriteOperation);
+    TransferStep(s.record, s.channelTag, WriteOperation);
     Show(FieldOf(row, true), s.record);
-    // Reported like a step of a bulk write.
-    const std::wstring name = Utf8ToWide(ParamMnemonic(s.record));
-    if (!Succeeded(written)) AppendBulkLogLine(L"ошибка при записи параметра " + name + L"\n");
-    SetBulkCaption((L"Запись параметра " + name + L" ").c_str());
+    // Reported like a step of a bulk write, to a progress dialog if one is open.
+    SetBulkCaption((L"Запись параметра " + Utf8ToWide(ParamMnemonic(s.record)) + L" ").c_str());
     StepBulkProgress(1);
     Sleep(kStepPauseMs);
   }
@@ -306,6 +335,7 @@ void EndWithExitState(int exitState) {
 
 void PassDone(WPARAM pass, bool done) {
   if (pass == StartPass) {
+    EnableButtons(true);
     if (!done) {
       SetDlgItemTextW(Dialog, IDC_AT_START_STOP, kStartText);
       SetStatus(kFailedStatus);
@@ -413,11 +443,12 @@ void ClosePressed() {
 bool MayTune() {
   const AutotuneModel& m = Tuning();
   TakeBus(kShortBusWait);
-  Transfer(m.runStopRecord, m.plainTag, ReadOperation);
+  TransferErrorLog.Clear();
+  TransferStep(m.runStopRecord, m.plainTag, ReadOperation);
   Sleep(kStepPauseMs);
   KeyParamCache[m.runStopRecord] = ValueOf(m.runStopRecord);
   if (m.readsControlModeAtOpen) {
-    Transfer(m.controlModeRecord, m.plainTag, ReadOperation);
+    TransferStep(m.controlModeRecord, m.plainTag, ReadOperation);
     Sleep(kStepPauseMs);
     KeyParamCache[m.controlModeRecord] = ValueOf(m.controlModeRecord);
   }
@@ -520,6 +551,9 @@ INT_PTR CALLBACK AutotuneDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     case AtPassDone:
       PassDone(wParam, lParam != 0);
       return TRUE;
+    case AtStatusText:
+      SetStatus(reinterpret_cast<const wchar_t*>(lParam));
+      return TRUE;
     case WM_TIMER:
       PollStep();
       return TRUE;
@@ -566,8 +600,10 @@ INT_PTR CALLBACK AutotuneDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 
 }  // namespace
 
+bool ModelHasAutotune() { return Tuning().runStopRecord != 0; }
+
 void RunAutotuneDialog(HWND owner) {
-  if (Tuning().runStopRecord == 0 || Dialog) return;
+  if (!ModelHasAutotune() || Dialog) return;
   DialogBoxParamW(AppInstance, MAKEINTRESOURCEW(IDD_AUTOTUNE), owner, AutotuneDlgProc, 0);
 }
 

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+// Whether the model tunes its regulator: only such a model knows "/at".
+bool ModelHasAutotune();
 // Modal; returns when the dialog has closed. Nothing for a model without autotuning.
 void RunAutotuneDialog(HWND owner);
 // Presses "Остановить автонастройку" when the dialog is open.

@@ -103,8 +103,6 @@ bool WriteChangedRow(const BulkSequenceRow& row, BulkWalk& walk) {
 }
 
 void AdoptWrittenNetworkSettings(const NetworkWrites& writes, bool unwrittenToo) {
-  // Nothing the instrument took: nothing to apply, nothing to follow.
-  if (!writes.anyAccepted) return;
   const BulkModel& model = ActiveBulkModel();
   if (!model.commGroupWriteActive()) {
     if (!BulkPause(kCommStepPause)) return;
@@ -152,9 +150,9 @@ DWORD WINAPI WriteChangedThread(LPVOID) {
   SetBulkProgressRange(walk.changedLeft);
   ActiveBulkModel().seedKeys(WriteChangedOperation);
   WalkRows({Section::Main, Section::Network}, &BulkRowHandlers::writeChanged, walk);
-  // Only what was written and taken: an unchanged row may differ from the settings in use.
+  // As write all: the unchanged rows are what the instrument holds already.
   if (!BulkRunStopped() && DeviceConnected() && walk.networkWritten)
-    AdoptWrittenNetworkSettings(walk.network, false);
+    AdoptWrittenNetworkSettings(walk.network, true);
   FinishBulkRun(WriteChangedOperation, walk.changedLeft);
   return 0;
 }

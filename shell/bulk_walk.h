@@ -16,10 +16,9 @@ DWORD WINAPI WriteChangedThread(LPVOID workerOperation);
 // The routine of operation 11, 22 or 44; null for another operation.
 LPTHREAD_START_ROUTINE BulkRunWorker(int operation);
 
-// End of the writes while connected, when the instrument took any network
-// write: unless the Comm page's group write runs, 56 ms and APLY; then the
-// network settings the instrument lets the user change become the program's
-// own, never those whose write it refused or left unanswered (those not
-// written only with `unwrittenToo`), and the port is reopened with them
-// (network_adoption.h).
+// End of the writes while connected: unless the Comm page's group write
+// runs, 56 ms and APLY; then the network settings the instrument lets the
+// user change become the program's own, never those whose write it refused
+// (those not written only with `unwrittenToo`), and the port is reopened with
+// them (network_adoption.h).
 void AdoptWrittenNetworkSettings(const NetworkWrites& writes, bool unwrittenToo);

@@ -85,7 +85,7 @@ NetworkWrites GroupWrites;
 // The up-down range follows the address length chosen (0 8-bit, 1 11-bit); another leaves it.
 void SetAddressRange(HWND page, int addressLength) {
   if (addressLength != Address8Bit && addressLength != Address11Bit) return;
-  const unsigned high = addressLength == Address11Bit ? Comm->highestAddress : kMax8BitAddress;
+  const unsigned high = addressLength == Address11Bit ? Comm->network.highestAddress : kMax8BitAddress;
   SendDlgItemMessageW(page, IDC_COMM_ADDR_SPIN, UDM_SETRANGE32, 0, static_cast<LPARAM>(high));
 }
 
@@ -106,7 +106,7 @@ bool AddressLengthChosen(HWND page) {
 
   wchar_t text[kAddressCharacters + 1] = L"";
   GetDlgItemTextW(page, IDC_COMM_ADDR_FIELD, text, kAddressCharacters + 1);
-  const std::wstring refusal = NetworkAddressRefusal(std::wcstoul(text, nullptr, 10), Address8Bit);
+  const std::wstring refusal = NetworkAddressRefusal(std::wcstoul(text, nullptr, 10), Address8Bit, Comm->network.highestAddress);
   if (refusal.empty()) return true;
   ParamStatusTable[record][ValueSide] = kValueRefused;
   Host().ShowBox(page, refusal.c_str(), ErrorCaption().c_str(), MB_OK | MB_ICONWARNING);
@@ -138,7 +138,6 @@ void PageClicked(HWND page) {
 }
 
 void ApplyAndFollow(HWND owner, const NetworkWrites& writes, DWORD pause) {
-  if (Comm->applyOnlyAfterAcceptedWrite && !writes.anyAccepted) return;
   Sleep(pause);
   SendApplyCommand(owner);
   AdoptNetworkSettings(owner, writes, false, Comm->network);
@@ -160,18 +159,21 @@ bool RefuseWrite(HWND page, const PageParam& param) {
   return true;
 }
 
-// After a write: the group notes what the instrument took; a single write while connected is
-// followed by APLY and the program follows what the instrument took.
+// After a write: the group notes what became of it; a single write while connected is followed
+// by APLY, and the program follows the written value unless the instrument refused it. The
+// write's colour tells: an error reply, a reply that failed its checks and a refusal before
+// sending leave ErrorColour, an unanswered write NoAnswerColour.
 void AfterTransfer(HWND page, const PageParam*, int record, int command) {
   if (command != WriteParamCommand || !Comm) return;
-  const int result = ParamInfoTable[record].valueColour == WrittenColour ? 0 : 1;
+  const NetworkWrites::State state =
+      ParamInfoTable[record].valueColour == ErrorColour ? NetworkWrites::Refused : NetworkWrites::Sent;
   if (CommGroupWriteActive) {
-    GroupWrites.Note(record, result, Comm->network);
+    GroupWrites.Mark(record, state, Comm->network);
     return;
   }
   if (!DeviceConnected()) return;
   NetworkWrites written;
-  written.Note(record, result, Comm->network);
+  written.Mark(record, state, Comm->network);
   ApplyAndFollow(page, written, kPauseBeforeApply);
 }
 

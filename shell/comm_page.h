@@ -23,10 +23,6 @@
 struct CommPageModel {
   NetworkRecords network;
   int answerDelayRecord;
-  unsigned highestAddress;  // the top of the up-down range at 11 bits
-  // APLY after a single write only when the instrument took the write, and after the group write
-  // only when it took one of them (otherwise after every write made while connected).
-  bool applyOnlyAfterAcceptedWrite;
   // The owner lists show their records' owner colour (false: an instrument that exchanges only
   // edit attributes, whose owner lists stay plain).
   bool ownerListsColoured = true;

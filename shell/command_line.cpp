@@ -200,7 +200,7 @@ int ParseCommandLine(HWND window, const std::wstring& line) {
     ending = true;
   }
 
-  if (!ending && HasOption(line, Option::Autotune)) {
+  if (!ending && ModelHasAutotune() && HasOption(line, Option::Autotune)) {
     Run.DeviceDisconnected = 0;
     Run.ExitState = ExitCode::AutotuneRun;
     RunAutotuneDialog(window);

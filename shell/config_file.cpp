@@ -86,7 +86,8 @@ int LoadConfigBytes(HWND owner, const wchar_t* name, LoadTarget target) {
   std::vector<uint8_t> bytes;
   if (!ReadFileBytes(ResolveName(name), bytes)) {
     ShowError(owner, kCannotOpenText, configuration ? MB_ICONERROR : MB_ICONWARNING);
-    if (configuration) Run.ExitState = ExitCode::ConfigFileFailed;
+    // Only a run that ends for it ends with 200: an interactive one goes on with its own state.
+    if (configuration) MarkRunFailedToLoad();
     return -1;
   }
 

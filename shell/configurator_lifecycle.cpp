@@ -189,7 +189,8 @@ bool RunStartup(HWND window) {
     EndStartup(window, L"Программа не может создать файл конфигурации и будет закрыта.  ");
     return false;
   }
-  if (LoadConfigFile(window, ConfigNames.DefaultConfigName.c_str()) != 0) {
+  if (const int loaded = LoadConfigFile(window, ConfigNames.DefaultConfigName.c_str()); loaded != 0) {
+    if (loaded == -1) Run.ExitState = ExitCode::ConfigFileFailed;  // the file could not be opened
     EndStartup(window, L"Программа не может восстановить конфигурацию из файла и будет закрыта.  ");
     return false;
   }

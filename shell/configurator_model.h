@@ -38,6 +38,8 @@ struct RegistrationModel {
   DWORD sampleMsPerChannel;   // taken off the interval per channel read
   // The table, its workbook and the history list have the "Канал" column.
   bool channelColumn = true;
+  // A full history list takes its next rows from its top down (else it drops its oldest row).
+  bool historyWrapsToTop = false;
 };
 
 // Automatic tuning of the regulator (dialog 294; "/at" runs it, "/at.off:" stops it). The
@@ -66,6 +68,9 @@ struct AutotuneModel {
   int pageSetpointField;
   // The control mode is read from the instrument with the run state when the dialog opens.
   bool readsControlModeAtOpen = false;
+  // The status text follows the dialog's reads and writes ("Чтение параметра %s ", "Запись
+  // параметра %s "), and shows the transfer error log after a failed write.
+  bool statusShowsSteps = false;
 };
 
 // Every measured-value button may be used while connected.

@@ -298,10 +298,12 @@ void ToggleRegistration(HWND window) {
   ToggleRegistrationDialog(window);
 }
 
-// Write changed (270): no save first and no toolbar button.
+// Write changed (270): no save first and no toolbar button; the chart follows as after the
+// other bulk runs.
 void WriteChanged(HWND window) {
   StopWorker();
   OpenProgressDialog(window, WriteChangedOperation);
+  RefreshVisibleChart(nullptr, Configurator().chart);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ unsigned long NumberIn(const char* text) { return std::strtoul(text, nullptr, 10
 std::wstring RefusalOf(const NetworkRecords& records) {
   const unsigned long address = NumberIn(WorkTable[records.address].value);
   const unsigned long length = NumberIn(WorkTable[records.addressLength].value);
-  return NetworkAddressRefusal(address, length == 1 ? Address11Bit : Address8Bit);
+  return NetworkAddressRefusal(address, length == 1 ? Address11Bit : Address8Bit, records.highestAddress);
 }
 
 }  // namespace

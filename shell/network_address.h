@@ -15,6 +15,7 @@ struct NetworkRecords {
   int address;
   int addressLength;
   int baudRate;
+  unsigned highestAddress = kHighest11BitAddress;  // the model's highest with 11-bit addresses
 };
 
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "link/link_result.h"
 #include "link/link_state.h"
 #include "link/serial_port.h"
 #include "shell/baud_rates.h"
@@ -12,16 +13,22 @@ namespace {
 int ValueOf(int record) { return std::atoi(WorkTable[record].value); }
 
 bool Takes(NetworkWrites::State state, bool unwrittenToo) {
-  return state == NetworkWrites::Accepted || (unwrittenToo && state == NetworkWrites::NotWritten);
+  return state == NetworkWrites::Sent || (unwrittenToo && state == NetworkWrites::NotWritten);
 }
+
+// Only a write that got no answer may have been taken unseen: any reply but the acceptance, and
+// a refusal before sending, leave the instrument's setting as it was.
+bool RefusedWrite(int result) { return result != LinkAccepted && !IsTransportFailure(result); }
 
 }  // namespace
 
 void NetworkWrites::Note(int record, int result) { Note(record, result, ActiveBulkModel().network); }
 
 void NetworkWrites::Note(int record, int result, const NetworkRecords& records) {
-  const State state = result == 0 ? Accepted : Refused;
-  if (result == 0) anyAccepted = true;
+  Mark(record, RefusedWrite(result) ? Refused : Sent, records);
+}
+
+void NetworkWrites::Mark(int record, State state, const NetworkRecords& records) {
   if (record == records.address) address = state;
   else if (record == records.addressLength) addressLength = state;
   else if (record == records.baudRate) baudRate = state;
@@ -45,5 +52,5 @@ void AdoptNetworkSettings(HWND owner, const NetworkWrites& writes, bool unwritte
   if (Takes(writes.baudRate, unwrittenToo) && NetworkValueAdoptable(records.baudRate)) {
     if (const int rate = BaudRateAtListIndex(ValueOf(records.baudRate))) net.baudRate = rate;
   }
-  if (writes.anyAccepted) ReopenComPort(owner);
+  ReopenComPort(owner);
 }

@@ -60,8 +60,14 @@ int SelectedData(HWND dialog, int id, int fallback) {
 
 int SelectedLength(HWND dialog) { return SelectedData(dialog, IDC_NET_ADDRESS_LENGTH, Address8Bit); }
 
+unsigned HighestAddress() { return ActiveBulkModel().network.highestAddress; }
+
+std::wstring AddressRefusal(unsigned long address, int addressLength) {
+  return NetworkAddressRefusal(address, addressLength, HighestAddress());
+}
+
 void SetAddressRange(HWND dialog, int addressLength) {
-  const unsigned high = addressLength == Address11Bit ? kMaxInstrumentAddress : kMax8BitAddress;
+  const unsigned high = addressLength == Address11Bit ? HighestAddress() : kMax8BitAddress;
   SendDlgItemMessageW(dialog, IDC_NET_ADDRESS_SPIN, UDM_SETRANGE32, 0, static_cast<LPARAM>(high));
 }
 
@@ -102,7 +108,7 @@ void InitDialog(HWND dialog) {
   SetAddressRange(dialog, net.addressLength);
 
   const std::wstring label = L"Базовый адрес прибора \r\n( 8b - 0..." + std::to_wstring(kMax8BitAddress) +
-                             L"; 11b - 0..." + std::to_wstring(kMaxInstrumentAddress) + L" )";
+                             L"; 11b - 0..." + std::to_wstring(HighestAddress()) + L" )";
   SetDlgItemTextW(dialog, IDC_NET_ADDRESS_LABEL, label.c_str());
   const wchar_t* model = CaptionModel(LiveConfigHeader.instrumentType);
   const std::wstring caption = L"  " + (model ? std::wstring(model) : ModelName) + L" - Сетевые параметры программы";
@@ -113,7 +119,7 @@ void AddressLengthChosen(HWND dialog) {
   const int length = SelectedLength(dialog);
   SetAddressRange(dialog, length);
   if (length != Address8Bit) return;
-  const std::wstring refusal = NetworkAddressRefusal(FieldAddress(dialog), Address8Bit);
+  const std::wstring refusal = AddressRefusal(FieldAddress(dialog), Address8Bit);
   if (refusal.empty()) return;
   Warn(dialog, refusal);
   Network().address = 0;
@@ -122,7 +128,7 @@ void AddressLengthChosen(HWND dialog) {
 
 // Step 3 of OK: an address that does not fit its length becomes 0, with the box. false: refused.
 bool CheckAddress(HWND dialog, int32_t& address, int addressLength) {
-  const std::wstring refusal = NetworkAddressRefusal(static_cast<uint32_t>(address), addressLength);
+  const std::wstring refusal = AddressRefusal(static_cast<uint32_t>(address), addressLength);
   if (refusal.empty()) return true;
   address = 0;
   Warn(dialog, refusal);
@@ -196,7 +202,13 @@ int WritePendingNetworkSettings(HWND owner) {
     Sleep(kPauseBeforeApply);
     SendApplyCommand(owner);
   }
-  AdoptNetworkSettings(owner, writes, false);
+  // The program switches to the pending settings whatever the attributes (the way to reach an
+  // instrument whose settings were changed elsewhere), but not to one the instrument refused.
+  NetworkSettings& net = Network();
+  if (writes.address != NetworkWrites::Refused) net.address = LiveConfigHeader.pendingAddress;
+  if (writes.addressLength != NetworkWrites::Refused) net.addressLength = LiveConfigHeader.pendingAddressLength;
+  if (writes.baudRate != NetworkWrites::Refused) net.baudRate = LiveConfigHeader.pendingBaudRate;
+  ReopenComPort(owner);
   // A page on show (the Comm page) shows what the instrument now holds.
   if (CurrentPage) SendMessageW(CurrentPage, LoadPageMsg, 0, 0);
   GiveBackBus();

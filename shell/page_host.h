@@ -55,8 +55,6 @@ struct PageSet {
   // The instrument's protection setting, which decides between the operator and the user
   // level (0: none).
   int accessLevelRecord = 0;
-  // The hint names a parameter by its mnemonic as stored, blanks included (else trimmed).
-  bool hintKeepsMnemonicBlanks = false;
 };
 // The page set in force; an empty one until BindPageSet.
 extern const PageSet* ActivePageSet;

@@ -74,15 +74,8 @@ class UserCommandScope {
 
 void NoRegistrationToHold() {}
 
-std::wstring Mnemonic(int record) {
-  std::wstring name = Utf8ToWide(ParamMnemonic(record));
-  while (!name.empty() && name.back() == L' ') name.pop_back();
-  return name;
-}
-
-std::wstring HintMnemonic(int record) {
-  return ActivePageSet && ActivePageSet->hintKeepsMnemonicBlanks ? Utf8ToWide(ParamMnemonic(record)) : Mnemonic(record);
-}
+// The mnemonic as the model stores it, padding blanks included.
+std::wstring Mnemonic(int record) { return Utf8ToWide(ParamMnemonic(record)); }
 
 void ShowStatus(int part, const wchar_t* text) {
   Host().ShowStatus(part, text);
@@ -591,7 +584,7 @@ int ShowParamErrorHintOf(const PageProtocol& protocol, HWND control) {
       break;
     case NoAnswerColour:
       text = L"Нет ответа от прибора. " +
-             std::wstring(slot == ValueSide ? L"  Параметр - " : L"  Атрибут параметра - ") + HintMnemonic(record) +
+             std::wstring(slot == ValueSide ? L"  Параметр - " : L"  Атрибут параметра - ") + Mnemonic(record) +
              ChannelDigit(record) + L" ";
       break;
     case ErrorColour:

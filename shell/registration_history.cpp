@@ -15,6 +15,7 @@ constexpr COLORREF kTextBackground = 0xC0FFC0;  // the password field's colour
 
 HWND History = nullptr;
 HWND ButtonOwner = nullptr;
+HistoryWrap Wrap;  // the history list's, for a model whose list wraps
 
 // The model's table has the "Канал" column, and so has the list.
 bool ChannelColumn() { return Configurator().registration.channelColumn; }
@@ -57,8 +58,12 @@ INT_PTR CALLBACK HistoryDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDC_REG_ADD_HISTORY_ROW && lParam) {
-        AppendHistoryRow(GetDlgItem(dialog, IDC_REG_HISTORY_LIST), *reinterpret_cast<const RegistrationSample*>(lParam),
-                         kHistoryRowLimit, ChannelColumn());
+        HWND list = GetDlgItem(dialog, IDC_REG_HISTORY_LIST);
+        const auto& sample = *reinterpret_cast<const RegistrationSample*>(lParam);
+        if (Configurator().registration.historyWrapsToTop)
+          WrapHistoryRow(list, sample, Wrap, kHistoryRowLimit, ChannelColumn());
+        else
+          AppendHistoryRow(list, sample, kHistoryRowLimit, ChannelColumn());
         return TRUE;
       }
       if (LOWORD(wParam) == IDCANCEL) {
@@ -82,14 +87,15 @@ HWND RegistrationHistoryWindow(HWND mainWindow) {
 
 void SetHistoryButtonOwner(HWND registrationDialog) { ButtonOwner = registrationDialog; }
 
-void AppendHistoryRow(HWND list, const RegistrationSample& sample, int limit, bool channelColumn) {
-  const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+namespace {
+
+void InsertHistoryRow(HWND list, const RegistrationSample& sample, int position, bool channelColumn) {
   const char* withChannel[] = {sample.date, sample.time, sample.parameter, sample.channel, sample.value};
   const char* withoutChannel[] = {sample.date, sample.time, sample.parameter, sample.value};
   const char* const* texts = channelColumn ? withChannel : withoutChannel;
   LVITEMW item{};
   item.mask = LVIF_TEXT;
-  item.iItem = count;
+  item.iItem = position;
   for (int column = 0; column < (channelColumn ? 5 : 4); ++column) {
     std::wstring text = Cp1251ToWide(texts[column]);
     item.iSubItem = column;
@@ -99,8 +105,26 @@ void AppendHistoryRow(HWND list, const RegistrationSample& sample, int limit, bo
     else
       SendMessageW(list, LVM_SETITEMTEXTW, item.iItem, reinterpret_cast<LPARAM>(&item));
   }
+}
+
+}  // namespace
+
+void AppendHistoryRow(HWND list, const RegistrationSample& sample, int limit, bool channelColumn) {
+  const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  InsertHistoryRow(list, sample, count, channelColumn);
   // A full list keeps the latest rows: the oldest one makes room.
   if (count + 1 > limit) SendMessageW(list, LVM_DELETEITEM, 0, 0);
+}
+
+void WrapHistoryRow(HWND list, const RegistrationSample& sample, HistoryWrap& wrap, int limit, bool channelColumn) {
+  const int position = wrap.rowIndex;
+  wrap.rowIndex = position + 1;
+  if (wrap.rowIndex > limit) {
+    wrap.trimIndex = wrap.rowIndex;
+    wrap.rowIndex = 0;
+  }
+  InsertHistoryRow(list, sample, position, channelColumn);
+  if (wrap.trimIndex != 0) SendMessageW(list, LVM_DELETEITEM, static_cast<WPARAM>(wrap.trimIndex), 0);
 }
 
 void SendHistoryRow(HWND history, const RegistrationSample& sample) {

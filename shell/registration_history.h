@@ -14,6 +14,16 @@ HWND RegistrationHistoryWindow(HWND mainWindow);
 // list has the "Канал" column, or not (`channelColumn`), as the model's table.
 void AppendHistoryRow(HWND list, const RegistrationSample& sample, int limit = kHistoryRowLimit,
                       bool channelColumn = true);
+
+// Where a wrapping history list puts its next row.
+struct HistoryWrap {
+  int rowIndex = 0;   // the position of the next row
+  int trimIndex = 0;  // 0 until the list first wraps; then the position of the row that goes
+};
+// Adds a row to a history list that grows to `limit` + 1 rows and then puts each new row at the
+// next position from its top, the bottom row making room.
+void WrapHistoryRow(HWND list, const RegistrationSample& sample, HistoryWrap& wrap, int limit = kHistoryRowLimit,
+                    bool channelColumn = true);
 // Sent to the history dialog (from any thread): WM_COMMAND 1176 with the sample as lParam.
 void SendHistoryRow(HWND history, const RegistrationSample& sample);
 // The registration dialog's "История" button, enabled again when the history is hidden.

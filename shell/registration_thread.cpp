@@ -16,6 +16,7 @@
 #include "shell/registration_history.h"
 #include "shell/registration_ids.h"
 #include "shell/registration_internal.h"
+#include "shell/transfer_error_log.h"
 #include "shell/worker_slot.h"
 
 namespace {
@@ -90,6 +91,7 @@ bool RecordChannel(const RegistrationChannel& channel, bool keepHistory) {
     wchar_t notice[96];
     swprintf(notice, 96, L"ошибка при формировании параметра %hs %hs\n", ParamMnemonic(channel.record),
              channel.frameErrorNumber);
+    TransferErrorLog.AppendWide(notice);
     Box(nullptr, notice, Caption(L" Регистрация"));
     failed = true;
   }

@@ -173,8 +173,8 @@ TEST_F(Identification, UnsupportedVersionAsksAndYesGoesOnFlagged)
         EXPECT_EQ(boxes[0].text,
                   std::string("Идентификатор прибора\t") + kModelNameShown + "\t\t\nВерсия программы\t\tV02.0023\t\t\n\n"
                   "ВНИМАНИЕ! Данная версия не поддерживается Конфигуратором.\n"
-                  "Обновите Конфигуратор с сайта производителя, так как работа с прибором может быть "
-                  "некорректной.\nПродолжить работу с прибором?\n");
+                  "Обновите Конфигуратор на сайте www.tervik.ru, возможна некорректная работа с прибором.\n"
+                  "Продолжить работу с прибором?\n");
     }
 }
 
@@ -193,6 +193,8 @@ TEST_F(Identification, SilentIdentificationEndsOnlyReadAndWriteRunsOnAMismatch)
         {"wrong version in /read", kModelName, "V02.0023", 2, WrongDevice, 206, {"dev", "ver"}},
         {"wrong instrument in /write", "VKD742", "V02.0025", 1, WrongDevice, 206, {"dev"}},
         {"wrong instrument in /silent", "VKD742", "V02.0023", 3, Identified, 3, {"dev", "ver"}},
+        {"Latin name in /read", "VKD752", "V02.0000", 2, Identified, 2, {"dev", "ver"}},
+        {"Latin name of another model in /read", "VKD750", "V02.0000", 2, WrongDevice, 206, {"dev"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,6 +274,31 @@ TEST_F(Identification, ApplyCommandIsAWriteWithoutData)
     EXPECT_EQ(RequestedParams(), Names{"APLY"});
     EXPECT_EQ(sim_->Get("APLY"), "1");
     EXPECT_EQ(Request.ValueControl, before);
+}
+
+// Every model takes the family prefix of its name in either alphabet, and no other model's name.
+TEST_F(Identification, EveryModelTakesItsNameWithTheFamilyPrefixInEitherAlphabet)
+{
+    const char* const models[] = {"740", "741", "742", "640", "750", "752"};
+    for (const char* model : models) {
+        IdentificationModel identification = vkd752::IdentificationData;
+        const std::string own = std::string("\xC2\xCA\xC4") + model;
+        identification.modelName = own.c_str();
+        SetIdentificationModel(&identification);
+        for (const char* reported : models)
+            for (const char* prefix : {"\xC2\xCA\xC4", "VKD"}) {
+                const std::string dev = std::string(prefix) + reported;
+                SCOPED_TRACE(std::string(model) + " reads " + dev);
+                sim_->Set("dev", dev);
+                sim_->Clear();
+                ::Run.ExitState = 2;  // a "/read" run: a name that is not the model's ends it
+                IdentifyDeviceSilently(nullptr);
+                const bool accepted = std::string(reported) == model;
+                EXPECT_EQ(RequestedParams(), accepted ? (Names{"dev", "ver"}) : Names{"dev"});
+                ExitPosted();  // a refused run posts its end
+            }
+    }
+    SetIdentificationModel(&vkd752::IdentificationData);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The network-settings dialog: its address rules, the header it writes, and with an instrument
 // connected (the simulated VKD752 on COM10) the writes of the pending settings, APLY, and the
-// program switching only to what the instrument took.
+// program switching to them except where the instrument refused one.
 #include "msgbox_watcher.h"
 #include "shell/config_file.h"
 #include "shell/config_names.h"
@@ -25,14 +25,25 @@ TEST(NetworkAddressRules, AddressAndLengthGiveTheRefusalText)
     const struct {
         unsigned long address;
         int length;
+        unsigned long highest;  // 2046 in the VKD752 configurator, 2047 in the others
         const wchar_t* text;
     } cases[] = {
-        {0, 0, L""},          {255, 0, L""},        {256, 0, kEightBitTooSmall}, {2046, 0, kEightBitTooSmall},
-        {256, 1, L""},        {2046, 1, L""},       {2047, 1, kInvalid},         {2047, 0, kInvalid},
-        {4294967295ul, 1, kInvalid},  // "-1" read unsigned
+        {0, 0, 2046, L""},
+        {255, 0, 2046, L""},
+        {256, 0, 2046, kEightBitTooSmall},
+        {2046, 0, 2046, kEightBitTooSmall},
+        {256, 1, 2046, L""},
+        {2046, 1, 2046, L""},
+        {2047, 1, 2046, kInvalid},
+        {2047, 0, 2046, kInvalid},
+        {2047, 1, 2047, L""},
+        {2047, 0, 2047, kEightBitTooSmall},
+        {2048, 1, 2047, kInvalid},
+        {4294967295ul, 1, 2047, kInvalid},  // "-1" read unsigned
     };
     for (const auto& c : cases)
-        EXPECT_EQ(NetworkAddressRefusal(c.address, c.length), c.text) << c.address << " " << c.length;
+        EXPECT_EQ(NetworkAddressRefusal(c.address, c.length, c.highest), c.text)
+            << c.address << " " << c.length << " " << c.highest;
 }
 
 class NetworkSettingsTest : public PageTest {
@@ -143,25 +154,68 @@ TEST_F(NetworkSettingsTest, AnAddressThatDoesNotFitItsLengthKeepsTheDialogOpenWi
     EXPECT_TRUE(IsWindowVisible(dialog_));
 }
 
-// Mend: with an instrument connected the program switched its link to the entered settings
-// without the instrument having them.
-TEST_F(NetworkSettingsTest, WithAnInstrumentThePendingSettingsAreWrittenAndOnlyWhatItTookIsFollowed)
+// The VKD752 configurator shows and keeps its 11-bit addresses to 2046.
+TEST_F(NetworkSettingsTest, ElevenBitAddressesStopAt2046)
 {
-    sim_->Fault("refuse bPS 6");
-    Apply(kSimPort, 4, 0, 0, L"7");  // 19200 baud refused, address 7 taken
-    const std::optional<ConfigHeader> header = WrittenHeader();
-    ASSERT_TRUE(header);
-    EXPECT_EQ(header->pendingAddress, 7);
-    EXPECT_EQ(header->pendingBaudRate, 19200);
-    EXPECT_EQ(header->pendingAddressLength, 0);
-    EXPECT_EQ(header->network.address, kSimAddress);
+    wchar_t label[96] = L"";
+    GetDlgItemTextW(dialog_, IDC_NET_ADDRESS_LABEL, label, 96);
+    EXPECT_STREQ(label, L"Базовый адрес прибора \r\n( 8b - 0...255; 11b - 0...2046 )");
+    ::Run.DeviceDisconnected = 1;
+    ShowWindow(dialog_, SW_SHOW);
+    vkdtest::MessageBoxWatcher boxes;
+    Apply(kSimPort, 2, 0, 1, L"2047");
+    const auto box = boxes.WaitForBox(0, std::chrono::seconds(5));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(vkdtest::Utf8ToWide(box->text), kInvalid);
+    EXPECT_EQ(Network().address, 0);
+    EXPECT_TRUE(IsWindowVisible(dialog_));
+}
 
-    EXPECT_EQ(Requests(), (Names{"Addr=", "A.LEn=", "bPS=", "APLY"}));
-    EXPECT_EQ(Network().address, 7);
-    EXPECT_EQ(Network().baudRate, kStartBaud);
-    sim_->Clear();
-    ASSERT_EQ(TransferValue(nullptr, {vkd752::kAnswerDelay, vkd752::kNoIndexTag, ReadOperation, nullptr}).result, 0);
-    EXPECT_EQ(Requests(), (Names{"rSdL@7"}));
+// With an instrument connected the pending settings are written and followed by APLY; the program
+// then switches its link to them, whatever the attributes and also after a write that got no
+// answer (the way to reach an instrument whose settings changed unseen), but not to one the
+// instrument refused.
+TEST_F(NetworkSettingsTest, WithAnInstrumentThePendingSettingsAreFollowedUnlessRefused)
+{
+    const struct {
+        const char* why;
+        const char* fault;
+        const char* addressEdit;  // the program's edit attribute of Addr
+        Names requests;
+        int baudAfter;
+    } cases[] = {
+        {"bPS refused", "refuse bPS 6", "1", {"Addr=", "A.LEn=", "bPS=", "APLY"}, kStartBaud},
+        {"bPS unanswered", "silent-param bPS", "1",
+         {"Addr=", "A.LEn=", "bPS=", "bPS=", "bPS=", "bPS=", "bPS=", "APLY"}, 19200},
+        {"Addr not to be edited", "", "0", {"A.LEn=", "bPS=", "APLY"}, 19200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        sim_->Fault("clear");
+        if (*c.fault)
+            sim_->Fault(c.fault);
+        CopyRecordText(WorkTable[43].edit, c.addressEdit);
+        Network().address = kSimAddress;
+        Network().baudRate = kStartBaud;
+        ReopenComPort(nullptr);
+        sim_->Clear();
+        Apply(kSimPort, 4, 0, 0, L"7");  // 19200 baud, address 7
+        const std::optional<ConfigHeader> header = WrittenHeader();
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->pendingAddress, 7);
+        EXPECT_EQ(header->pendingBaudRate, 19200);
+        EXPECT_EQ(header->network.address, kSimAddress);
+
+        EXPECT_EQ(Requests(), c.requests);
+        EXPECT_EQ(Network().address, 7);
+        EXPECT_EQ(Network().baudRate, c.baudAfter);
+        ReturnInstrumentToItsAddress();
+        DestroyWindow(dialog_);
+        dialog_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_NETWORK_SETTINGS), nullptr,
+                                     NetworkSettingsDlgProc, 0);
+        ASSERT_TRUE(dialog_);
+    }
+    sim_->Fault("clear");
 }
 
 }  // namespace

@@ -310,7 +310,7 @@ TEST_F(PageProtocolTest, SilentInstrumentLeavesNoAnswerAndItsHint) {
     EXPECT_EQ(RichEditBackground(field_), NoAnswerColour);
     EXPECT_EQ(StatusText(1), L"нет ответа");
     ShowParamErrorHint(field_);
-    EXPECT_EQ(StatusText(0), L"Нет ответа от прибора.   Параметр - SP ");
+    EXPECT_EQ(StatusText(0), L"Нет ответа от прибора.   Параметр - SP   ");
 }
 
 TEST_F(PageProtocolTest, OutOfRangeValueIsRefusedWithoutAWrite) {
@@ -332,13 +332,13 @@ TEST_F(PageProtocolTest, OutOfRangeValueIsRefusedWithoutAWrite) {
     EXPECT_EQ(ParamInfoTable[vkd752::kSP].valueColour, ErrorColour);
     ASSERT_TRUE(watcher.WaitForBox(0, 2s));
     EXPECT_EQ(watcher.Boxes()[0].caption, "VKD752 неверное значение параметра");
-    EXPECT_EQ(watcher.Boxes()[0].text, "Значение параметра выходит за допустимый диапазон.  Параметр - SP ");
+    EXPECT_EQ(watcher.Boxes()[0].text, "Значение параметра выходит за допустимый диапазон.  Параметр - SP   ");
 
     // Under auto-write the refusal goes to the status bar instead of a box.
     watcher.Clear();
     AutoWriteMode = 1;
     ClickAndChoose(kSpButton, WriteParamCommand);
-    EXPECT_EQ(StatusText(0), L"Значение параметра выходит за допустимый диапазон.  Параметр - SP ");
+    EXPECT_EQ(StatusText(0), L"Значение параметра выходит за допустимый диапазон.  Параметр - SP   ");
     EXPECT_EQ(watcher.Count(), 0u);
 }
 

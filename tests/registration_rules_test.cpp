@@ -42,17 +42,23 @@ std::wstring Cell(HWND list, int row, int column) {
   return text;
 }
 
-TEST(RegistrationHistory, AFullListDropsItsOldestRowsAndKeepsTheFailureText) {
+// A report list view with `columns` columns, as the history dialog's.
+HWND MakeHistoryList(int columns) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
   HWND list = CreateWindowW(WC_LISTVIEWW, L"", LVS_REPORT, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(list, nullptr);
-  for (int c = 0; c < 5; ++c) {
+  for (int c = 0; list && c < columns; ++c) {
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
     column.cx = 50;
     SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
   }
+  return list;
+}
+
+TEST(RegistrationHistory, AFullListDropsItsOldestRowsAndKeepsTheFailureText) {
+  HWND list = MakeHistoryList(5);
+  ASSERT_NE(list, nullptr);
   const std::string failed = WideToCp1251(L"ош. связь");
   const char* dates[] = {"1.1.2026", "2.1.2026", "3.1.2026", "4.1.2026", "5.1.2026"};
   for (const char* date : dates) AppendHistoryRow(list, SampleWithDate(date, failed.c_str()), 3);
@@ -70,20 +76,41 @@ TEST(RegistrationHistory, AFullListDropsItsOldestRowsAndKeepsTheFailureText) {
 
 // The VKD640's table has no channel column: the list shows the value in the fourth.
 TEST(RegistrationHistory, AListWithoutTheChannelColumnShowsTheValueFourth) {
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
-  InitCommonControlsEx(&controls);
-  HWND list = CreateWindowW(WC_LISTVIEWW, L"", LVS_REPORT, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND list = MakeHistoryList(4);
   ASSERT_NE(list, nullptr);
-  for (int c = 0; c < 4; ++c) {
-    LVCOLUMNW column{};
-    column.mask = LVCF_WIDTH;
-    column.cx = 50;
-    SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
-  }
   AppendHistoryRow(list, SampleWithDate("7.2.2027", "12.5"), kHistoryRowLimit, false);
   ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 1);
   EXPECT_EQ(Cell(list, 0, 0), L"7.2.2027");
   EXPECT_EQ(Cell(list, 0, 2), L"PV1");
+  EXPECT_EQ(Cell(list, 0, 3), L"12.5");
+  DestroyWindow(list);
+}
+
+// The VKD640's list grows to one row past its bound, then takes each new row at the next
+// position from its top, its bottom row making room.
+TEST(RegistrationHistory, AWrappingListTakesItsRowsFromTheTopOncePastItsBound) {
+  HWND list = MakeHistoryList(4);
+  ASSERT_NE(list, nullptr);
+  const struct {
+    const char* date;
+    std::vector<std::wstring> rows;  // the list afterwards, top down
+  } steps[] = {
+      {"1.1.2026", {L"1.1.2026"}},
+      {"2.1.2026", {L"1.1.2026", L"2.1.2026"}},
+      {"3.1.2026", {L"1.1.2026", L"2.1.2026", L"3.1.2026"}},
+      {"4.1.2026", {L"1.1.2026", L"2.1.2026", L"3.1.2026", L"4.1.2026"}},
+      {"5.1.2026", {L"5.1.2026", L"1.1.2026", L"2.1.2026", L"3.1.2026"}},
+      {"6.1.2026", {L"5.1.2026", L"6.1.2026", L"1.1.2026", L"2.1.2026"}},
+      {"7.1.2026", {L"5.1.2026", L"6.1.2026", L"7.1.2026", L"1.1.2026"}},
+  };
+  HistoryWrap wrap;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.date);
+    WrapHistoryRow(list, SampleWithDate(step.date, "12.5"), wrap, 3, false);
+    std::vector<std::wstring> rows;
+    for (int row = 0; row < SendMessageW(list, LVM_GETITEMCOUNT, 0, 0); ++row) rows.push_back(Cell(list, row, 0));
+    EXPECT_EQ(rows, step.rows);
+  }
   EXPECT_EQ(Cell(list, 0, 3), L"12.5");
   DestroyWindow(list);
 }

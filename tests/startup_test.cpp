@@ -199,6 +199,32 @@ TEST_F(Configurator, OpenRefusesAFileOfAnotherSize) {
   EXPECT_EQ(ReadFileBytes(InLoaderFolder(L"shorter.cfg")), shorter);
 }
 
+// An Open whose file cannot be read shows its box and the program goes on: the run's exit code
+// stays its own, not the 200 of a run ended for its file.
+TEST_F(Configurator, AnOpenThatCannotReadItsFileLeavesTheExitCodeAlone) {
+  const ConfigFileImage image = DefaultImage();
+  const std::wstring path = InLoaderFolder(L"held.cfg");
+  std::ofstream(path.c_str(), std::ios::binary).write(reinterpret_cast<const char*>(image.data()), image.size());
+  // Another program holds the file, unshared.
+  HANDLE held = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Start(L"2");
+  HWND window = WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  PostMessageW(window, WM_COMMAND, 113, 0);
+  vkdtest::AnswerForeignBox("Конфигуратор", IDNO, 2s, process_.dwProcessId);
+  HWND dialog = WaitForOpenDialog(process_.dwProcessId);
+  ASSERT_NE(dialog, nullptr);
+  ChooseInOpenDialog(dialog, path);
+  const auto box = vkdtest::AnswerForeignBox("ошибка", IDOK, 10s, process_.dwProcessId);
+  CloseHandle(held);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->text, "Программа не может прочитать файл конфигурации и будет закрыта.  ");
+  ASSERT_TRUE(IsWindow(window));
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExit(IDNO), 0u);
+}
+
 // The tooltip windows of the main window's (a popup's owner is the top-level window).
 std::vector<HWND> TooltipsOf(HWND window) {
   std::vector<HWND> tooltips;

@@ -118,6 +118,8 @@ TEST_F(Vkd640Autotune, ScenariosEndWithTheirStatusFramesAndExitCodes) {
         return writes.size() >= expected.size() && Text(kCpAfter) == L"7";
       }));
       EXPECT_EQ(writes, expected);
+      // The status follows the restore's writes, though no bulk run is open.
+      EXPECT_EQ(Text(kAtStatus), L"Запись параметра CP   ");
       EXPECT_EQ(WideToUtf8(Text(kPAfter) + L"|" + Text(kIAfter) + L"|" + Text(kInFAfter)), "20.0|100.0|4");
       // P is nudged up before it is packed, so that the instrument's truncation keeps 20.0.
       EXPECT_NEAR(std::atof(sim_.Get("P").c_str()), 20.0, 0.01);

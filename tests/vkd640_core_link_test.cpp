@@ -157,11 +157,12 @@ TEST_F(Vkd640Link, OnlyPvShowsTheInvalidReadingTexts) {
   EXPECT_EQ(FieldText(), "ош. вычисл.");
   EXPECT_EQ(ParamInfoTable[vkd640::kPV].valueColour, ErrorColour);
 
-  // The same byte in LuPV is a number: one too long for the value text, so it is refused as such.
+  // The same byte in LuPV is a number, shown as such.
   sim_->Set("LuPV", "sentinel:F0");
   SetWindowTextW(field_, L"");
-  EXPECT_EQ(Transfer(vkd640::kLuPV, ReadOperation, field_).result, ReplyValueTooLong);
+  EXPECT_EQ(Transfer(vkd640::kLuPV, ReadOperation, field_).result, LinkAccepted);
   EXPECT_NE(FieldText(), "ош. вычисл.");
+  EXPECT_NE(ParamInfoTable[vkd640::kLuPV].valueColour, ErrorColour);
 }
 
 // Error replies: the VKD640's texts, its own box for a refused combination, 203 in magenta; the

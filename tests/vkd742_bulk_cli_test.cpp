@@ -127,6 +127,18 @@ TEST_F(Vkd742OptionRun, FailedRunsEndWithTheirExitCodes) {
   }
 }
 
+// "/at" and "/at.off:" belong to the models that tune a regulator: to the VKD742 they are no
+// options, and the run the line names goes ahead.
+TEST_F(Vkd742OptionRun, AutotuningOptionsLeaveTheRunAsItIs) {
+  for (const wchar_t* options : {L"/read /at /close", L"/at.off: /read /close"}) {
+    SCOPED_TRACE(vkdtest::WideToUtf8(options));
+    sim_.Clear();
+    EXPECT_EQ(Run(options), 0u);
+    EXPECT_TRUE(Requested("wtPt"));  // the whole read ran
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  }
+}
+
 TEST_F(Vkd742OptionRun, TheExitEventAbortsARunningRead) {
   WriteCallersFile({});
   // A slow instrument: the read takes some 17 s, so that the event comes in its middle however

@@ -1,8 +1,13 @@
 // The VKD742's Comm page against the simulated VKD742: the single write with APLY and the
-// program following the instrument where its attributes let it, a refused or unanswered write
-// leaving the link as it was (no APLY), the address-length check, the group write and the hint.
+// program following the instrument where its attributes let it, a refused write leaving the link
+// as it was and an unanswered one followed, the 11-bit addresses up to 2047, the address-length
+// check, the group write and the hint.
+#include <windows.h>
+#include <commctrl.h>
+
 #include <algorithm>
 
+#include "msgbox_watcher.h"
 #include "shell/comm_page.h"
 #include "utf8.h"
 #include "vkd742_page_fixture.h"
@@ -58,13 +63,12 @@ TEST_F(CommPageTest, AddressIsFollowedOnlyWhereTheAttributesLetTheUserChangeIt)
         bool instrumentEdit;
         const char* owner;
         int level;
-        bool taken;    // the instrument took the write (APLY follows)
         int address;   // the program's address afterwards
     } cases[] = {
-        {true, "1", UserLevel, true, 5},
-        {true, "0", UserLevel, true, kSimAddress},
-        {true, "0", FactoryLevel, true, 5},
-        {false, "1", UserLevel, false, kSimAddress},
+        {true, "1", UserLevel, 5},
+        {true, "0", UserLevel, kSimAddress},
+        {true, "0", FactoryLevel, 5},
+        {false, "1", UserLevel, kSimAddress},  // the instrument refuses it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.owner) + " level " + std::to_string(c.level) + (c.instrumentEdit ? "" : " edit 0"));
@@ -74,8 +78,7 @@ TEST_F(CommPageTest, AddressIsFollowedOnlyWhereTheAttributesLetTheUserChangeIt)
         SetText(IDC_COMM_ADDR_FIELD, L"5");
         sim_->Clear();
         Command(IDC_COMM_ADDR, WriteOrigin);
-        const Names expected = c.taken ? Names{"Attr", "Addr=", "APLY"} : Names{"Attr", "Addr="};
-        EXPECT_EQ(Requests(), expected);
+        EXPECT_EQ(Requests(), (Names{"Attr", "Addr=", "APLY"}));
         EXPECT_EQ(Network().address, c.address);
         if (c.address == 5) {
             sim_->Clear();
@@ -89,21 +92,28 @@ TEST_F(CommPageTest, AddressIsFollowedOnlyWhereTheAttributesLetTheUserChangeIt)
     }
 }
 
-TEST_F(CommPageTest, RefusedOrUnansweredWriteSendsNoApplyAndLeavesTheLink)
+// APLY follows every single write; a refused write leaves the link as it was, an unanswered one
+// is followed (the instrument may have taken it unseen).
+TEST_F(CommPageTest, RefusedWriteLeavesTheLinkAndAnUnansweredOneIsFollowed)
 {
-    const char* faults[] = {"refuse bPS 6", "silent-param bPS"};
-    for (const char* fault : faults) {
-        SCOPED_TRACE(fault);
+    const struct {
+        const char* fault;
+        int baudAfter;
+    } cases[] = {{"refuse bPS 6", kStartBaud}, {"silent-param bPS", 115200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
         sim_->Fault("clear");
-        sim_->Fault(fault);
+        sim_->Fault(c.fault);
         Select(IDC_COMM_BPS_LIST, kBaudIndex115200);
         sim_->Clear();
         Command(IDC_COMM_BPS, WriteOrigin);
         EXPECT_TRUE(Sent("bPS="));
-        EXPECT_FALSE(Sent("APLY"));
-        EXPECT_EQ(Network().baudRate, kStartBaud);
-        EXPECT_FALSE(LineSettingsChanged());
+        EXPECT_TRUE(Sent("APLY"));
+        EXPECT_EQ(Network().baudRate, c.baudAfter);
+        EXPECT_EQ(LineSettingsChanged(), c.baudAfter != kStartBaud);
         EXPECT_NE(ParamInfoTable[kBaudRate].valueColour, WrittenColour);
+        Network().baudRate = kStartBaud;
+        ReopenComPort(nullptr);
     }
     sim_->Fault("clear");
     sim_->Clear();
@@ -112,7 +122,7 @@ TEST_F(CommPageTest, RefusedOrUnansweredWriteSendsNoApplyAndLeavesTheLink)
     EXPECT_EQ(ParamInfoTable[kAnswerDelay].valueColour, ReadColour);
 }
 
-TEST_F(CommPageTest, GroupWriteAppliesOnceAtItsEndAndNotAtAllWhenNothingWasTaken)
+TEST_F(CommPageTest, GroupWriteAppliesOnceAtItsEndAndFollowsOnlyWhatWasNotRefused)
 {
     SetText(IDC_COMM_ADDR_FIELD, L"20");
     Select(IDC_COMM_ALEN_LIST, 0);
@@ -128,9 +138,28 @@ TEST_F(CommPageTest, GroupWriteAppliesOnceAtItsEndAndNotAtAllWhenNothingWasTaken
         sim_->SetAttr(param, false, true);
     sim_->Clear();
     RunWorker(CommWriteGroupThread, GroupWriteOperation);
-    EXPECT_EQ(Requests(), (Names{"Attr", "Addr=", "Attr", "A.LEn=", "Attr", "bPS=", "Attr", "rSdL="}));
+    EXPECT_EQ(Requests(), (Names{"Attr", "Addr=", "Attr", "A.LEn=", "Attr", "bPS=", "Attr", "rSdL=", "APLY"}));
     EXPECT_EQ(Network().address, kSimAddress);
     EXPECT_EQ(Network().baudRate, kStartBaud);
+}
+
+// With 11-bit addresses the VKD742 takes the whole range up to 2047: the up-down control
+// reaches it and the address check before every write lets it through.
+TEST_F(CommPageTest, ElevenBitAddressesReach2047)
+{
+    Choose(IDC_COMM_ALEN_LIST, 1);
+    int low = -1, high = -1;
+    SendDlgItemMessageW(page_, IDC_COMM_ADDR_SPIN, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
+                        reinterpret_cast<LPARAM>(&high));
+    EXPECT_EQ(high, 2047);
+    CopyRecordText(WorkTable[kAddress].value, "2047");
+    CopyRecordText(WorkTable[kAddressLength].value, "1");
+    vkdtest::MessageBoxWatcher boxes;
+    sim_->Clear();
+    Command(IDC_COMM_RSDL, WriteOrigin);
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_TRUE(Sent("rSdL="));
+    EXPECT_NE(ParamInfoTable[kAddress].valueColour, ErrorColour);
 }
 
 TEST_F(CommPageTest, EightBitLengthRefusedForAnAddressAbove255)

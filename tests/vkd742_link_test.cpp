@@ -329,19 +329,32 @@ TEST_F(Vkd742Link, ValuesShowTheirChannelsDecimals) {
   EXPECT_STREQ(WorkTable[vkd742::kInputType2].value, "0");
 }
 
-// A number too long for the table is refused, not stored cut to another number.
-TEST_F(Vkd742Link, ValueTooLongForTheTableIsRefusedAndTheTableKept) {
-  CopyRecordText(WorkTable[vkd742::kSP2].value, "30.0");
-  sim_->Set("SP:1", "12345678");
-  EXPECT_EQ(Transfer(vkd742::kSP2, 1).result, ReplyValueTooLong);
-  EXPECT_STREQ(WorkTable[vkd742::kSP2].value, "30.0");
-  EXPECT_EQ(ParamInfoTable[vkd742::kSP2].valueColour, ErrorColour);
-  EXPECT_EQ(ParamStatusTable[vkd742::kSP2][ValueSide], 6);
-  EXPECT_EQ(host_.errors,
-            std::vector<std::string>{"Значение параметра выходит за допустимый диапазон.   Параметр - SP2 "});
-  sim_->Set("SP:1", "1048576");  // "1048576.0": nine characters fit
-  EXPECT_EQ(Transfer(vkd742::kSP2, 1).result, LinkAccepted);
-  EXPECT_STREQ(WorkTable[vkd742::kSP2].value, "1048576.0");
+// A reply text of any length is taken: a field shows it whole, the reference table keeps 15
+// characters of it and the work table 9.
+TEST_F(Vkd742Link, LongReplyTextIsShownAndKeptCutToEachTable) {
+  const struct {
+    const char* instrument;
+    const char* shown;
+    const char* reference;
+    const char* work;
+  } cases[] = {
+      {"1048576", "1048576.0", "1048576.0", "1048576.0"},
+      {"12582912", "12582912.0", "12582912.0", "12582912."},
+      {"1125899906842624", "1125899906842624.0", "112589990684262", "112589990"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.instrument);
+    sim_->Set("SP:1", c.instrument);
+    SetWindowTextW(field_, L"");
+    EXPECT_EQ(Transfer(vkd742::kSP2, 1, ReadOperation, field_).result, LinkAccepted);
+    EXPECT_EQ(FieldText(), c.shown);
+    EXPECT_EQ(ParamInfoTable[vkd742::kSP2].valueColour, ReadColour);
+    EXPECT_STREQ(ReferenceTable[vkd742::kSP2].value, c.reference);
+    CopyRecordText(WorkTable[vkd742::kSP2].value, "30.0");
+    EXPECT_EQ(Transfer(vkd742::kSP2, 1).result, LinkAccepted);
+    EXPECT_STREQ(WorkTable[vkd742::kSP2].value, c.work);
+  }
+  EXPECT_TRUE(host_.errors.empty());
 }
 
 // 11-bit replies are checked for the echoed address only with the firmware that echoes it; the

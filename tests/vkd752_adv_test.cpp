@@ -184,7 +184,7 @@ TEST_F(AdvPageTest, LoopBreakTimeIsAWholeNumberOfAtMost9999)
         EXPECT_EQ(ValueRequests(), c.written ? Names{"LBA="} : Names{});
         if (c.rangeBox) {
             EXPECT_EQ(BoxTexts, (std::vector<std::wstring>{
-                                    L"Значение параметра выходит за допустимый диапазон.  Параметр - LBA "}));
+                                    L"Значение параметра выходит за допустимый диапазон.  Параметр - LBA  "}));
         }
         if (!c.written) {
             EXPECT_EQ(ParamInfoTable[41].valueColour, ErrorColour);

@@ -331,8 +331,15 @@ TEST_F(Vkd752Autotune, SpAndPv0AreReadAndWrittenOnTheLine) {
     const bool read = c.origin == 1;
     SCOPED_TRACE(std::string(c.name) + (read ? " read" : " write"));
     const double value = std::atof(c.value);
-    if (read) sim_.Command(std::string("set ") + c.name + " " + c.value);
-    else SetDlgItemTextW(dialog_, c.field, vkdtest::Utf8ToWide(c.value).c_str());
+    if (read) {
+      sim_.Command(std::string("set ") + c.name + " " + c.value);
+    } else {
+      // Typed over what the field shows, as the user does.
+      HWND field = GetDlgItem(dialog_, c.field);
+      SendMessageW(field, EM_SETSEL, 0, -1);
+      for (wchar_t character : vkdtest::Utf8ToWide(c.value)) SendMessageW(field, WM_CHAR, character, 0);
+      EXPECT_EQ(Text(c.field), vkdtest::Utf8ToWide(c.value));
+    }
     sim_.Clear();
     PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(c.button, BN_CLICKED), c.origin);
     if (read) {
@@ -354,6 +361,36 @@ TEST_F(Vkd752Autotune, SpAndPv0AreReadAndWrittenOnTheLine) {
   EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
   Press(kClose);
   EXPECT_EQ(ExitCode(IDYES), 205u);
+  EndProcess();
+}
+
+// The buttons stay disabled until the instrument has answered the start: a click meanwhile
+// cannot send a second start over the first.
+TEST_F(Vkd752Autotune, ButtonsComeBackOnlyOnceTheStartIsAnswered) {
+  ResetInstrument();
+  sim_.Command("autotune 60000 ok");
+  sim_.Fault("delay 250");  // every reply late: the start's write stays on the line a while
+  sim_.Clear();
+  StartProgram(loader_.Program(), kRunLine);
+  ASSERT_NO_FATAL_FAILURE(StartTheTuning());
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<std::string> line = LineRequests();
+    return std::find(line.begin(), line.end(), "w At") != line.end();
+  }));
+  for (int button : {kStartStop, kClose, 1455, 1594})
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog_, button))) << button;
+
+  ASSERT_TRUE(WaitForStatus(L"ВЫПОЛНЯЕТСЯ АВТОНАСТРОЙКА"));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog_, kStartStop)));
+  EXPECT_EQ(Text(kStartStop), L"Остановить автонастройку");
+  const std::vector<std::string> line = LineRequests();
+  EXPECT_EQ(std::count(line.begin(), line.end(), "w At"), 1) << ::testing::PrintToString(line);
+  sim_.Fault("clear");
+  Press(kStartStop);
+  EXPECT_TRUE(WaitForStatus(L"АВТОНАСТРОЙКА ОСТАНОВЛЕНА"));
+  EXPECT_EQ(sim_.Get("At"), "0");
+  Press(kClose);
+  EXPECT_EQ(ExitCode(IDNO), 205u);
   EndProcess();
 }
 

@@ -81,7 +81,10 @@ TEST_F(CommPageTest, WrittenBaudRateIsAppliedThenTheNextFrameGoesAtTheNewRate)
     EXPECT_EQ(Requests(), (Names{"Attr", "bPS=", "APLY", "rSdL", "Attr"}));
 }
 
-TEST_F(CommPageTest, RefusedOrUnansweredWriteLeavesTheLinkAsItWas)
+// A write the instrument refused leaves the program's link as it was; one it did not answer is
+// followed (it may have been taken), which is the way to reach an instrument whose settings
+// changed unseen. APLY and the reopening of the port follow every single write.
+TEST_F(CommPageTest, RefusedWriteLeavesTheLinkAndAnUnansweredOneIsFollowed)
 {
     MakePage(IDD_COMM_PAGE, vkd752::CommPageDlgProc);
     const struct {
@@ -90,13 +93,16 @@ TEST_F(CommPageTest, RefusedOrUnansweredWriteLeavesTheLinkAsItWas)
         int button;
         std::function<void(HWND)> enter;
         const char* written;
+        int baudAfter;
     } cases[] = {
         {"bPS refused", [](vkdtest::SimControl& s) { s.Fault("refuse bPS 6"); }, IDC_COMM_BPS,
-         [](HWND page) { SendDlgItemMessageW(page, IDC_COMM_BPS_LIST, CB_SETCURSEL, kBaudIndex115200, 0); }, "bPS="},
+         [](HWND page) { SendDlgItemMessageW(page, IDC_COMM_BPS_LIST, CB_SETCURSEL, kBaudIndex115200, 0); }, "bPS=",
+         kStartBaud},
         {"Addr not editable", [](vkdtest::SimControl& s) { s.SetAttr("Addr", false, true); }, IDC_COMM_ADDR,
-         [](HWND page) { SetDlgItemTextW(page, IDC_COMM_ADDR_FIELD, L"5"); }, "Addr="},
+         [](HWND page) { SetDlgItemTextW(page, IDC_COMM_ADDR_FIELD, L"5"); }, "Addr=", kStartBaud},
         {"bPS unanswered", [](vkdtest::SimControl& s) { s.Fault("silent-param bPS"); }, IDC_COMM_BPS,
-         [](HWND page) { SendDlgItemMessageW(page, IDC_COMM_BPS_LIST, CB_SETCURSEL, kBaudIndex115200, 0); }, "bPS="},
+         [](HWND page) { SendDlgItemMessageW(page, IDC_COMM_BPS_LIST, CB_SETCURSEL, kBaudIndex115200, 0); }, "bPS=",
+         115200},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -109,13 +115,12 @@ TEST_F(CommPageTest, RefusedOrUnansweredWriteLeavesTheLinkAsItWas)
         ASSERT_GE(seen.size(), 3u);
         EXPECT_EQ(seen[1], c.written);
         EXPECT_EQ(seen.back(), "APLY");  // APLY goes out after every single write
-        EXPECT_EQ(Network().baudRate, kStartBaud);
+        EXPECT_EQ(Network().baudRate, c.baudAfter);
         EXPECT_EQ(Network().address, kSimAddress);
-        // The port is not reopened after APLY, and its line settings never change (a failed attempt
-        // of the write itself reopens the port as it was).
-        EXPECT_EQ(PortEvents(true), std::vector<std::string>{});
-        EXPECT_FALSE(LineSettingsChanged());
+        EXPECT_EQ(LineSettingsChanged(), c.baudAfter != kStartBaud);
 
+        Network().baudRate = kStartBaud;
+        ReopenComPort(nullptr);
         sim_->Fault("clear");
         sim_->SetAttr("Addr", true, true);
         sim_->Clear();
@@ -184,6 +189,20 @@ TEST_F(CommPageTest, GroupWriteWritesTheFourAndAppliesOnceAtItsEnd)
     EXPECT_EQ(Network().baudRate, 9600);
     EXPECT_EQ(Network().address, kSimAddress);
     EXPECT_FALSE(vkd752::CommGroupWriteActive);
+}
+
+// The VKD752 keeps its 11-bit addresses to 2046: 2047 is refused before anything is sent.
+TEST_F(CommPageTest, ElevenBitAddressesStopAt2046)
+{
+    MakePage(IDD_COMM_PAGE, vkd752::CommPageDlgProc);
+    CopyRecordText(WorkTable[kAddress].value, "2047");
+    CopyRecordText(WorkTable[kAddressLength].value, "1");
+    vkdtest::MessageBoxWatcher boxes;
+    sim_->Clear();
+    Command(IDC_COMM_RSDL, WriteOrigin);
+    EXPECT_EQ(Requests(), (Names{"Attr"}));  // its attributes only
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(vkdtest::Utf8ToWide(boxes.Boxes()[0].text), L"Недействительный адрес.  ");
 }
 
 TEST_F(CommPageTest, GroupWriteWithAnAddressThatDoesNotFitStopsAtItsFirstParameter)

@@ -48,4 +48,29 @@ TEST_F(SelfPageTest, GroupWriteWritesTheTenInOrderWithTheCommaAsAPoint)
     EXPECT_DOUBLE_EQ(std::stod(sim_->Get("koF")), 1.5);
 }
 
+int ChooseRead(HMENU, int, int, HWND) { return ReadParamCommand; }
+
+// The user's single read through the parameter's menu: the local loop's filter parameters are
+// read alone, without the attribute read that follows a single read elsewhere.
+TEST_F(SelfPageTest, SingleReadOfTheLoopFiltersReadsNoAttributesAfterIt)
+{
+    MakePage(IDD_SELF_PAGE, vkd752::SelfPageDlgProc);
+    SetParamMenuTracker(ChooseRead);
+    const struct {
+        int button;
+        Names expected;
+    } cases[] = {
+        {IDC_SELF_INF, {"inF_"}},
+        {IDC_SELF_FB, {"Fb_"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected[0]);
+        sim_->Clear();
+        SendMessageW(page_, WM_COMMAND, MAKEWPARAM(c.button, BN_CLICKED), reinterpret_cast<LPARAM>(Item(c.button)));
+        PumpMessages();
+        EXPECT_EQ(Requests(), c.expected);
+    }
+    SetParamMenuTracker(TrackParamMenu);
+}
+
 }  // namespace

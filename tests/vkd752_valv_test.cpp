@@ -1,11 +1,15 @@
 // The VALV и DISP page against the simulated VKD752: the first display reads the rows the
 // output kind, inP2 and CALC let exist, in order and with the pauses, and a second display reads
 // nothing; the group write; the whole-number rules of its writes.
+#include <algorithm>
+#include <vector>
+
 #include "shell/command_ids.h"
 #include "shell/config_file.h"
 #include "shell/config_names.h"
 #include "shell/main_commands.h"
 #include "vkd752_config_file.h"
+#include "utf8.h"
 #include "vkd752_page_fixture.h"
 
 using namespace pagetest;
@@ -139,6 +143,26 @@ TEST_F(ValvPageTest, MainWindowWriteGroupCommandStartsTheGroupWriteOfThePageOnSh
     EXPECT_NE(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);  // the working file saved first
     ConfigNames.CurrentConfigPath.clear();
     DeleteFileW(file.c_str());
+}
+
+// The valve's time labels write their unit with a Latin "c", as the instrument's manual does.
+TEST_F(ValvPageTest, ValveTimeLabelsReadAsTheManualWritesThem)
+{
+    ShowPage(vkd752::kValvPageType);
+    std::vector<std::wstring> labels;
+    EnumChildWindows(
+        page_,
+        [](HWND child, LPARAM found) {
+            wchar_t text[160] = L"";
+            GetWindowTextW(child, text, 160);
+            reinterpret_cast<std::vector<std::wstring>*>(found)->push_back(text);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&labels));
+    for (const wchar_t* label : {L"Полное время хода задвижки, \r\nc\u0435\u043a. ( 5 ... 999 )",
+                                 L"Время выборки люфта задвижки, \r\nc\u0435\u043a. ( 0.0 ... 10.0 )",
+                                 L"Минимальное время реверса, \r\nc\u0435\u043a. ( 0.0 ... 10.0 )"})
+        EXPECT_NE(std::find(labels.begin(), labels.end(), label), labels.end()) << vkdtest::WideToUtf8(label);
 }
 
 }  // namespace

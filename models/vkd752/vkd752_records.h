@@ -10,6 +10,9 @@
 
 namespace vkd752 {
 
+// The highest address the configurator takes with 11-bit addresses: one below what 11 bits hold.
+constexpr unsigned kHighestAddress = 2046;
+
 // Record numbers the link and the pages name. Second-input twins are the
 // record + kSecondBlockOffset.
 enum Record : int {

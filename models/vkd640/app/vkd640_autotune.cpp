@@ -39,6 +39,7 @@ const AutotuneModel Autotune{
     .pageAutotuneList = kLvopAutotuneList,
     .pageSetpointField = kLvopSetpointField,
     .readsControlModeAtOpen = true,
+    .statusShowsSteps = true,
 };
 
 }  // namespace vkd640

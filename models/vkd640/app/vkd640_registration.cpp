@@ -18,6 +18,6 @@ constexpr RegistrationChannel kChannels[] = {
 }  // namespace
 
 const RegistrationModel Registration{kChannels, static_cast<int>(std::size(kChannels)),
-                                     L"Регистрация параметров PV, o", 112, false};
+                                     L"Регистрация параметров PV, o", 112, false, true};
 
 }  // namespace vkd640

@@ -11,14 +11,11 @@
 namespace vkd640 {
 namespace {
 
-constexpr unsigned kHighest11BitAddress = 2047;
 // The instrument exchanges only edit attributes: the owner lists are the file's alone.
 constexpr bool kOwnerListsColoured = false;
 
 const CommPageModel kCommPage{{kAddress, kAddressLength, kBaudRate},
                               kAnswerDelay,
-                              kHighest11BitAddress,
-                              false,
                               kOwnerListsColoured};
 
 const SecrPageModel kSecrPage{kProtection, 0, 0, 0, 0};

@@ -53,7 +53,6 @@ const PageSet Pages{PageTable,
                     {AskCodeOfGroupPage, ApplyPageAccessLevel640, ResetInputTypeFlags, ApplyEveryRule, ApplyKeyRule},
                     nullptr,
                     0,
-                    kProtection,
-                    true};
+                    kProtection};
 
 }  // namespace vkd640

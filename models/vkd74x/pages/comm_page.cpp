@@ -10,12 +10,7 @@
 namespace vkd742 {
 namespace {
 
-constexpr unsigned kHighest11BitAddress = 2047;
-
-const CommPageModel kCommPage{{kAddress, kAddressLength, kBaudRate},
-                              kAnswerDelay,
-                              kHighest11BitAddress,
-                              true};
+const CommPageModel kCommPage{{kAddress, kAddressLength, kBaudRate}, kAnswerDelay};
 
 }  // namespace
 

@@ -44,7 +44,7 @@ const BulkModel BulkTransfers{
     86,  // write all
     96,  // write all with SELF on show
     SelfPageOnShow,
-    {kAddress, kAddressLength, kBaudRate},
+    {kAddress, kAddressLength, kBaudRate, kHighestAddress},
     BulkNever,  // the Comm group write has ended before a bulk run takes the worker slot
     {SpansOf(kCountedValues), SpansOf(kCountedEdits), kNoRecords, SpansOf(kCountedAtAnyLevel)},
     kReadAllRules,

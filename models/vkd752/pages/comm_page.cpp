@@ -11,10 +11,7 @@ namespace {
 
 enum CommRecord : int { kAddress = 43, kAddressLength = 44, kBaudRate = 45 };
 
-const CommPageModel kCommPage{{kAddress, kAddressLength, kBaudRate},
-                              kAnswerDelay,
-                              kMaxInstrumentAddress,
-                              false};
+const CommPageModel kCommPage{{kAddress, kAddressLength, kBaudRate, kHighestAddress}, kAnswerDelay};
 
 }  // namespace
 

@@ -17,6 +17,13 @@ constexpr PageParam SelfParam(int button, int field, int record, int attributeLi
   return {button, field, record, kNoIndexTag, ParamShape::Field, attributeList, 0, true};
 }
 
+// The filter parameters of the local loop: a single read of them reads no attributes after it.
+constexpr PageParam FilterParam(int button, int field, int record, int attributeList) {
+  PageParam param = SelfParam(button, field, record, attributeList);
+  param.noAttributeAfterRead = true;
+  return param;
+}
+
 const PageParam kSelfParams[] = {
     SelfParam(IDC_SELF_PV1, IDC_SELF_PV1_FIELD, 79, IDC_SELF_PV1_EDIT_ATTR),  // Pv_1
     SelfParam(IDC_SELF_PV2, IDC_SELF_PV2_FIELD, 80, IDC_SELF_PV2_EDIT_ATTR),  // Pv_2
@@ -26,8 +33,8 @@ const PageParam kSelfParams[] = {
     SelfParam(IDC_SELF_MV2, IDC_SELF_MV2_FIELD, 84, IDC_SELF_MV2_EDIT_ATTR),  // mv_2
     SelfParam(IDC_SELF_VSP, IDC_SELF_VSP_FIELD, 85, IDC_SELF_VSP_EDIT_ATTR),  // vSP_
     SelfParam(IDC_SELF_KOF, IDC_SELF_KOF_FIELD, 87, IDC_SELF_KOF_EDIT_ATTR),  // koF
-    SelfParam(IDC_SELF_INF, IDC_SELF_INF_FIELD, 89, IDC_SELF_INF_EDIT_ATTR),  // inF_
-    SelfParam(IDC_SELF_FB, IDC_SELF_FB_FIELD, 90, IDC_SELF_FB_EDIT_ATTR),     // Fb_
+    FilterParam(IDC_SELF_INF, IDC_SELF_INF_FIELD, 89, IDC_SELF_INF_EDIT_ATTR),  // inF_
+    FilterParam(IDC_SELF_FB, IDC_SELF_FB_FIELD, 90, IDC_SELF_FB_EDIT_ATTR),     // Fb_
 };
 
 const PageProtocol kSelfProtocol{kSelfParams, static_cast<int>(std::size(kSelfParams))};
