@@ -4,8 +4,9 @@
 // one), and the real window rectangles are held against the rules of a page that fits its
 // frame — a control inside a group box lies wholly inside it and none crosses a box's border,
 // every control lies inside the page, a page larger than its area can be scrolled wholly into
-// view, and no list item is wider than its list. With VKD_PAGE_SHOTS naming a folder, each
-// page's window is also saved there as a picture (scripts/page-shots.sh).
+// view (also once the window is made small), and no list item is wider than its list. With
+// VKD_PAGE_SHOTS naming a folder, each page's window is also saved there as a picture
+// (scripts/page-shots.sh).
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -25,6 +26,8 @@
 #include "loader_folder.h"
 #include "shell/command_ids.h"
 #include "shell/config_image.h"
+#include "shell/main_window_layout.h"
+#include "shell/page_host.h"
 #include "shell/shared_resource_ids.h"
 #include "utf8.h"
 
@@ -490,8 +493,50 @@ TEST_P(PageLayout, EveryPageFitsItsFrame) {
     for (const std::string& fault : CheckPage(program, window, page)) ADD_FAILURE() << "tab " << tab << ": " << fault;
   }
   FreeLibrary(program);
+
+  // A window made smaller than the page, as by its frame: both bars reach the page's far ends.
+  RECT frame = ScreenRect(window);
+  SetWindowPos(window, nullptr, 0, 0, 480, 360, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Settle(window);
+  HWND area = PageArea(window);
+  EXPECT_EQ(GetWindowLongW(area, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), WS_HSCROLL | WS_VSCROLL);
+  std::vector<std::string> faults;
+  CheckScrolling(area, page, faults);
+  for (const std::string& fault : faults) ADD_FAILURE() << "in a small window: " << fault;
+  SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Settle(window);
+  EXPECT_EQ(GetWindowLongW(area, GWL_STYLE) & WS_VSCROLL, 0) << "a page that fits the area's height keeps a bar";
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForExit(IDNO), 0u);
+}
+
+// The page area paints its own background: beside a page narrower than the area nothing stays of
+// a wider page shown before (the class of the area erases nothing by itself).
+TEST(PageArea, PaintsItsOwnBackground) {
+  HWND window = CreateWindowExW(0, L"STATIC", nullptr, WS_OVERLAPPEDWINDOW, 0, 0, 900, 700, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(window, nullptr);
+  CreatePageArea(window);
+  HWND area = PageContainer;
+  ASSERT_NE(area, nullptr);
+  MoveWindow(area, 0, 0, 800, 500, FALSE);
+  RECT client{};
+  GetClientRect(area, &client);
+  HDC screen = GetDC(area);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  PrintWindow(area, memory, PW_CLIENTONLY);
+  EXPECT_EQ(GetPixel(memory, client.right - 5, client.bottom / 2), GetSysColor(COLOR_BTNFACE));
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(area, screen);
+  DestroyWindow(window);
+  PageContainer = nullptr;
+  MSG quit;
+  PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);  // the area ends the loop it belongs to
 }
 
 INSTANTIATE_TEST_SUITE_P(Configurators, PageLayout, ::testing::ValuesIn(kPrograms),
