@@ -24,6 +24,7 @@
 #include "code_typer.h"
 #include "configurator_process.h"
 #include "loader_folder.h"
+#include "printed_pixel.h"
 #include "shell/command_ids.h"
 #include "shell/config_image.h"
 #include "shell/main_window_layout.h"
@@ -521,18 +522,7 @@ TEST(PageArea, PaintsItsOwnBackground) {
   HWND area = PageContainer;
   ASSERT_NE(area, nullptr);
   MoveWindow(area, 0, 0, 800, 500, FALSE);
-  RECT client{};
-  GetClientRect(area, &client);
-  HDC screen = GetDC(area);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-  HGDIOBJ previous = SelectObject(memory, bitmap);
-  PrintWindow(area, memory, PW_CLIENTONLY);
-  EXPECT_EQ(GetPixel(memory, client.right - 5, client.bottom / 2), GetSysColor(COLOR_BTNFACE));
-  SelectObject(memory, previous);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(area, screen);
+  EXPECT_EQ(vkdtest::PrintedClientPixel(area, -5, 250), GetSysColor(COLOR_BTNFACE));
   DestroyWindow(window);
   PageContainer = nullptr;
   MSG quit;
