@@ -16,6 +16,15 @@ constexpr int kWidthMargin = 154;
 constexpr int kHeightMargin = 38;
 constexpr int kTabHeight = 31;
 
+// Moves the page by the change of a bar's position, as the bar's own requests do.
+void ScrollPageBy(HWND window, int bar, int before, int after) {
+  if (before == after) return;
+  const int delta = before - after;
+  ScrollWindowEx(window, bar == SB_HORZ ? delta : 0, bar == SB_VERT ? delta : 0, nullptr, nullptr,
+                 nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+  UpdateWindow(window);
+}
+
 // One scroll bar of the page area: moves by the request and scrolls the page by the change.
 void ScrollPageArea(HWND window, int bar, WORD request) {
   SCROLLINFO info{};
@@ -38,27 +47,21 @@ void ScrollPageArea(HWND window, int bar, WORD request) {
   info.nPos = position;
   SetScrollInfo(window, bar, &info, TRUE);
   GetScrollInfo(window, bar, &info);
-  if (info.nPos == before) return;
-  const int delta = before - info.nPos;
-  ScrollWindowEx(window, bar == SB_HORZ ? delta : 0, bar == SB_VERT ? delta : 0, nullptr, nullptr,
-                 nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
-  UpdateWindow(window);
+  ScrollPageBy(window, bar, before, info.nPos);
 }
 
 // Window procedure of the page area: scrolls the page inside it.
 LRESULT CALLBACK PageAreaSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_SIZE: {
-      SCROLLINFO info{};
-      info.cbSize = sizeof(info);
-      info.fMask = SIF_RANGE | SIF_PAGE;
-      info.nMax = BaseWindowHeight - 202;
-      info.nPage = HIWORD(lParam);
-      SetScrollInfo(window, SB_VERT, &info, TRUE);
-      info.nMax = BaseWindowWidth - 180;
-      info.nPage = LOWORD(lParam);
-      SetScrollInfo(window, SB_HORZ, &info, TRUE);
+    case WM_SIZE:
+      FitPageAreaToPage(window);
       return 0;
+    case WM_ERASEBKGND: {
+      // The class erases nothing: what a wider page left beside a narrower one would stay.
+      RECT client{};
+      GetClientRect(window, &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
     }
     case WM_VSCROLL:
       ScrollPageArea(window, SB_VERT, LOWORD(wParam));
@@ -92,10 +95,40 @@ void AdjustBaseWindowSize(int majorVersion, bool win9x, int dpiX, int dpiY) {
 }
 
 void CreatePageArea(HWND mainWindow) {
-  PageContainer = CreateWindowExW(WS_EX_CLIENTEDGE, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE, 0,
+  PageContainer = CreateWindowExW(WS_EX_CLIENTEDGE, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
                                   0, 0, 0, mainWindow, nullptr, AppInstance, nullptr);
   if (PageContainer)
     SetWindowLongPtrW(PageContainer, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PageAreaSubclassProc));
+}
+
+void FitPageAreaToPage(HWND area) {
+  static bool fitting = false;  // showing or hiding a bar resizes the area, which calls back here
+  if (!area || fitting) return;
+  fitting = true;
+  RECT page{};
+  if (CurrentPage && GetParent(CurrentPage) == area) GetWindowRect(CurrentPage, &page);
+  const int extent[] = {page.right - page.left, page.bottom - page.top};
+  // A bar that appears narrows the area the other way: the second pass sees that.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int bar : {SB_HORZ, SB_VERT}) {
+      RECT client{};
+      GetClientRect(area, &client);
+      SCROLLINFO info{};
+      info.cbSize = sizeof(info);
+      info.fMask = SIF_POS;
+      GetScrollInfo(area, bar, &info);
+      const int before = info.nPos;
+      info.fMask = SIF_RANGE | SIF_PAGE;
+      info.nMin = 0;
+      info.nMax = (bar == SB_HORZ ? extent[0] : extent[1]) - 1;
+      info.nPage = static_cast<UINT>(bar == SB_HORZ ? client.right : client.bottom);
+      SetScrollInfo(area, bar, &info, TRUE);
+      info.fMask = SIF_POS;
+      GetScrollInfo(area, bar, &info);
+      ScrollPageBy(area, bar, before, info.nPos);
+    }
+  }
+  fitting = false;
 }
 
 void LayOutPageArea(HWND window) {

@@ -16,5 +16,8 @@ void AdjustBaseWindowSize(int majorVersion, bool win9x, int dpiX, int dpiY);
 
 // Creates the page area (PageContainer): a child of `mainWindow` with no size yet.
 void CreatePageArea(HWND mainWindow);
+// Sets the page area's scroll bars to the page on show: a page larger than the area gets a bar
+// that reaches its far end; one that fits gets none.
+void FitPageAreaToPage(HWND area);
 // Places the tab control and the page area under the toolbar and above the status bar.
 void LayOutPageArea(HWND window);

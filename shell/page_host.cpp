@@ -9,6 +9,7 @@
 #include "link/transaction.h"
 #include "link/window_utils.h"
 #include "access_levels.h"
+#include "main_window_layout.h"
 #include "mode_flags.h"
 #include "page_template.h"
 #include "value_fields.h"
@@ -203,6 +204,7 @@ void SwitchPage(HWND container, int pageType) {
   if (container) {
     SetScrollPos(container, SB_VERT, 0, TRUE);
     SetScrollPos(container, SB_HORZ, 0, TRUE);
+    FitPageAreaToPage(container);
   }
 
   if (Run.DeviceDisconnected == 0 && AutoReadMode == 1 && entry->readThread &&

@@ -6,8 +6,9 @@
 
 #include <algorithm>
 
-#include "utf8.h"
+#include "printed_pixel.h"
 #include "tool_text.h"
+#include "utf8.h"
 #include "vkd742_page_fixture.h"
 
 using namespace vkd742test;
@@ -279,23 +280,12 @@ TEST_F(LvopPageTest, ClickOnROutUnderLocalControlReadsItWithoutMenu)
     EXPECT_EQ(MenuShown, 1);
 }
 
-// The colour near the left edge inside `control` as the control draws itself into a bitmap
-// (what a screenshot shows, whatever lies over the window on the display).
+// The colour near the left edge inside `control`, as a screenshot shows it.
 COLORREF ColourOnScreen(HWND control)
 {
     RECT area{};
     GetClientRect(control, &area);
-    HDC screen = GetDC(control);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, area.right, area.bottom);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    PrintWindow(control, memory, PW_CLIENTONLY);
-    const COLORREF colour = GetPixel(memory, 3, area.bottom / 2);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(control, screen);
-    return colour;
+    return vkdtest::PrintedClientPixel(control, 3, area.bottom / 2);
 }
 
 TEST_F(LvopPageTest, FieldsShowTheirStateColours)
