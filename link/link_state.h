@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // A window handle without <windows.h>: identical to HWND on Windows.
@@ -117,9 +118,9 @@ bool ReferenceOwnerEquals(int record, const char* text);
 // Copies a text into a fixed text field of a record, NUL-terminated and cut to fit.
 template <size_t N>
 void CopyRecordText(char (&field)[N], const char* text) {
-  size_t i = 0;
-  for (; text && text[i] && i + 1 < N; ++i) field[i] = text[i];
-  for (; i < N; ++i) field[i] = '\0';
+  const size_t length = text ? strnlen(text, N - 1) : 0;
+  std::memmove(field, text ? text : "", length);  // a record's text may be copied onto itself
+  std::memset(field + length, 0, N - length);
 }
 
 // Last error code per record: [ValueSide] value requests, [AttributeSide]

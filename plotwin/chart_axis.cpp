@@ -12,7 +12,6 @@
 namespace {
 
 constexpr double kTickTolerance = 1e-7;  // ticks accumulate by addition
-constexpr int kMaxTicks = 10000;         // a step left over from a far narrower range
 constexpr int kDash = 3;
 
 int LogDecimals(double v) {

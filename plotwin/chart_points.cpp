@@ -1,12 +1,18 @@
 #include "chart_points.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 
 namespace {
 
 constexpr double kTieBreakStep = 1e-6;
+// Widening adds a twentieth of the sum of two ends, and drawing maps the distance from an end:
+// with coordinates up to an eighth of the largest double every such sum stays finite.
+constexpr double kLargestDrawable = DBL_MAX / 8;
+
+bool Drawable(double v) { return std::fabs(v) <= kLargestDrawable; }  // false for NaN too
 constexpr int kSplitSearchLength = 128;
 constexpr size_t kTitleLength = 255;
 
@@ -40,7 +46,7 @@ double RoundToThreeDecimals(double value) {
 }
 
 ApplyResult PrepareChartData(ChartDataBlock& stored, PreparedChart& prepared) {
-  const int n = stored.Header.PointCount;
+  int n = stored.Header.PointCount;
   if (n < 1 || n > ChartMaxPoints) return ApplyResult::BadPointCount;
   prepared.pointCount = n;
   if (stored.Header.Decimals < 0 || stored.Header.Decimals > 3) stored.Header.Decimals = 1;
@@ -57,6 +63,14 @@ ApplyResult PrepareChartData(ChartDataBlock& stored, PreparedChart& prepared) {
     stored.Header.SortFlag = -1;
   }
   for (int i = 0; i < n; ++i) stored.Points[i].X = RoundToThreeDecimals(stored.Points[i].X);
+
+  // A point the host could not give a number (NaN, an infinity, a value beyond any range) is left
+  // out; the others are drawn. Without any, the chart stays as it was.
+  const auto end = std::stable_partition(stored.Points.begin(), stored.Points.begin() + n,
+                                         [](const ChartPointRecord& p) { return Drawable(p.X) && Drawable(p.Y); });
+  n = static_cast<int>(end - stored.Points.begin());
+  if (n == 0) return ApplyResult::NoDrawablePoint;
+  prepared.pointCount = n;
 
   double ylo = stored.Points[0].Y, yhi = stored.Points[0].Y;
   for (int i = 1; i < n; ++i) {

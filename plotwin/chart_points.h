@@ -7,7 +7,7 @@
 
 #include <string>
 
-enum class ApplyResult { Applied = 0, NullBlock = -1, BadPointCount = -2, NoChart = -3 };
+enum class ApplyResult { Applied = 0, NullBlock = -1, BadPointCount = -2, NoChart = -3, NoDrawablePoint = -4 };
 
 struct ChartRange {
   double lo = 0;
@@ -24,7 +24,9 @@ struct PreparedChart {
 // Works on the library's stored copy: refuses a point count outside 1..10 (the copy keeps the
 // rejected block); replaces out-of-range decimals by 1; orders the points by X unless the sort
 // flag is -1 (then stores -1, so that a reapplication keeps the order); rounds X to three
-// decimals; widens the ranges by a twentieth of their extent.
+// decimals; moves the points without a drawable X and Y (NaN, infinities, magnitudes beyond an
+// eighth of the largest double) behind the others and leaves them out of the count; widens the
+// ranges by a twentieth of their extent.
 ApplyResult PrepareChartData(ChartDataBlock& stored, PreparedChart& prepared);
 
 // Lower bound first, then the upper bound from the widened lower bound.

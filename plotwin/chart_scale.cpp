@@ -69,10 +69,12 @@ double ComputeFirstTick(const AxisScale& axis, double step) {
   const double minimum = axis.minimum;
   if (step == 0 || minimum == 0) return 0;
   double tick = step * std::trunc(minimum / step);
+  // Each loop ends as the tick-drawing loop does: after kMaxTicks steps, or at a step too small
+  // to move a value of the minimum's size (values about 1e8 zoomed deep).
   if (minimum > 0) {
-    while (minimum > tick) tick += step;
+    for (int n = 0; minimum > tick && n < kMaxTicks && tick + step > tick; ++n) tick += step;
   } else {
-    while (minimum < tick) tick -= step;
+    for (int n = 0; minimum < tick && n < kMaxTicks && tick - step < tick; ++n) tick -= step;
     if (tick != minimum) tick += step;
   }
   return tick;

@@ -21,6 +21,9 @@ double PixelToValue(const AxisScale& axis, int pixel);
 // unchanged) when the moved range would be empty or reversed.
 bool PanScale(AxisScale& axis, int from, int to);
 
+// The most ticks a loop over an axis takes: a step left over from a far narrower range ends there.
+constexpr int kMaxTicks = 10000;
+
 struct TickStep {
   double step = 1;
   int decimals = 0;

@@ -1,5 +1,5 @@
 // The chart dialog: a modeless window from the library's template holding the chart control.
-// Closing it only hides it; the library's unloading destroys it.
+// Closing it only hides it; the host destroys it before freeing the library.
 #pragma once
 
 #include "chart_ctrl.h"

@@ -1,5 +1,5 @@
 // The library's three exports and its life: a host opens one chart window, hands it points
-// and sends it commands. Unloading the library destroys the window.
+// and sends it commands, and destroys the window before it frees the library.
 #include "chart_points.h"
 #include "gdi_text.h"
 #include "plotwin_dialog.h"
@@ -16,7 +16,6 @@ constexpr COLORREF kHatchColour = RGB(244, 244, 244);
 constexpr int kFirstCommand = -41;
 constexpr int kCommandSpan = 92;
 constexpr int kPanZoomOff = -11;
-constexpr UINT kUnloadWaitMs = 5000;
 
 const SizeProfile kRestoredProfile{80, 1, 2, PS_SOLID, 8, 8, 110, false};
 const SizeProfile kMaximizedProfile{120, 3, 6, PS_SOLID, 12, 12, 150, true};
@@ -35,7 +34,7 @@ ChartDataBlock InitialStoredBlock() {
   return block;
 }
 
-// The library's application: set up when loaded, destroys the chart window when unloaded.
+// The library's application: set up when loaded, tidied when unloaded.
 class CPlotwinApp {
  public:
   void InitInstance(HINSTANCE instance) {
@@ -44,26 +43,16 @@ class CPlotwinApp {
     state.storedBlock = InitialStoredBlock();
   }
 
-  // On FreeLibrary: the window's procedures are about to be unmapped. Only the thread that
-  // owns the window may destroy it; another thread is asked to, and waited for a while.
+  // On FreeLibrary, under the loader lock: no window is destroyed here (its messages would run
+  // under that lock, and another thread's window cannot be destroyed from here at all). The host
+  // destroys the chart window on its own thread before it frees the library; what is left here
+  // is the class and the brush.
   void ExitInstance(bool processEnding) {
     PlotwinState& state = Plotwin();
-    if (!processEnding && state.dialog) {
-      HWND dialog = state.dialog->Window();
-      if (GetWindowThreadProcessId(dialog, nullptr) == GetCurrentThreadId()) {
-        DestroyWindow(dialog);
-      } else {
-        DWORD_PTR ignored;
-        ExportCall call{[](const void*) { DestroyWindow(Plotwin().dialog->Window()); return 0; }, nullptr, 0};
-        SendMessageTimeoutW(dialog, kRunOnWindowThread, 0, reinterpret_cast<LPARAM>(&call), SMTO_BLOCK,
-                            kUnloadWaitMs, &ignored);
-      }
-    }
-    if (!processEnding) {
-      UnregisterClassW(kChartWindowClass, state.instance);
-      if (state.dialogHatchBrush) DeleteObject(state.dialogHatchBrush);
-      state.dialogHatchBrush = nullptr;
-    }
+    if (processEnding || (state.dialog && IsWindow(state.dialog->Window()))) return;
+    UnregisterClassW(kChartWindowClass, state.instance);
+    if (state.dialogHatchBrush) DeleteObject(state.dialogHatchBrush);
+    state.dialogHatchBrush = nullptr;
   }
 };
 

@@ -139,6 +139,12 @@ vkd_prefix_stamp() {
     "$VKD_COM_DIR" "${LC_ALL:-}" "$VKD_PDF_PRINTER"
 }
 
+# Wine's console programs (reg, cmd) write to a file in the prefix locale's OEM code page (866 for
+# Russian) with CR LF: the prefix log keeps their lines readable, as UTF-8.
+vkd_log_wine_output() {
+  iconv -f CP866 -t UTF-8 -c | tr -d '\r' >>"$VKD_LOG_DIR/prefix.log"
+}
+
 # The prefix's default printer turns every job into a PDF (scripts/print-to-pdf.sh): Wine's
 # PostScript driver with Ghostscript's PPD, its port piping the job into ps2pdf. Needs the
 # built tools; without them the prefix has no printer (and the print tests fail).
@@ -150,8 +156,8 @@ vkd_add_pdf_printer() {
     vkd_log "no PDF printer in the prefix: build the tools and install ghostscript first"
     return 1
   fi
-  wine "$tool" "$VKD_PDF_PRINTER" "$(winepath -w "$ppd")" "$VKD_REPO/scripts/print-to-pdf.sh" \
-    >>"$VKD_LOG_DIR/prefix.log" 2>&1 </dev/null &&
+  { wine "$tool" "$VKD_PDF_PRINTER" "$(winepath -w "$ppd")" "$VKD_REPO/scripts/print-to-pdf.sh" 2>&1 </dev/null |
+      vkd_log_wine_output; [ "${PIPESTATUS[0]}" -eq 0 ]; } &&
     cp "$ppd" "$WINEPREFIX/drive_c/windows/system32/spool/drivers/x64/3/" && return 0
   vkd_log "the PDF printer could not be made (build/logs/prefix.log)"
   return 1
@@ -164,7 +170,8 @@ vkd_add_html_print_verb() {
   [ -f "$tool" ] || { vkd_log "no print verb for .html: build the tools first"; return 1; }
   { wine reg add 'HKCR\.html' /ve /d htmlfile /f &&
     wine reg add 'HKCR\htmlfile\shell\print\command' /ve /d "$(winepath -w "$tool") \"%1\"" /f
-  } >>"$VKD_LOG_DIR/prefix.log" 2>&1 </dev/null
+  } 2>&1 </dev/null | vkd_log_wine_output
+  [ "${PIPESTATUS[0]}" -eq 0 ]
 }
 
 # Makes the prefix once; settings are written before the run's own wineserver starts, because

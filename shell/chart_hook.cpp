@@ -58,13 +58,30 @@ bool BindChartLibrary(const std::wstring& path) {
   return true;
 }
 
-bool LoadChartLibrary() {
+namespace {
+
+HMODULE EarlyMappedLibrary = nullptr;
+
+std::wstring ChartLibraryPath() {
   wchar_t path[MAX_PATH] = {};
   const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return false;
+  if (length == 0 || length >= MAX_PATH) return {};
   std::wstring folder(path, length);
   folder.resize(folder.find_last_of(L'\\') + 1);
-  return BindChartLibrary(folder + L"Plotwin.dll");
+  return folder + L"Plotwin.dll";
+}
+
+}  // namespace
+
+bool LoadChartLibrary() {
+  const std::wstring path = ChartLibraryPath();
+  return !path.empty() && BindChartLibrary(path);
+}
+
+void MapChartLibraryEarly() {
+  const std::wstring path = ChartLibraryPath();
+  if (!EarlyMappedLibrary && !path.empty())
+    EarlyMappedLibrary = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 bool ChartBound() { return Chart.library && Chart.open && Chart.pass && Chart.command; }
@@ -72,8 +89,13 @@ bool ChartBound() { return Chart.library && Chart.open && Chart.pass && Chart.co
 bool ChartWindowVisible() { return Chart.window && IsWindowVisible(Chart.window); }
 
 void FreeChartLibrary() {
+  // Destroyed here, on the thread that made it, rather than by the library's unloading, which
+  // runs under the loader lock.
+  if (Chart.window && IsWindow(Chart.window)) DestroyWindow(Chart.window);
   if (Chart.library) FreeLibrary(Chart.library);
   Chart = ChartBinding{};
+  if (EarlyMappedLibrary) FreeLibrary(EarlyMappedLibrary);
+  EarlyMappedLibrary = nullptr;
 }
 
 void SendChartCommand(int code) {

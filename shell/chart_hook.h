@@ -40,10 +40,17 @@ extern ChartBinding Chart;
 bool BindChartLibrary(const std::wstring& path);
 // "Plotwin.dll" in the program's own folder.
 bool LoadChartLibrary();
+// Maps the library beside the program before the port is first used and keeps it mapped until
+// exit, so that the page's later binding only counts a reference. Under Wine every wait for the
+// transmitter-empty event runs on a thread of the serial driver that ends without leaving the
+// loader's thread list; a library with thread-local storage (every mingw-built one) mapped after
+// such waits makes the loader walk the dead entries, and it spins or faults.
+void MapChartLibraryEarly();
 // The library and its three entry points.
 bool ChartBound();
 bool ChartWindowVisible();
-// Exit: the library is freed and the binding forgotten.
+// Exit: the chart window is destroyed while its code is there, then the library is freed and the
+// binding forgotten.
 void FreeChartLibrary();
 
 // The command when the library and its entry points are bound; the result is not needed.

@@ -182,6 +182,7 @@ bool RunStartup(HWND window) {
                            ConfigNames.WorkingFolder + L"\\" + model.configFile.folderName + L"\\VKD7xx.exe",
                            model.configFile.modelName);
   LoadRichEditLibrary();
+  if (model.chart.text) MapChartLibraryEarly();
   LastConfigName = ConfigNames.DefaultConfigName;
 
   const DWORD extracted = ExtractDefaultConfig(ConfigNames.MainConfigName.c_str());

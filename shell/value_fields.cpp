@@ -285,10 +285,11 @@ HWND CreatePageTabs(HWND mainWindow) {
     item.mask = TCIF_TEXT | TCIF_IMAGE;
     item.iImage = -1;
     item.pszText = const_cast<wchar_t*>(ActivePageTable[i].tabCaption);
-    if (SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) != index++) {
+    if (SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) != index) {
       DestroyWindow(tabs);
       return nullptr;
     }
+    ++index;
   }
   TabControl = tabs;
   CreatePageBrushes(instance);

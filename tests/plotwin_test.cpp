@@ -137,8 +137,19 @@ class Picture {
 class PlotwinTest : public ::testing::Test {
  protected:
   void SetUp() override { Load(); }
-  void TearDown() override {
+  void TearDown() override { Unload(); }
+
+  // As a host ends: the chart window is destroyed on this thread, then the library is freed.
+  void Unload() {
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+          if (FindWindowExW(window, nullptr, L"ChartCtrl", nullptr)) DestroyWindow(window);
+          return TRUE;
+        },
+        0);
     if (library_) FreeLibrary(library_);
+    library_ = nullptr;
   }
 
   void Load() {
@@ -238,7 +249,7 @@ TEST_F(PlotwinTest, CaptionIsTheTextBeforeTheFirstUnderscore) {
   const struct { std::string text, caption; } cases[] = {
       {"Plain caption", "Plain caption"}, {"A_B_C", "A"}, {a128 + "_late", ""}};
   for (const auto& c : cases) {
-    FreeLibrary(library_);
+    Unload();
     Load();
     ASSERT_EQ(open_(c.text.c_str()), 1);
     HWND dialog = GetActiveWindow();
@@ -294,6 +305,24 @@ TEST_F(PlotwinTest, DecimalsOutsideTheRangeShowOne) {
   run_(40);
   Mouse(chart, WM_MOUSEMOVE, 0, a.x, a.y);
   EXPECT_EQ(TooltipText(dialog), " X=5.0 \n Y=2.0 ");
+}
+
+// The host parses its point texts with strtod: "nan", "inf" and "1e308" reach the library as
+// numbers. Such a point is left out; the chart shows the others exactly as without it.
+TEST_F(PlotwinTest, PointsWithoutADrawableNumberAreLeftOutOfTheChart) {
+  HWND chart = Chart(Open());
+  ASSERT_EQ(Pass(Block({{1, 1, kMarkerA}, {2, 3, kMarkerB}})), 1);
+  const Picture alone(chart);
+  ASSERT_TRUE(alone.Find(kMarkerA).found && alone.Find(kMarkerB).found);
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  const Point bad[] = {{nan, 2, kMarkerC}, {1.5, nan, kMarkerC}, {inf, 2, kMarkerC},
+                       {1.5, -inf, kMarkerC}, {1e308, 2, kMarkerC}, {1.5, -1e308, kMarkerC}};
+  for (const Point& point : bad) {
+    ASSERT_EQ(Pass(Block({{1, 1, kMarkerA}, point, {2, 3, kMarkerB}})), 1);
+    const Picture picture(chart);
+    EXPECT_FALSE(picture.Find(kMarkerC).found) << point.x << " " << point.y;
+    EXPECT_TRUE(picture == alone) << point.x << " " << point.y;
+  }
 }
 
 TEST_F(PlotwinTest, CommandsSwitchGridAndMaximizeBox) {
@@ -399,14 +428,18 @@ TEST_F(PlotwinTest, CallsFromAnotherThreadRunOnTheWindowsThread) {
   EXPECT_TRUE(Picture(chart).Find(kMarkerB).found);
 }
 
-TEST_F(PlotwinTest, FreeLibraryDestroysTheWindow) {
+// The host destroys the window on its own thread, then frees the library: the library's unloading
+// (under the loader lock) has no window left to deal with, and nothing calls into its code later.
+TEST_F(PlotwinTest, TheWindowDestroyedBeforeTheLibraryIsFreedLeavesNothingBehind) {
   HWND dialog = Open();
   ASSERT_EQ(Pass(Block({{1, 1, kMarkerA}})), 1);
   run_(40);
   Mouse(Chart(dialog), WM_MOUSEMOVE, 0, 10, 10);
+  ASSERT_TRUE(DestroyWindow(dialog));
+  EXPECT_EQ(FindWindowA(nullptr, kHostCaption), nullptr);
   FreeLibrary(library_);
   library_ = nullptr;
-  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_EQ(GetModuleHandleW(L"Plotwin.dll"), nullptr);
   Pump();  // nothing left that calls into the unloaded code
 
   Load();

@@ -27,7 +27,9 @@ using Row = std::vector<std::string>;
 // The Unix path of a Windows path (the emulator's own conversion).
 inline std::string UnixPathOf(const std::wstring& path) {
   using Convert = char*(CDECL*)(const wchar_t*);
-  auto convert = reinterpret_cast<Convert>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name"));
+  // A looked-up address has no type of its own: it goes through void* to the export's type.
+  auto convert = reinterpret_cast<Convert>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
   if (!convert) return "";
   char* unix = convert(path.c_str());
   std::string result = unix ? unix : "";

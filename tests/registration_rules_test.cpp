@@ -143,7 +143,9 @@ TEST(RegistrationSampleText, OnlyANumberIsStoredAsAValue) {
   for (const auto& c : cases) {
     float value = -1;
     EXPECT_EQ(SampleNumber(c.text, &value), c.number) << c.text;
-    if (c.number) EXPECT_EQ(value, c.value) << c.text;
+    if (c.number) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
   }
 }
 

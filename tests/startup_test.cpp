@@ -451,4 +451,89 @@ TEST_F(Configurator, AnyOtherStartModeIsAConnectedStartThatReadsTheKeySettingsFi
   EXPECT_EQ(WaitForExit(), 0u);
 }
 
+
+// The simulated instrument's structure for one test; the next test finds the simulator's own.
+class SimStructure {
+ public:
+  SimStructure(vkdtest::SimControl& sim, int input2, int formula) : sim_(sim) { Put(input2, formula); }
+  ~SimStructure() { Put(0, 0); }
+  SimStructure(const SimStructure&) = delete;
+  SimStructure& operator=(const SimStructure&) = delete;
+
+ private:
+  void Put(int input2, int formula) {
+    sim_.Set("inP2", std::to_string(input2));
+    sim_.Set("CALC", std::to_string(formula));
+  }
+  vkdtest::SimControl& sim_;
+};
+
+// The text and the rectangle of tab `index` of a tab control in the program's process.
+struct TabItem {
+  std::wstring text;
+  RECT rect{};
+};
+TabItem TabItemOf(HANDLE process, HWND tabs, int index) {
+  constexpr size_t kText = 256;
+  RemoteBlock block(process, kText + 64 * sizeof(wchar_t));
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = reinterpret_cast<wchar_t*>(block.At(kText));
+  item.cchTextMax = 64;
+  block.Put(item);
+  block.Put(std::array<wchar_t, 64>{}, kText);
+  TabItem tab;
+  if (SendMessageW(tabs, TCM_GETITEMW, index, block.At())) tab.text = block.Get<std::array<wchar_t, 64>>(kText).data();
+  if (SendMessageW(tabs, TCM_GETITEMRECT, index, block.At())) tab.rect = block.Get<RECT>();
+  return tab;
+}
+
+// A connected start against an instrument whose graph is in use (inP2 1, CALC 3) through the QL5
+// converter, whose transmitter-empty waits every request makes: the GrAF tab, clicked, shows its
+// page with the chart library beside the program bound, and the page shows the graph.
+TEST_F(Configurator, TheGrafTabClickedAfterAConnectedStartShowsItsPageAndGraph) {
+  vkdtest::SimControl sim(kSimControlPort);
+  sim.Fault("clear");
+  for (const char* reset : {"dev VKD752", "ver V02.0025", "tdev 0"}) sim.Command(std::string("set ") + reset);
+  SimStructure graphInUse(sim, 1, 3);
+
+  ConfigFileImage image = DefaultImage();
+  const int32_t link[] = {kSimComPort, 115200, 0, 8, 0, 1};  // port ... converter QL5
+  std::memcpy(image.data(), link, sizeof(link));
+  std::ofstream(InLoaderFolder(kDefaultFile).c_str(), std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), image.size());
+  ASSERT_TRUE(CopyFileW(vkdtest::WinePathFromUnix(PLOTWIN_DLL).c_str(),
+                        InLoaderFolder(L"VKD752v020025\\Plotwin.dll").c_str(), TRUE));
+
+  Start(L"1");
+  HWND window = WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  HWND tabs = FindWindowExW(window, nullptr, L"SysTabControl32", nullptr);
+  ASSERT_NE(tabs, nullptr);
+  vkdtest::WaitForQuietLine(sim);
+  ASSERT_EQ(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 10);  // Init 2 and GrAF with them
+  const int graf = 6;
+  const TabItem tab = TabItemOf(process_.hProcess, tabs, graf);
+  ASSERT_EQ(tab.text, L"GrAF  ");
+
+  const LPARAM at = MAKELPARAM((tab.rect.left + tab.rect.right) / 2, (tab.rect.top + tab.rect.bottom) / 2);
+  PostMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(tabs, WM_LBUTTONUP, 0, at);
+  HWND showGraph = nullptr;
+  for (int i = 0; i < 300 && !showGraph; ++i, Sleep(50)) showGraph = vkdtest::FindDescendant(window, 1585);
+  DWORD_PTR answer = 0;
+  ASSERT_TRUE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &answer)) << "the window hangs";
+  ASSERT_NE(showGraph, nullptr);
+  EXPECT_EQ(SendMessageW(tabs, TCM_GETCURSEL, 0, 0), graf);
+  EXPECT_TRUE(IsWindowVisible(showGraph));  // the chart library was bound
+
+  PostMessageW(showGraph, BM_CLICK, 0, 0);
+  HWND chart = nullptr;
+  for (int i = 0; i < 200 && !chart; ++i, Sleep(50)) chart = vkdtest::FindTopWindow(process_.dwProcessId, L"  VKD752  График ");
+  EXPECT_NE(chart, nullptr);
+
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExit(IDNO), 0u);
+}
+
 }  // namespace

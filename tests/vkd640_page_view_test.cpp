@@ -200,8 +200,9 @@ TEST_F(AccessViewTest, EachLevelShowsTheListsItAllows)
         EXPECT_EQ(Visible(IDC_ADV1_VSP_EDIT_ATTR), c.vsp);
         EXPECT_EQ(Visible(IDC_ADV1_CNTL_EDIT_ATTR), c.vsp);
         EXPECT_EQ(Visible(IDC_ADV1_P_EDIT_ATTR), c.proportional);
-        if (c.proportional || c.level == UserLevel)
+        if (c.proportional || c.level == UserLevel) {
             EXPECT_EQ(Usable(IDC_ADV1_P_EDIT_ATTR), c.proportionalUsable);
+        }
         // The on/off group does not exist under PID control, at any level.
         EXPECT_FALSE(Visible(IDC_ADV1_HYST_EDIT_ATTR));
         EXPECT_FALSE(Visible(IDC_ADV1_ONST_EDIT_ATTR));

@@ -95,7 +95,9 @@ TEST_F(Adv1PageTest, StartUpReadOfTheControlModeSwitchesTheModesGroups)
             ASSERT_EQ(ReadOutputKindAndDecimalPoints(page_), 0);
             EXPECT_EQ(KeyParamCache[kControlMode], controlMode);
             EXPECT_EQ(Usable(page.pidControl), controlMode == 0);
-            if (page.onOffControl) EXPECT_EQ(Usable(page.onOffControl), controlMode == 1);
+            if (page.onOffControl) {
+                EXPECT_EQ(Usable(page.onOffControl), controlMode == 1);
+            }
         }
     }
 }

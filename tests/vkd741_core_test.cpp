@@ -172,8 +172,9 @@ TEST_P(Vkd741FamilyProgram, ConnectedStartReadsTheKeySettingsFirst) {
     EXPECT_EQ(requests[i].NameWithReadIndex(), expected[i]) << "request " << i;
     EXPECT_EQ(requests[i].address, GetParam().address);
   }
-  if (requests.size() > expected.size())
+  if (requests.size() > expected.size()) {
     EXPECT_NE(requests[expected.size()].NameWithReadIndex(), "dP:1") << "a second decimal point read";
+  }
 }
 
 // "Новый" after a check of the connection: the factory configuration, with dev and ver as the

@@ -339,8 +339,9 @@ TEST_F(Vkd741PageTest, CalibrationRunsAndChecksFollowTheOutputKind)
         const Names seen = ValueRequests();
         EXPECT_EQ(std::find(seen.begin(), seen.end(), "i1-0=") != seen.end(), p.sent);
         EXPECT_EQ(BoxTexts.empty(), p.sent);
-        if (!p.sent && !BoxTexts.empty())
+        if (!p.sent && !BoxTexts.empty()) {
             EXPECT_EQ(BoxTexts[0].rfind(kFractionRefusal, 0), 0u);
+        }
     }
 }
 
@@ -451,8 +452,9 @@ TEST_F(Vkd741PageTest, CalibrationViewCountsAsReadOnlyWithTheSecondOutputsLastPo
         EXPECT_TRUE(Visible(1312));
         EXPECT_EQ(Visible(1314), c.pointLists);
         EXPECT_EQ(Visible(1316), c.pointLists);
-        if (c.level == FactoryLevel)  // the factory level also disables what it hides
+        if (c.level == FactoryLevel) {  // the factory level also disables what it hides
             EXPECT_EQ(Enabled(1314), c.pointLists);
+        }
 
         Show(kComm);
         sim_->Clear();

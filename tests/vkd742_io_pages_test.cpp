@@ -402,8 +402,9 @@ TEST_F(Vkd742IoPageTest, WrittenInputTypeRereadsTheDependentsOfTheNewType)
     EXPECT_EQ(sim_->Get("in.t", 0), "22");
     // The instrument numbers the types from 1: list position 22 goes on the line as 23.
     for (const SimRequest& request : ReceivedRequests(*sim_))
-        if (request.name == "in.t" && !request.read)
+        if (request.name == "in.t" && !request.read) {
             EXPECT_EQ(request.bytes[4], 23);  // the value, then the index
+        }
     const std::vector<LineRequest> requests = LineRequests();
     ASSERT_GE(requests.size(), 3u);
     // Attr, in.t=, then the first re-read 750 ms after the write's reply.

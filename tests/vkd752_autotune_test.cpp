@@ -89,7 +89,9 @@ class Vkd752Autotune : public vkdtest::AutotuneProcessTest {
       ASSERT_NO_FATAL_FAILURE(StartTheTuning());
       ASSERT_TRUE(WaitFor([&] { return Text(kPBefore) == L"20.0"; })) << vkdtest::WideToUtf8(Text(kPBefore));
       const bool startTaken = s.polled;
-      if (startTaken) EXPECT_TRUE(WaitForStatus(L"ВЫПОЛНЯЕТСЯ АВТОНАСТРОЙКА"));
+      if (startTaken) {
+        EXPECT_TRUE(WaitForStatus(L"ВЫПОЛНЯЕТСЯ АВТОНАСТРОЙКА"));
+      }
 
       switch (s.course) {
         case Course::RunsToItsEnd:

@@ -89,6 +89,12 @@ TEST_F(GrafPageTest, ChartButtonsOneWindowAndRefreshOnlyWhileOnShow) {
   MakePage(IDD_GRAF_PAGE, vkd752::GrafPageDlgProc);
   EXPECT_TRUE(Visible(IDC_GRAF_SHOW_CHART));
   EXPECT_TRUE(Enabled(IDC_GRAF_PRINT_CHART));
+
+  // At exit the chart window goes before the library does.
+  HWND window = Chart.window;
+  FreeChartLibrary();
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(GetModuleHandleW(L"Plotwin.dll"), nullptr);
 }
 
 TEST_F(GrafPageTest, PointsBeyondTheCountAreUnusableAndAWrongCountBecomesOne) {

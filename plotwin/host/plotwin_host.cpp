@@ -161,15 +161,18 @@ int wmain(int argc, wchar_t** argv) {
     run(kPanZoomOn);
     PumpFor(300);
     Bench(dialog, pass, image, o.bench);
+    DestroyWindow(dialog);
     FreeLibrary(library);
     return 0;
   }
-  // Until the window is closed (hidden): then the library is freed, which destroys it.
+  // Until the window is closed (hidden): then, as a host ends, the window is destroyed and the
+  // library freed.
   MSG msg;
   while (IsWindowVisible(dialog) && GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+  DestroyWindow(dialog);
   FreeLibrary(library);
   printf("freed, window %s\n", IsWindow(dialog) ? "still there" : "destroyed");
   return 0;

@@ -92,6 +92,16 @@ TEST(ChartScale, FirstTickIsTheSmallestMultipleNotBelowTheMinimum) {
         << c.minimum << " step " << c.step;
 }
 
+// A step below the precision of the minimum (values about 1e8 and more, zoomed deep) moves no
+// tick: the search ends at once with the tick it has, on either side of zero.
+TEST(ChartScale, FirstTickSearchEndsWhenTheStepCannotMoveTheTick) {
+  for (const double minimum : {1.5e8 + 0.3, -1.5e8 - 0.3, 7.1e15, -7.1e15}) {
+    const double first = ComputeFirstTick(Horizontal(minimum, minimum + 1e-6, 0, 100), 1e-9);
+    EXPECT_TRUE(std::isfinite(first)) << minimum;
+    EXPECT_NEAR(first, minimum, 1.0) << minimum;
+  }
+}
+
 TEST(ChartScale, PanMovesTheDataWithTheMouse) {
   AxisScale h = Horizontal(0, 10, 0, 100);
   ASSERT_TRUE(PanScale(h, 50, 60));  // dragged right: the range moves left
@@ -181,11 +191,39 @@ TEST(ChartPoints, HeaderStaysTheHeaderWhateverXAPointCarries) {
   ASSERT_EQ(PrepareChartData(b, p), ApplyResult::Applied);
   EXPECT_EQ(b.Header.PointCount, 3);
   EXPECT_EQ(b.Header.SentinelX, -DBL_MAX);
-  EXPECT_DOUBLE_EQ(b.Points[2].X, 1);
+  EXPECT_DOUBLE_EQ(b.Points[0].X, 1);
   ChartDataBlock withNan = Block({{std::nan(""), 1}, {2, 2}, {1, 3}});
   ASSERT_EQ(PrepareChartData(withNan, p), ApplyResult::Applied);
   EXPECT_DOUBLE_EQ(withNan.Points[0].X, 1);
   EXPECT_TRUE(std::isnan(withNan.Points[2].X));
+}
+
+// Texts the host parses into NaN, an infinity or a value near the largest double: such a point is
+// left out and the others make the chart, as they would alone.
+TEST(ChartPoints, PointsWithoutADrawableNumberAreLeftOut) {
+  const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+  PreparedChart alone;
+  ChartDataBlock good = Block({{1, 1}, {2, 3}});
+  ASSERT_EQ(PrepareChartData(good, alone), ApplyResult::Applied);
+  const std::pair<double, double> bad[] = {{nan, 2}, {1.5, nan}, {inf, 2}, {1.5, -inf}, {1e308, 2}, {1.5, -1e308}};
+  for (const auto& point : bad) {
+    for (const int sortFlag : {0, -1}) {
+      ChartDataBlock b = Block({{1, 1}, point, {2, 3}}, sortFlag);
+      PreparedChart p;
+      ASSERT_EQ(PrepareChartData(b, p), ApplyResult::Applied) << point.first << " " << point.second;
+      EXPECT_EQ(p.pointCount, 2) << point.first << " " << point.second;
+      EXPECT_DOUBLE_EQ(b.Points[0].Y, 1);
+      EXPECT_DOUBLE_EQ(b.Points[1].Y, 3);
+      EXPECT_DOUBLE_EQ(p.x.lo, alone.x.lo);
+      EXPECT_DOUBLE_EQ(p.x.hi, alone.x.hi);
+      EXPECT_DOUBLE_EQ(p.y.lo, alone.y.lo);
+      EXPECT_DOUBLE_EQ(p.y.hi, alone.y.hi);
+      EXPECT_EQ(b.Header.PointCount, 3);  // the stored copy keeps what the host sent
+    }
+  }
+  ChartDataBlock none = Block({{nan, 1}, {2, inf}});
+  PreparedChart p;
+  EXPECT_EQ(PrepareChartData(none, p), ApplyResult::NoDrawablePoint);
 }
 
 TEST(ChartPoints, LargeXRoundsToItself) {
