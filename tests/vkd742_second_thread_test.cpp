@@ -108,9 +108,11 @@ TEST_F(Vkd742SecondThreadTest, TheUsersWritesGoToTheirOwnChannelWhileBothChannel
         action.check();
         second_->ExpectEverySampleInItsChannel();
         // The user's frames went to the base address; only the second channel's samples to the next.
-        for (const std::string& name : RequestsWithIndex())
-            if (name.find("@21") != std::string::npos)
+        for (const std::string& name : RequestsWithIndex()) {
+            if (name.find("@21") != std::string::npos) {
                 EXPECT_TRUE(name == "PV@21" || name == "LuPV@21") << name;
+            }
+        }
     }
 }
 
