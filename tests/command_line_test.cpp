@@ -31,7 +31,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr unsigned short kSimControlPort = VKD_CONTROL_PORT_BASE + 1;
+const unsigned short kSimControlPort = vkdtest::SimControlPort(1);
 constexpr wchar_t kLink[] = L" /Port:1 /bPS:115200 /RS485:off /ALen:8 /Addr:1";
 constexpr size_t kHeaderSize = 84, kRecordSize = 56, kValueOffset = 16;
 // The VKD752's name as its V02 firmware gives it (code page 1251: the family prefix in
