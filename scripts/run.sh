@@ -76,13 +76,16 @@ if [ $# -gt 0 ]; then
   vkd_report_crash || exit 1
   exit $status
 fi
-# A fresh folder has no configuration of the model yet: its configurator, started once with
-# "0", writes its default file (COM1, 115 200 baud, address 0, as the simulator) and records it
-# as the last used type in the loader's settings, as after a user's first session.
-if [ ! -e "$folder.cfg" ]; then
-  vkd_log "writing the $model's default configuration into dist/"
-  wine "./$folder/VKD7xx.exe" 0 2>>"$run_log"
-fi
+# A fresh folder has no configurations yet, and the loader ends without the one its settings
+# name: each configurator, started once with "0", writes its default file (COM1, 115 200 baud,
+# address 0, as the simulator) and its settings into the loader's, as after a user's first
+# session; the chosen model's last.
+for other in "${VKD_MODELS[@]}" "$model"; do
+  other_folder=${VKD_MODEL_FOLDERS[$other]}
+  [ -e "$other_folder.cfg" ] && continue
+  vkd_log "writing the $other's default configuration into dist/"
+  wine "./$other_folder/VKD7xx.exe" 0 2>>"$run_log"
+done
 wine ./VKD7xx.exe 2>>"$run_log"
 wait "$run_server" || true
 vkd_report_crash
