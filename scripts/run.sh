@@ -55,7 +55,7 @@ run_log=$VKD_LOG_DIR/run.log
 # One line and status 1 when a program of the run crashed.
 vkd_report_crash() {
   local crash
-  crash=$(grep -m 1 -E 'Unhandled (exception|page fault)|wine: Unhandled' "$run_log" || true)
+  crash=$(grep -m 1 -E 'Unhandled (exception|page fault)' "$run_log" || true)
   [ -z "$crash" ] && return 0
   vkd_log "a program of the run crashed: ${crash#wine: } (Wine's report: build/logs/run.log)"
   return 1

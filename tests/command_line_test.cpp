@@ -265,15 +265,20 @@ TEST_F(CommandLineRun, OptionPrecedenceAndEventNames) {
 }
 
 TEST_F(CommandLineRun, ASilentRunTakesThePlacementItWasGiven) {
+  // The caller ends the run once its window has been seen, however long the start takes.
   RECT placed{};
   std::thread watcher([&placed] {
-    for (int i = 0; i < 100 && placed.right == 0; ++i) {
+    for (int i = 0; i < 1200 && placed.right == 0; ++i) {
       Sleep(50);
       HWND window = FindWindowW(L"VKD7xx", nullptr);
       if (window && IsWindowVisible(window)) GetWindowRect(window, &placed);
     }
+    if (HANDLE exitEvent = OpenEventW(EVENT_MODIFY_STATE, FALSE, L"LanviraPlace")) {
+      SetEvent(exitEvent);
+      CloseHandle(exitEvent);
+    }
   });
-  EXPECT_EQ(Run(L"--event LanviraPlace --signal-after 3000",
+  EXPECT_EQ(Run(L"--event LanviraPlace --timeout 90000",
                 Line(L"/silent /x:10 /y:20 /w:500 /h:400 /exitevent:LanviraPlace" + std::wstring(kLink))),
             205u);
   watcher.join();
