@@ -15,7 +15,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 com=COM15
-control=$(( ${VKD_CONTROL_PORT_BASE:-47300} + 1015 ))
+vkd_pick_control_ports || exit 1
 driver=$VKD_WIN_BUILD/tests/vkd752_registration_test.exe
 for need in "$driver" "$VKD_SIM" "$VKD_NATIVE_BUILD/libptyshim.so" "$VKD_NATIVE_BUILD/libxlsodbc.so"; do
   if [ ! -e "$need" ]; then
@@ -32,7 +32,7 @@ trap cleanup EXIT
 export LD_PRELOAD=$VKD_NATIVE_BUILD/libptyshim.so
 vkd_bench_prefix || exit 1
 vkd_register_xls_driver
-"$VKD_REPO/tests/sim_fixture.sh" start "$com" "$control" >/dev/null || exit 1
+"$VKD_REPO/tests/sim_fixture.sh" start "$com" >/dev/null || exit 1
 line=$(VKD_BENCH_SAMPLES=${1:-20} wine "$driver" --gtest_also_run_disabled_tests \
          --gtest_filter=Vkd752Registration.DISABLED_Bench 2>/dev/null | tr -d '\r' | grep '^bench ')
 if [ -z "$line" ]; then

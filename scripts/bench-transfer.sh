@@ -26,11 +26,13 @@
 # Environment: BENCH_MODELS (default "VKD752 VKD742"); BENCH_RUNS (default "read write changed"),
 # BENCH_CONVERTERS ("auto ql5"); BENCH_GAPS: a file to which every gap beyond its pause is
 # appended (model, run, request number, the request before the gap, ms beyond the pause). The simulators: the VKD752 on COM2 (address 16), the VKD742 on
-# COM17 (address 20), their control ports as the tests have them (VKD_CONTROL_PORT_BASE).
+# COM17 (address 20), their control ports as the tests have them (scripts/common.sh picks a free
+# range unless VKD_CONTROL_PORT_BASE names one).
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-base=${VKD_CONTROL_PORT_BASE:-47300}
+vkd_pick_control_ports || exit 1
+base=$VKD_CONTROL_PORT_BASE
 # model: COM port, control port, simulator options, test driver, its case
 declare -A coms=([VKD752]=COM2 [VKD742]=COM17)
 declare -A controls=([VKD752]=$((base + 2)) [VKD742]=$((base + 1017)))
@@ -81,7 +83,7 @@ for run in "${runs[@]}"; do
         # line time is all the instrument adds.
         start_instrument() {
           # shellcheck disable=SC2086
-          "$VKD_REPO/tests/sim_fixture.sh" start "$com" "$control" ${sim_options[$model]} --turnaround 0 >/dev/null
+          "$VKD_REPO/tests/sim_fixture.sh" start "$com" ${sim_options[$model]} --turnaround 0 >/dev/null
         }
         start_instrument || exit 1
         : >"$requests"

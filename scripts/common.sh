@@ -20,6 +20,11 @@ VKD_COM_PORTS=30
 # The programs' users run Russian Windows: system texts in Russian, ANSI code page 1251.
 VKD_WINE_LOCALE=ru_RU.UTF-8
 
+# Each configurator's model folder in dist/ (its configuration file is the folder's name + ".cfg").
+VKD_MODELS=(VKD752 VKD742 VKD741 VKD740 VKD640 VKD750)
+declare -A VKD_MODEL_FOLDERS=([VKD752]=VKD752v020025 [VKD742]=VKD742v020020 [VKD741]=VKD741v020024
+                              [VKD740]=VKD740v020022 [VKD640]=VKD640v020021 [VKD750]=VKD750v020022)
+
 vkd_log() { printf '== %s\n' "$*" >&2; }
 
 # fonts-wine: Wine's own fonts (without them the caption buttons show letters); locales: the
@@ -77,8 +82,7 @@ vkd_build_native() {
 
 vkd_build_win() {
   cmake -S "$VKD_REPO" -B "$VKD_WIN_BUILD" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$VKD_REPO/cmake/mingw-w64.cmake" \
-        -DVKD_CONTROL_PORT_BASE="${VKD_CONTROL_PORT_BASE:-47300}" >/dev/null
+        -DCMAKE_TOOLCHAIN_FILE="$VKD_REPO/cmake/mingw-w64.cmake" >/dev/null
   cmake --build "$VKD_WIN_BUILD" -j "$VKD_JOBS"
 }
 
@@ -119,6 +123,45 @@ vkd_write_vkd74x_group_codes() {
     "${VKD74X_CALIBRATION_GROUP_CODE:-629}" "${VKD74X_SECR_GROUP_CODE:-738}" >"$1"
 }
 
+# --- simulators' control ports --------------------------------------------------------------
+# The simulator on COMn listens on VKD_CONTROL_PORT_BASE + n (from COM9 on, + 1000 + n: see
+# tests/sim_fixture.sh and tests/support/sim_control.h), read when the tests run. A run takes a
+# range no other program uses and that no other run of any checkout holds (a lock per range, held
+# until the script and its children end), so that runs on one machine never share a port. A base
+# given in the environment is taken as it is.
+VKD_CONTROL_PORT_SPAN=1100
+vkd_pick_control_ports() {
+  [ -n "${VKD_CONTROL_PORT_BASE:-}" ] && { export VKD_CONTROL_PORT_BASE; return 0; }
+  local ephemeral used base first count i
+  # Below the system's ephemeral ports: no outgoing connection takes one of ours meanwhile.
+  read -r ephemeral _ </proc/sys/net/ipv4/ip_local_port_range
+  used=$(tail -q -n +2 /proc/net/tcp /proc/net/tcp6 2>/dev/null |
+         while read -r _ local _; do echo $((16#${local##*:})); done | sort -nu)
+  count=$(( (ephemeral - 20000) / VKD_CONTROL_PORT_SPAN ))
+  (( count > 0 )) || count=1
+  first=$(( RANDOM % count ))
+  mkdir -p /tmp/vkd-control-ports
+  for i in $(seq 0 $((count - 1))); do
+    base=$(( 20000 + (first + i) % count * VKD_CONTROL_PORT_SPAN ))
+    exec {VKD_CONTROL_PORT_LOCK}>"/tmp/vkd-control-ports/$base.lock"
+    if flock -n "$VKD_CONTROL_PORT_LOCK" &&
+       ! awk -v low="$base" -v high=$((base + VKD_CONTROL_PORT_SPAN)) \
+           '$1 >= low && $1 < high { found = 1 } END { exit !found }' <<<"$used"; then
+      export VKD_CONTROL_PORT_BASE=$base
+      return 0
+    fi
+    exec {VKD_CONTROL_PORT_LOCK}>&-
+  done
+  vkd_log "no free range of simulator control ports"
+  return 1
+}
+
+# The tests of a CTest log (--repeat until-pass) that failed a run and passed a later one.
+vkd_retried_tests() {
+  sed -n 's/^ *\([0-9]*\/[0-9]* \)\{0,1\}Test *#[0-9]*: \([^ ]*\) \.* *\**\([A-Za-z]*\).*/\2 \3/p' "$1" |
+    awk '$2 == "Passed" { if (failed[$1]) print $1 } $2 != "Passed" { failed[$1] = 1 }' | sort -u
+}
+
 # --- Wine -----------------------------------------------------------------------------------
 vkd_wine_env() {
   export WINEPREFIX=$VKD_BUILD/wineprefix
@@ -135,7 +178,7 @@ vkd_wine_env() {
 }
 
 vkd_prefix_stamp() {
-  printf 'version=%s ports=%s absent=91 com=%s locale=%s unmanaged html-print printer=%s\n' "$VKD_WINE_VERSION" "$VKD_COM_PORTS" \
+  printf 'version=%s ports=%s absent=91 com=%s locale=%s unmanaged html-verbs printer=%s\n' "$VKD_WINE_VERSION" "$VKD_COM_PORTS" \
     "$VKD_COM_DIR" "${LC_ALL:-}" "$VKD_PDF_PRINTER"
 }
 
@@ -163,13 +206,16 @@ vkd_add_pdf_printer() {
   return 1
 }
 
-# The print verb of .html files (the shell's "print" of a report): tools/win/html-print.exe,
-# which prints the document's text on the default printer.
-vkd_add_html_print_verb() {
-  local tool=$VKD_WIN_BUILD/tools/win/html-print.exe
-  [ -f "$tool" ] || { vkd_log "no print verb for .html: build the tools first"; return 1; }
+# The verbs of .html files that the configurators' reports go to, host scripts run by Wine:
+# "print" renders the page as a browser does and prints it on the PDF printer
+# (scripts/html-print.sh), "open" shows it in the host's browser quietly (scripts/html-open.sh).
+vkd_add_html_verbs() {
+  local verb
   { wine reg add 'HKCR\.html' /ve /d htmlfile /f &&
-    wine reg add 'HKCR\htmlfile\shell\print\command' /ve /d "$(winepath -w "$tool") \"%1\"" /f
+    for verb in print open; do
+      wine reg add "HKCR\\htmlfile\\shell\\$verb\\command" /ve \
+        /d "\"$(winepath -w "$VKD_REPO/scripts/html-$verb.sh")\" \"%1\"" /f || exit 1
+    done
   } 2>&1 </dev/null | vkd_log_wine_output
   [ "${PIPESTATUS[0]}" -eq 0 ]
 }
@@ -206,7 +252,7 @@ vkd_prepare_prefix() {
   mkdir -p "$VKD_LOG_DIR"
   local printer=$VKD_PDF_PRINTER
   vkd_add_pdf_printer || printer=none  # a prefix without it is made again next time
-  vkd_add_html_print_verb || printer=none
+  vkd_add_html_verbs || printer=none
   wineserver -k >/dev/null 2>&1
   wineserver -w >/dev/null 2>&1 || true
   vkd_prefix_stamp | sed "s/printer=.*/printer=$printer/" >"$stamp"
@@ -267,15 +313,20 @@ vkd_stop_wineserver() {
   wineserver -w >/dev/null 2>&1 || true
 }
 
-# A private copy of the bench prefix with its own display and wineserver, removed on exit, so
-# that a script never disturbs a test run. `vkd_private_cleanup` is for the script's trap.
+# A private copy of the bench prefix with its own display, wineserver and COM links (the
+# simulators' links and files under VKD_COM_DIR and VKD_SIM_LOG_DIR), removed on exit, so that a
+# script never disturbs a test run of this checkout. `vkd_private_cleanup` is for the script's trap.
 VKD_PRIVATE_PREFIX=
 vkd_use_private_prefix() {
   vkd_prepare_prefix
   VKD_PRIVATE_PREFIX=$(mktemp -d /tmp/vkd-prefix.XXXXXX)
-  cp -a "$VKD_BUILD/wineprefix/." "$VKD_PRIVATE_PREFIX/"
+  cp -a "$VKD_BUILD/wineprefix/." "$VKD_PRIVATE_PREFIX/prefix"
   vkd_wine_env
-  export WINEPREFIX=$VKD_PRIVATE_PREFIX
+  export WINEPREFIX=$VKD_PRIVATE_PREFIX/prefix
+  # The copy's port map names the private links (read when its wineserver starts).
+  sed -i "s|\"$VKD_COM_DIR/COM|\"$VKD_PRIVATE_PREFIX/com/COM|" "$WINEPREFIX/system.reg"
+  export VKD_COM_DIR=$VKD_PRIVATE_PREFIX/com VKD_SIM_LOG_DIR=$VKD_PRIVATE_PREFIX/simlogs
+  mkdir -p "$VKD_COM_DIR"
   VKD_FORCE_XVFB=1 vkd_ensure_display
   vkd_start_wineserver
 }

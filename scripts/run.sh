@@ -1,12 +1,27 @@
 #!/usr/bin/env bash
 # Builds the programs and starts the loader VKD7xx.exe in dist/ (the loader's folder) under Wine,
-# with the simulated VKD752 on COM1, on the user's display or a virtual one: the loader
-# identifies the instrument (or takes the user's choice) and starts the VKD752 configurator.
-# Arguments start the VKD752 configurator directly with that command line instead ("1"
-# connected, "2" without the instrument). The configuration files in dist/ are kept from run to
-# run; the simulator's log starts afresh.
+# with a simulated instrument on COM1 (address 0, as the default configurations have it), on the
+# user's display or a virtual one: the loader identifies the instrument (or takes the user's
+# choice) and starts its configurator.
+#   scripts/run.sh [--model MODEL] [COMMAND LINE]
+# MODEL is the simulated instrument: VKD752 (default), VKD742, VKD741, VKD740, VKD640 or VKD750.
+# A command line starts that model's configurator directly instead ("1" connected, "2" without
+# the instrument). The configuration files in dist/ are kept from run to run; the simulator's log
+# starts afresh. Ctrl+C ends the run with every program of it. A configurator that crashed ends
+# the script with status 1 and one line saying so (Wine's report in build/logs/run.log).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+model=VKD752
+if [ "${1:-}" = --model ]; then
+  model=${2:-}
+  shift 2 || true
+fi
+folder=${VKD_MODEL_FOLDERS[$model]:-}
+if [ -z "$folder" ]; then
+  echo "usage: scripts/run.sh [--model $(IFS='|'; echo "${VKD_MODELS[*]}")] [COMMAND LINE]" >&2
+  exit 2
+fi
 
 vkd_install_packages
 vkd_build_native
@@ -24,35 +39,51 @@ vkd_run_cleanup() {
 trap vkd_run_cleanup EXIT
 
 vkd_ensure_display
-mkdir -p "$VKD_BUILD/simlogs"
-"$VKD_SIM" --model VKD752 --link "$VKD_COM_DIR/COM1" --address 0 \
+mkdir -p "$VKD_BUILD/simlogs" "$VKD_LOG_DIR"
+"$VKD_SIM" --model "$model" --link "$VKD_COM_DIR/COM1" --address 0 \
   --log "$VKD_BUILD/simlogs/run.jsonl" >/dev/null &
 sim_pid=$!
 for _ in $(seq 1 50); do [ -e "$VKD_COM_DIR/COM1" ] && break; sleep 0.1; done
 
 vkd_register_xls_driver
-vkd_log "simulated VKD752 on COM1 (address 0); frames in build/simlogs/run.jsonl"
+vkd_log "simulated $model on COM1 (address 0); frames in build/simlogs/run.jsonl"
 cd "$VKD_REPO/dist"
-if [ $# -gt 0 ]; then
-  vkd_start_wineserver
-  wine ./VKD752v020025/VKD7xx.exe "$@"
-  exit
-fi
+# The programs' own messages and Wine's (a crash report among them) go to the run's log.
+run_log=$VKD_LOG_DIR/run.log
+: >"$run_log"
+
+# One line and status 1 when a program of the run crashed.
+vkd_report_crash() {
+  local crash
+  crash=$(grep -m 1 -E 'Unhandled (exception|page fault)' "$run_log" || true)
+  [ -z "$crash" ] && return 0
+  vkd_log "a program of the run crashed: ${crash#wine: } (Wine's report: build/logs/run.log)"
+  return 1
+}
+
 # The loader ends once it has started the configurator: this run's server lives until the
 # last program of the run has ended (and 5 s more), and the script waits for it.
-mkdir -p "$VKD_LOG_DIR"
 wineserver -f -p5 >>"$VKD_LOG_DIR/wineserver.log" 2>&1 </dev/null &
 run_server=$!
 for _ in $(seq 1 50); do
   [ -S "$(readlink "/proc/$run_server/cwd" 2>/dev/null)/socket" ] && break
   sleep 0.1
 done
-# A fresh folder has no loader settings yet (whose default names the VKD742): the VKD752
-# configurator, started once with "0", records its type and its default configuration (COM1,
-# 115 200 baud, address 0, as the simulator) as the last used, as after a user's first session.
-if [ ! -e VKD7xx.cf_ ]; then
-  vkd_log "making the VKD752 the last used type in dist/"
-  wine ./VKD752v020025/VKD7xx.exe 0
+if [ $# -gt 0 ]; then
+  status=0
+  wine "./$folder/VKD7xx.exe" "$@" 2>>"$run_log" || status=$?
+  wait "$run_server" || true
+  vkd_report_crash || exit 1
+  exit $status
 fi
-wine ./VKD7xx.exe
+# The build lays out every model's default configuration; a fresh folder has no loader settings
+# yet (whose default names the VKD742): the chosen model's configurator, started once with "0",
+# records its type and its default configuration (COM1, 115 200 baud, address 0, as the
+# simulator) as the last used, as after a user's first session.
+if [ ! -e VKD7xx.cf_ ] || [ ! -e "$folder.cfg" ]; then
+  vkd_log "making the $model the last used type in dist/"
+  wine "./$folder/VKD7xx.exe" 0 2>>"$run_log"
+fi
+wine ./VKD7xx.exe 2>>"$run_log"
 wait "$run_server" || true
+vkd_report_crash

@@ -26,6 +26,9 @@ std::wstring ChooseHtmlExportFile(HWND window) {
   dialog.hwndOwner = window;
   dialog.lpstrFile = path;
   dialog.nMaxFile = MAX_PATH;
+  // The "Тип файлов" list: without a filter it stays empty.
+  dialog.lpstrFilter = L"Файлы HTML (*.html)\0*.html\0Все файлы (*.*)\0*.*\0";
+  dialog.nFilterIndex = 1;
   dialog.lpstrTitle = L"Экспорт конфигурации в файл HTML";
   dialog.lpstrDefExt = L"html";
   dialog.Flags = OFN_OVERWRITEPROMPT | OFN_LONGNAMES | OFN_EXPLORER;

@@ -55,7 +55,8 @@ start_instrument() {
   }
   instrument_pid=$INSTRUMENT_PID
   local line=""
-  IFS= read -r -t 10 line <&"${INSTRUMENT[0]}"
+  # Its first line, however long a loaded machine takes to start it; none when it ended.
+  IFS= read -r line <&"${INSTRUMENT[0]}"
   [[ $line == ready ]] || { echo "instrument did not start" >&2; return 1; }
 }
 

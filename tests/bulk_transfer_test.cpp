@@ -38,7 +38,7 @@ using vkdtest::SimControl;
 
 namespace {
 
-constexpr unsigned short kControlPort = VKD_CONTROL_PORT_BASE + 2;
+const unsigned short kControlPort = vkdtest::SimControlPort(2);
 constexpr int kSimAddress = 16;
 
 // --- the bulk sequence as documented ---------------------------------------

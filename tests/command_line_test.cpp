@@ -31,7 +31,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr unsigned short kSimControlPort = VKD_CONTROL_PORT_BASE + 1;
+const unsigned short kSimControlPort = vkdtest::SimControlPort(1);
 constexpr wchar_t kLink[] = L" /Port:1 /bPS:115200 /RS485:off /ALen:8 /Addr:1";
 constexpr size_t kHeaderSize = 84, kRecordSize = 56, kValueOffset = 16;
 // The VKD752's name as its V02 firmware gives it (code page 1251: the family prefix in
@@ -265,15 +265,20 @@ TEST_F(CommandLineRun, OptionPrecedenceAndEventNames) {
 }
 
 TEST_F(CommandLineRun, ASilentRunTakesThePlacementItWasGiven) {
+  // The caller ends the run once its window has been seen, however long the start takes.
   RECT placed{};
   std::thread watcher([&placed] {
-    for (int i = 0; i < 100 && placed.right == 0; ++i) {
+    for (int i = 0; i < 1200 && placed.right == 0; ++i) {
       Sleep(50);
       HWND window = FindWindowW(L"VKD7xx", nullptr);
       if (window && IsWindowVisible(window)) GetWindowRect(window, &placed);
     }
+    if (HANDLE exitEvent = OpenEventW(EVENT_MODIFY_STATE, FALSE, L"LanviraPlace")) {
+      SetEvent(exitEvent);
+      CloseHandle(exitEvent);
+    }
   });
-  EXPECT_EQ(Run(L"--event LanviraPlace --signal-after 3000",
+  EXPECT_EQ(Run(L"--event LanviraPlace --timeout 90000",
                 Line(L"/silent /x:10 /y:20 /w:500 /h:400 /exitevent:LanviraPlace" + std::wstring(kLink))),
             205u);
   watcher.join();

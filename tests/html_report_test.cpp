@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "link/link_state.h"
@@ -744,6 +746,40 @@ TEST(HtmlReportFile, PrintFilesAreFreshAndDeletedAtExit) {
   DeleteReportPrintFiles();
   EXPECT_EQ(GetFileAttributesW(first.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetFileAttributesW(second.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Command 264's save dialog as the user meets it: its "Тип файлов" list offers the report's
+// kind of file first (and all files), and Cancel writes nothing.
+TEST(HtmlExport, TheSaveDialogListsHtmlFilesAndCancelWritesNothing) {
+  ModelName = L"VKD752";
+  std::vector<std::wstring> types;
+  std::wstring chosenType;
+  std::atomic<bool> returned{false};
+  std::thread user([&] {
+    while (!returned) {  // the dialog is shown once it is ready for the user
+      HWND dialog = FindWindowW(L"#32770", L"Экспорт конфигурации в файл HTML");
+      HWND list = dialog ? GetDlgItem(dialog, 0x470) : nullptr;  // cmb1, the file types
+      if (list && IsWindowVisible(dialog)) {
+        const int count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+          wchar_t text[128] = {};
+          SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+          types.push_back(text);
+        }
+        wchar_t shown[128] = {};
+        GetWindowTextW(list, shown, 128);
+        chosenType = shown;
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        return;
+      }
+      Sleep(20);
+    }
+  });
+  EXPECT_EQ(ExportConfigToHtml(nullptr), ReportCancelled);
+  returned = true;
+  user.join();
+  EXPECT_EQ(types, (std::vector<std::wstring>{L"Файлы HTML (*.html)", L"Все файлы (*.*)"}));
+  EXPECT_EQ(chosenType, L"Файлы HTML (*.html)");
 }
 
 }  // namespace

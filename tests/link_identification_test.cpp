@@ -20,7 +20,7 @@ using vkdtest::SimControl;
 
 namespace {
 
-constexpr unsigned short kControlPort = VKD_CONTROL_PORT_BASE + 5;
+const unsigned short kControlPort = vkdtest::SimControlPort(5);
 constexpr char kInfoCaption[] = "VKD752  Конфигуратор - Общие параметры прибора ";
 constexpr char kFamilyCaption[] = "VKD640, VKD7xx  Конфигуратор - Общие параметры прибора ";
 // The VKD752's name as its V02 firmware gives it: the family prefix in Cyrillic letters, as

@@ -14,7 +14,7 @@ using vkdtest::SimControl;
 
 namespace {
 
-constexpr unsigned short kControlPort = VKD_CONTROL_PORT_BASE + 4;
+const unsigned short kControlPort = vkdtest::SimControlPort(4);
 
 class PortOpen : public LinkTest {
 protected:

@@ -18,7 +18,7 @@ using vkdtest::SimControl;
 
 namespace {
 
-constexpr unsigned short kControlPort = VKD_CONTROL_PORT_BASE + 3;
+const unsigned short kControlPort = vkdtest::SimControlPort(3);
 constexpr char kPvRead[] = "#HGHGROTVRSIQ\r";
 constexpr char kPvReadIndex0[] = "#HGHIROTVGGGGLQKJ\r";
 

@@ -26,7 +26,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr unsigned short kSimControlPort = VKD_CONTROL_PORT_BASE + 6;
+const unsigned short kSimControlPort = vkdtest::SimControlPort(6);
 constexpr size_t kHeaderSize = 84, kRecordSize = 56, kFileSize = 11396;
 constexpr int kDev = 44, kVer = 45;
 constexpr char kDialogCaption[] = "  VKD640, VKD7xx  Конфигуратор - Определение прибора";

@@ -32,7 +32,7 @@ using vkdtest::SimControl;
 
 namespace {
 
-constexpr unsigned short kControlPort = VKD_CONTROL_PORT_BASE + 7;
+const unsigned short kControlPort = vkdtest::SimControlPort(7);
 
 const PageParam kTestParams[] = {
     {kSpButton, kSpField, vkd752::kSP, 33, ParamShape::Field, kSpEditAttrList, 0, true},

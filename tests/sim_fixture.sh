@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Starts and stops a simulated instrument for one test (CTest fixture).
-#   sim_fixture.sh start COMn CONTROLPORT [extra vkdsim arguments]
+#   sim_fixture.sh start COMn [extra vkdsim arguments]
 #   sim_fixture.sh stop COMn
 # Paths come from VKD_REPO, VKD_COM_DIR, VKD_SIM and VKD_SIM_LOG_DIR when set, otherwise from
-# this script's place in the repository. The simulator's JSON log goes to
+# this script's place in the repository. The control port is the run's VKD_CONTROL_PORT_BASE
+# (scripts/common.sh picks it; 47300 when unset) + n, from COM9 on + 1000 + n, as
+# tests/support/sim_control.h has it. The simulator's JSON log goes to
 # <log dir>/COMn.jsonl (fresh for every start), its output to COMn.out, and "PID PORT" to
 # COMn.pid.
 set -u
@@ -14,8 +16,13 @@ sim=${VKD_SIM:-$repo/build/tools/vkdsim}
 log_dir=${VKD_SIM_LOG_DIR:-$repo/build/simlogs}
 
 usage() {
-  echo "usage: $0 start COMn CONTROLPORT [vkdsim args...] | stop COMn" >&2
+  echo "usage: $0 start COMn [vkdsim args...] | stop COMn" >&2
   exit 2
+}
+
+control_port() {
+  local n=${1#COM}
+  echo $(( ${VKD_CONTROL_PORT_BASE:-47300} + (n > 8 ? 1000 : 0) + n ))
 }
 
 # True when PID is a running vkdsim serving the link of COM $1.
@@ -55,9 +62,10 @@ stop_sim() {
 }
 
 start_sim() {
-  local com=$1 port=$2
-  shift 2
-  [[ $com =~ ^COM[0-9]+$ && $port =~ ^[0-9]+$ ]] || usage
+  local com=$1 port
+  shift
+  [[ $com =~ ^COM[0-9]+$ ]] || usage
+  port=$(control_port "$com")
   if [[ ! -x $sim ]]; then
     echo "sim_fixture: simulator $sim not built" >&2
     exit 1
@@ -89,7 +97,7 @@ start_sim() {
 }
 
 case ${1:-} in
-  start) [[ $# -ge 3 ]] || usage; shift; start_sim "$@" ;;
+  start) [[ $# -ge 2 ]] || usage; shift; start_sim "$@" ;;
   stop) [[ $# -eq 2 ]] || usage; stop_sim "$2" ;;
   *) usage ;;
 esac

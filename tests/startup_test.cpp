@@ -34,7 +34,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr unsigned short kSimControlPort = VKD_CONTROL_PORT_BASE + 6;
+const unsigned short kSimControlPort = vkdtest::SimControlPort(6);
 constexpr int kSimComPort = 6;
 constexpr wchar_t kDefaultFile[] = L"VKD752v020025.cfg";
 constexpr wchar_t kBackupFile[] = L"VKD752v020025bk.cf_";

@@ -32,8 +32,8 @@ namespace {
 using vkdtest::SimControl;
 using vkdtest::WideToUtf8;
 
-constexpr unsigned short kEightBitSim = vkdtest::SimControlPort(11);
-constexpr unsigned short kElevenBitSim = vkdtest::SimControlPort(12);
+const unsigned short kEightBitSim = vkdtest::SimControlPort(11);
+const unsigned short kElevenBitSim = vkdtest::SimControlPort(12);
 
 using vkdtest::Box;
 using RecordingHost = vkdtest::RecordingLinkHost;

@@ -31,8 +31,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr unsigned short kEightBitSim = vkdtest::SimControlPort(11);
-constexpr unsigned short kElevenBitSim = vkdtest::SimControlPort(12);
+const unsigned short kEightBitSim = vkdtest::SimControlPort(11);
+const unsigned short kElevenBitSim = vkdtest::SimControlPort(12);
 constexpr wchar_t kDefaultFile[] = L"VKD742v020020.cfg";
 constexpr wchar_t kBackupFile[] = L"VKD742v020020bk.cf_";
 constexpr size_t kRecordsAt = 84, kRecordSize = 56, kValueAt = 16;

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "code_typer.h"
 #include "msgbox_watcher.h"
 #include "tool_text.h"
 #include "shell/access_levels.h"
@@ -48,59 +49,7 @@ const ConfiguratorModel kModel{
 
 constexpr int kAddress = 43, kAddressLength = 44, kBaudRate = 45, kAnswerDelay = 46;
 
-// Answers the code dialog titled `title` as it appears: types each code (empty: presses
-// Cancel) and records the prompt, whether the field is there and hides its text.
-class DialogAnswerer {
-public:
-    DialogAnswerer(const wchar_t* title, int promptId, int fieldId, std::vector<std::wstring> codes)
-        : title_(title), promptId_(promptId), fieldId_(fieldId), codes_(std::move(codes)), thread_([this] { Run(); })
-    {
-    }
-    ~DialogAnswerer()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-    std::wstring prompt;
-    bool fieldShown = false;
-    bool hidden = false;
-    std::atomic<int> answered{0};
-
-private:
-    void Run()
-    {
-        while (!stop_ && answered < static_cast<int>(codes_.size())) {
-            HWND dialog = FindWindowW(L"#32770", title_);
-            HWND field = dialog ? GetDlgItem(dialog, fieldId_) : nullptr;
-            if (!field || !IsWindowEnabled(dialog) || GetWindowTextLengthW(field) != 0) {
-                std::this_thread::sleep_for(20ms);
-                continue;
-            }
-            wchar_t text[200] = {};
-            GetDlgItemTextW(dialog, promptId_, text, 200);
-            prompt = text;
-            fieldShown = IsWindowVisible(field) != 0;
-            hidden = (GetWindowLongW(field, GWL_STYLE) & ES_PASSWORD) != 0;
-            const std::wstring& code = codes_[answered];
-            if (code.empty()) {
-                ++answered;
-                PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-            } else {
-                SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(code.c_str()));
-                ++answered;
-                PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-            }
-            std::this_thread::sleep_for(150ms);
-        }
-    }
-
-    const wchar_t* title_;
-    int promptId_;
-    int fieldId_;
-    std::vector<std::wstring> codes_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
+using vkdtest::CodeTyper;
 
 class AccessTest : public pagetest::PageTest {
 protected:
@@ -320,7 +269,6 @@ TEST_F(AccessTest, AttributeListWithoutSelectionKeepsTheStoredText)
 }
 
 constexpr wchar_t kLevelTitle[] = L"Уровень доступа";
-constexpr wchar_t kGroupTitle[] = L"Группа параметров под паролем";
 constexpr char kBlocked[] =
     "Лимит попыток ввода пароля превышен. Ввод заблокирован.  \nДля снятия блокировки необходимо перезапустить "
     "программу.  ";
@@ -360,7 +308,7 @@ TEST_F(LevelDialogTest, FactoryLevelOpensWithItsCodeAndTheUserLevelTakesItsMenuI
     ::Run.CurrentAccessLevel = UserLevel;
     {
         vkdtest::MessageBoxWatcher boxes;
-        DialogAnswerer answerer(kLevelTitle, IDC_ACCESS_LEVEL_PROMPT, IDC_ACCESS_LEVEL_CODE, {L"51", L"517"});
+        CodeTyper answerer(kLevelTitle, IDC_ACCESS_LEVEL_PROMPT, IDC_ACCESS_LEVEL_CODE, {L"51", L"517"});
         RequestAccessLevel(window_, FactoryLevel);
         EXPECT_EQ(answerer.prompt, L"Введите пароль для получения уровня доступа - ЗАВОД");
         EXPECT_TRUE(answerer.fieldShown);
@@ -375,9 +323,9 @@ TEST_F(LevelDialogTest, FactoryLevelOpensWithItsCodeAndTheUserLevelTakesItsMenuI
     EXPECT_EQ(GetMenuItemID(menu_, 3), static_cast<UINT>(CMD_USER_LEVEL));
 
     {
-        DialogAnswerer answerer(kLevelTitle, IDC_ACCESS_LEVEL_PROMPT, IDC_ACCESS_LEVEL_CODE, {});
+        CodeTyper answerer(kLevelTitle, IDC_ACCESS_LEVEL_PROMPT, IDC_ACCESS_LEVEL_CODE, {});
         RequestAccessLevel(window_, FactoryLevel);  // in force: not asked again
-        EXPECT_EQ(answerer.answered, 0);
+        EXPECT_EQ(answerer.typed, 0);
     }
     {
         // The user level needs no code: its dialog only confirms (OK with the field hidden).
@@ -411,16 +359,16 @@ TEST_F(LevelDialogTest, ThreeWrongFactoryCodesBlockTheLevelUntilRestartAndCancel
     SetCode(L"FactoryLevelCode", L"517");
     ::Run.CurrentAccessLevel = UserLevel;
     {
-        DialogAnswerer answerer(kLevelTitle, IDC_ACCESS_LEVEL_PROMPT, IDC_ACCESS_LEVEL_CODE, {L""});
+        CodeTyper answerer(kLevelTitle, IDC_ACCESS_LEVEL_PROMPT, IDC_ACCESS_LEVEL_CODE, {L""});
         RequestAccessLevel(window_, FactoryLevel);
-        EXPECT_EQ(answerer.answered, 1);
+        EXPECT_EQ(answerer.typed, 1);
     }
     EXPECT_EQ(::Run.CurrentAccessLevel, UserLevel);
     {
         vkdtest::MessageBoxWatcher boxes;
-        DialogAnswerer answerer(kLevelTitle, IDC_ACCESS_LEVEL_PROMPT, IDC_ACCESS_LEVEL_CODE, {L"1", L"2", L"3"});
+        CodeTyper answerer(kLevelTitle, IDC_ACCESS_LEVEL_PROMPT, IDC_ACCESS_LEVEL_CODE, {L"1", L"2", L"3"});
         RequestAccessLevel(window_, FactoryLevel);
-        EXPECT_EQ(answerer.answered, 3);
+        EXPECT_EQ(answerer.typed, 3);
         ASSERT_EQ(boxes.Count(), 4u);
         EXPECT_EQ(boxes.Boxes()[3].text, kBlocked);
     }
@@ -428,11 +376,11 @@ TEST_F(LevelDialogTest, ThreeWrongFactoryCodesBlockTheLevelUntilRestartAndCancel
     {
         // Blocked: even the right code is not asked for.
         vkdtest::MessageBoxWatcher boxes;
-        DialogAnswerer answerer(kLevelTitle, IDC_ACCESS_LEVEL_PROMPT, IDC_ACCESS_LEVEL_CODE, {L"517"});
+        CodeTyper answerer(kLevelTitle, IDC_ACCESS_LEVEL_PROMPT, IDC_ACCESS_LEVEL_CODE, {L"517"});
         RequestAccessLevel(window_, FactoryLevel);
         ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text, kBlocked);
-        EXPECT_EQ(answerer.answered, 0);
+        EXPECT_EQ(answerer.typed, 0);
     }
     EXPECT_EQ(::Run.CurrentAccessLevel, UserLevel);
     EXPECT_EQ(GetMenuItemCount(menu_), 4);
@@ -441,7 +389,7 @@ TEST_F(LevelDialogTest, ThreeWrongFactoryCodesBlockTheLevelUntilRestartAndCancel
 TEST_F(LevelDialogTest, WithoutItsSettingTheFactoryCodeIsNeverAccepted)
 {
     vkdtest::MessageBoxWatcher boxes;
-    DialogAnswerer answerer(kLevelTitle, IDC_ACCESS_LEVEL_PROMPT, IDC_ACCESS_LEVEL_CODE, {L"517", L""});
+    CodeTyper answerer(kLevelTitle, IDC_ACCESS_LEVEL_PROMPT, IDC_ACCESS_LEVEL_CODE, {L"517", L""});
     ::Run.CurrentAccessLevel = UserLevel;
     RequestAccessLevel(window_, FactoryLevel);
     EXPECT_EQ(::Run.CurrentAccessLevel, UserLevel);
@@ -469,14 +417,14 @@ TEST_F(LevelDialogTest, SecrecyAndSelfTabsAskTheirCodeEachTimeAndCancelKeepsTheP
         HandlePageTabNotify(&header);
     };
     {
-        DialogAnswerer answerer(kGroupTitle, IDC_GROUP_CODE_PROMPT, IDC_GROUP_CODE_FIELD, {L""});
+        CodeTyper answerer({L""});
         chooseTab(tabs - 2);
         EXPECT_EQ(answerer.prompt, L"Для доступа к группе параметров SECr необходимо ввести пароль.");
     }
     EXPECT_EQ(CurrentPageType, vkd752::kCommPageType);
     EXPECT_EQ(SendMessageW(TabControl, TCM_GETCURSEL, 0, 0), commTab);
     {
-        DialogAnswerer answerer(kGroupTitle, IDC_GROUP_CODE_PROMPT, IDC_GROUP_CODE_FIELD, {L"39"});
+        CodeTyper answerer({L"39"});
         chooseTab(tabs - 1);
         EXPECT_EQ(answerer.prompt, L"Для доступа к группе параметров SELF необходимо ввести пароль.");
         EXPECT_TRUE(answerer.hidden);
@@ -484,9 +432,9 @@ TEST_F(LevelDialogTest, SecrecyAndSelfTabsAskTheirCodeEachTimeAndCancelKeepsTheP
     EXPECT_EQ(CurrentPageType, vkd752::kSelfPageType);
     {
         vkdtest::MessageBoxWatcher boxes;
-        DialogAnswerer answerer(kGroupTitle, IDC_GROUP_CODE_PROMPT, IDC_GROUP_CODE_FIELD, {L"39", L"284"});
+        CodeTyper answerer({L"39", L"284"});
         chooseTab(tabs - 2);  // the SELF code opens no SECr page
-        EXPECT_EQ(answerer.answered, 2);
+        EXPECT_EQ(answerer.typed, 2);
         EXPECT_EQ(boxes.Count(), 1u);
     }
     EXPECT_EQ(CurrentPageType, vkd752::kSecrPageType);

@@ -14,7 +14,7 @@ constexpr int kSimPort = PAGE_TEST_SIM_PORT;
 #else
 constexpr int kSimPort = 10;
 #endif
-constexpr unsigned short kControlPort = vkdtest::SimControlPort(kSimPort);
+const unsigned short kControlPort = vkdtest::SimControlPort(kSimPort);
 constexpr int kSimAddress = 1;
 constexpr int kStartBaud = 9600;
 

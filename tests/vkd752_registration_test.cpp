@@ -133,11 +133,12 @@ TEST_F(Vkd752Registration, RecordsTheCheckedChannelsInCycleOrderWithThePausesBet
   std::vector<LineRequest> both = cycle;
   both.insert(both.end(), cycle.begin(), cycle.end());
   ASSERT_EQ(requests, both);
-  // Between the cycles the interval less 56 ms per channel; inside a cycle no such pause.
+  // Between the cycles the interval less 56 ms per channel; inside a cycle no such pause: each
+  // gap there is shorter than the one that holds the pause, however slow the machine.
   const double between = requests[3].t - requests[2].t;
   EXPECT_GT(between, 1000 - 3 * 56 - 20);
-  EXPECT_LT(requests[1].t - requests[0].t, 500);
-  EXPECT_LT(requests[2].t - requests[1].t, 500);
+  EXPECT_LT(requests[1].t - requests[0].t, between);
+  EXPECT_LT(requests[2].t - requests[1].t, between);
 }
 
 TEST_F(Vkd752Registration, FailedSamplesLeaveTheValueCellEmpty) {

@@ -27,18 +27,25 @@ bool HasClass(HWND window, const wchar_t* name)
 }
 
 // WM_GETTEXT rather than GetWindowText: the latter does not read the controls of another process.
-std::wstring ReadText(HWND window)
+// nullopt when the window's thread did not answer in time (busy making the box on a loaded
+// machine): the text is unknown, not empty.
+std::optional<std::wstring> TryReadText(HWND window)
 {
     DWORD_PTR length = 0;
     if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kTextTimeoutMs, &length))
-        return {};
+        return std::nullopt;
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
     if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
                              SMTO_ABORTIFHUNG, kTextTimeoutMs, &copied))
-        return {};
+        return std::nullopt;
     text.resize(std::min<size_t>(copied, length));
     return text;
+}
+
+std::wstring ReadText(HWND window)
+{
+    return TryReadText(window).value_or(std::wstring());
 }
 
 bool IsPictureStatic(HWND control)
@@ -90,11 +97,16 @@ HWND ChooseButton(const BoxParts& parts, int wanted)
     return parts.buttons.front();
 }
 
-MessageBoxRecord Describe(HWND dialog, const BoxParts& parts)
+// nullopt while the caption or the message cannot be read yet.
+std::optional<MessageBoxRecord> Describe(HWND dialog, const BoxParts& parts)
 {
+    const auto caption = TryReadText(dialog);
+    const auto text = caption ? TryReadText(parts.text) : std::nullopt;
+    if (!text)
+        return std::nullopt;
     MessageBoxRecord record;
-    record.caption = WideToUtf8(ReadText(dialog));
-    record.text = WideToUtf8(ReadText(parts.text));
+    record.caption = WideToUtf8(*caption);
+    record.text = WideToUtf8(*text);
     for (HWND button : parts.buttons)
         record.buttons.push_back(GetDlgCtrlID(button));
     record.threadId = GetWindowThreadProcessId(dialog, &record.processId);
@@ -107,8 +119,10 @@ MessageBoxRecord Describe(HWND dialog, const BoxParts& parts)
 std::optional<MessageBoxRecord> SettledRecord(HWND dialog, const BoxParts& parts,
                                               std::map<HWND, Clock::time_point>& firstSeen)
 {
-    MessageBoxRecord record = Describe(dialog, parts);
-    if (record.text.empty()) {
+    auto record = Describe(dialog, parts);
+    if (!record)
+        return std::nullopt;
+    if (record->text.empty()) {
         const auto seen = firstSeen.emplace(dialog, Clock::now()).first->second;
         if (Clock::now() - seen < kTextSettleTime)
             return std::nullopt;
@@ -117,12 +131,16 @@ std::optional<MessageBoxRecord> SettledRecord(HWND dialog, const BoxParts& parts
 }
 
 // Posted, not sent: the watcher never waits on the box's thread, which may itself be waiting.
+void Press(HWND dialog, HWND button)
+{
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
 int Press(HWND dialog, const BoxParts& parts, int wanted)
 {
     HWND button = ChooseButton(parts, wanted);
-    const int id = GetDlgCtrlID(button);
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
-    return id;
+    Press(dialog, button);
+    return GetDlgCtrlID(button);
 }
 
 struct DialogSearch {
@@ -250,13 +268,17 @@ void MessageBoxWatcher::Poll()
         auto record = SettledRecord(dialog, *parts, textless_);
         if (!record)
             continue;
-        record->answer = Press(dialog, *parts, NextAnswer());
+        // Recorded before it is answered: once the code that showed the box goes on, the box is
+        // in the record.
+        HWND button = ChooseButton(*parts, NextAnswer());
+        record->answer = GetDlgCtrlID(button);
         handled_.insert(dialog);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             boxes_.push_back(std::move(*record));
         }
         changed_.notify_all();
+        Press(dialog, button);
     }
 }
 

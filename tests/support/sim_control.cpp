@@ -80,6 +80,13 @@ std::optional<SimLogEntry> ParseSimLogLine(std::string_view line, std::string* e
     return entry;
 }
 
+unsigned short SimControlPort(int com)
+{
+    const char* base = std::getenv("VKD_CONTROL_PORT_BASE");
+    const long first = base && *base ? std::strtol(base, nullptr, 10) : 47300;
+    return static_cast<unsigned short>(first + (com > 8 ? 1000 : 0) + com);
+}
+
 SimControl::SimControl(unsigned short port, std::chrono::milliseconds connectWithin)
 {
     WSADATA data;

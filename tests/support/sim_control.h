@@ -34,15 +34,9 @@ struct SimLogEntry {
 // nullopt for a line that is not a flat JSON object; `error` then says why.
 std::optional<SimLogEntry> ParseSimLogLine(std::string_view line, std::string* error = nullptr);
 
-// The control port of the simulator on COMn, as tests/CMakeLists.txt gives it: the base + n,
-// from COM9 on the base + 1000 + n.
-constexpr unsigned short SimControlPort(int com) {
-#ifdef VKD_CONTROL_PORT_BASE
-    return static_cast<unsigned short>(VKD_CONTROL_PORT_BASE + (com > 8 ? 1000 : 0) + com);
-#else
-    return static_cast<unsigned short>(47300 + (com > 8 ? 1000 : 0) + com);
-#endif
-}
+// The control port of the simulator on COMn, as tests/sim_fixture.sh gives it: the run's
+// VKD_CONTROL_PORT_BASE (47300 when unset) + n, from COM9 on the base + 1000 + n.
+unsigned short SimControlPort(int com);
 
 class SimControl {
 public:

@@ -26,8 +26,9 @@ bool SplitPair(const std::string& text, std::string& first, std::string& second)
 
 const char* Usage() {
   return "usage: vkdsim --link PATH [options]\n"
-         "  --model NAME           instrument model (default VKD752; identification-only models\n"
-         "                         VKD740-V01.0013 ... VKD640-V03, see README.md)\n"
+         "  --model NAME           instrument model: VKD752 (default), VKD742, VKD741, VKD740,\n"
+         "                         VKD640, VKD750; identification-only models VKD740-V01.0013\n"
+         "                         ... VKD640-V03 (see README.md)\n"
          "  --link PATH            symlink to the pseudo-terminal (replaced, removed at exit)\n"
          "  --address N            network address (default 1)\n"
          "  --addr-bits 8|11       address length (default 8)\n"
