@@ -102,9 +102,11 @@ protected:
     // address of input 2 but PV2's own.
     void ExpectUserFramesAtTheirAddress(const Names& names)
     {
-        for (const std::string& name : names)
-            if (name.find("@2") != std::string::npos)
+        for (const std::string& name : names) {
+            if (name.find("@2") != std::string::npos) {
                 EXPECT_EQ(name, "PV@2");
+            }
+        }
     }
 
     std::unique_ptr<SecondThread> second_ = std::make_unique<SecondThread>(Channels());
