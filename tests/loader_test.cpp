@@ -498,7 +498,9 @@ TEST_F(Loader, AutomaticIdentificationFindsEachFamily)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::wstring row11Program = Path(Wide(kModelFolders[11]) + L"\\VKD7xx.exe");
-    if (!c.withRow11Program) ASSERT_TRUE(DeleteFileW(row11Program.c_str()));
+    if (!c.withRow11Program) {
+      ASSERT_TRUE(DeleteFileW(row11Program.c_str()));
+    }
     Prepare(12, {12, c.row});
     AutomaticModeChosenLastTime();
     sim_->Set("dev", c.dev);
