@@ -146,8 +146,10 @@ TEST_F(SecrPageTest, TypedValuesTheirFormatCannotCarryAreRefusedBeforeSending)
             EXPECT_EQ(Text(c.field), c.typed);
             EXPECT_EQ(ParamInfoTable[c.record].valueColour, ErrorColour);
             ASSERT_EQ(boxes_.texts.size(), 1u);
+            std::string padded = c.name;
+            padded.resize(4, ' ');  // the mnemonic as the instrument names it, four characters
             EXPECT_EQ(boxes_.texts[0],
-                      L"Значение параметра выходит за допустимый диапазон.  Параметр - " + vkdtest::Utf8ToWide(c.name) + L" ");
+                      L"Значение параметра выходит за допустимый диапазон.  Параметр - " + vkdtest::Utf8ToWide(padded) + L" ");
         }
     }
 }

@@ -406,6 +406,9 @@ void Simulator::ReadControl(ControlClient& client) {
       client.output += "err line too long\n";
       client.discardingLine = false;
     } else {
+      // A port reopened at another rate shows no traffic until its next frame: take the line's
+      // settings now, so that a client reading the log sees what the port was last set to.
+      CheckLineSettings();
       client.output += control_.Execute(client.input);
     }
     client.input.clear();
