@@ -148,9 +148,15 @@ TEST_F(LoaderFiles, AFailedWriteLeavesTheOldFileWhole)
   EXPECT_TRUE(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY);
 }
 
+// This process's dialog only: another test process may show the same dialog at the same time.
 HWND FindNetworkDialog(const wchar_t* caption = L"  VKD752 - Сетевые параметры программы") {
   for (int i = 0; i < 200; ++i) {
-    if (HWND dialog = FindWindowW(L"#32770", caption)) return dialog;
+    for (HWND dialog = FindWindowExW(nullptr, nullptr, L"#32770", caption); dialog;
+         dialog = FindWindowExW(nullptr, dialog, L"#32770", caption)) {
+      DWORD process = 0;
+      GetWindowThreadProcessId(dialog, &process);
+      if (process == GetCurrentProcessId()) return dialog;
+    }
     Sleep(25);
   }
   return nullptr;
