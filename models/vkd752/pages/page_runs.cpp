@@ -9,18 +9,14 @@ int GroupWriteIdle = 1;
 int SkipTypeDefaults = 0;
 uint8_t InputTypeWritten = 0;
 
-void SuspendAutoRead() { SuspendAutoReadForRun(); }
-
-void RestoreAutoRead() { TakeAutoReadFromMenu(); }
-
 void BeginInputGroupWrite() {
-  SuspendAutoRead();
+  SuspendAutoReadForRun();
   GroupWriteIdle = 0;
   SkipTypeDefaults = 1;
 }
 
 void EndInputGroupWrite() {
-  RestoreAutoRead();
+  TakeAutoReadFromMenu();
   GroupWriteIdle = 1;
   InputTypeWritten = 0;
 }
@@ -32,8 +28,8 @@ void ResetGroupWriteFlags() {
 
 const PageStep kInputGroupWriteOpening[1] = {CallStep(BeginInputGroupWrite)};
 const PageStep kInputGroupWriteClosing[1] = {CallStep(EndInputGroupWrite)};
-const PageStep kAutoReadSuspended[1] = {CallStep(SuspendAutoRead)};
-const PageStep kAutoReadRestored[1] = {CallStep(RestoreAutoRead)};
+const PageStep kAutoReadSuspended[1] = {CallStep(SuspendAutoReadForRun)};
+const PageStep kAutoReadRestored[1] = {CallStep(TakeAutoReadFromMenu)};
 const PageStep kSavedReadClosing[3] = {MarkReadStep(kPageOnShow), CallStep(ApplyPageAccessLevel),
                                        CallStep(SaveCurrentConfig)};
 

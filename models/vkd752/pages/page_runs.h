@@ -18,10 +18,8 @@ extern int SkipTypeDefaults;
 // 1 after a successful write of in.t, until the sensor-type re-read has painted it.
 extern uint8_t InputTypeWritten;
 
-// Auto-read off for a group write (no re-read replaces it in the worker slot), and back.
-void SuspendAutoRead();
-void RestoreAutoRead();
-// The opening and closing of the group writes of Adv I, GrAF, Init 1 and Init 2.
+// The opening and closing of the group writes of Adv I, GrAF, Init 1 and Init 2: auto-read off
+// (no re-read replaces the write in the worker slot), then back as menu item 271 says.
 void BeginInputGroupWrite();
 void EndInputGroupWrite();
 // After the page host stopped a worker: what a stopped group write left behind.
