@@ -16,7 +16,6 @@
 #include "text_codepage.h"
 #include "transaction.h"
 #include "transaction_state.h"
-#include "window_utils.h"
 
 std::string DeviceNameText;
 std::string FirmwareVersionText;
@@ -81,7 +80,7 @@ void SetRtsHoldDelayFromAnswerDelay() { SetRtsHoldDelay(WorkTableInt(Identificat
 bool ReadRecord(HWND owner, int record, uint16_t tag) {
   const ValueTransfer transfer =
       TransferValue(owner, {record, tag, ReadOperation, nullptr}, UnbuiltFrame::SentAnyway);
-  if (transfer.frame != FrameBuilt) ShowAsciiMessage(owner, kFrameFailureText);
+  if (transfer.frame != FrameBuilt) Host().ShowBox(owner, kFrameFailureText, L"ASCII string", MB_OK);
   Sleep(kPauseAfterRequest);
   return transfer.result == 0;
 }
@@ -343,7 +342,7 @@ int SendApplyCommand(HWND owner) {
   CopyRecordText(WorkTable[apply].owner, "1");
 
   if (BuildRequestFrame(owner, apply, WriteOperation) != FrameBuilt) {
-    ShowAsciiMessage(owner, kFrameFailureText);
+    Host().ShowBox(owner, kFrameFailureText, L"ASCII string", MB_OK);
     Request.ValueControl = previousControl;
     return 1;
   }

@@ -49,10 +49,6 @@ void DropComRts(HANDLE port);
 // output queue is drained, and waits go on for at most one write time-out.
 void WaitComTransmitterEmpty(HANDLE port);
 
-// Message box with the system's description of a Windows error (0: the
-// thread's last error). Returns the length of that description, 0 if none.
-int ShowSystemErrorDescription(DWORD errorCode);
-
 // Port use in runs started by the parent network program. The parent link is
 // never active in this system: the port is granted at once and nothing is
 // sent, but the calls stand where the exchange belongs.

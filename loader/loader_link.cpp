@@ -11,7 +11,7 @@
 #include "link/serial_port.h"
 #include "link/transaction.h"
 #include "link/transaction_state.h"
-#include "link/window_utils.h"
+#include "winui/window_utils.h"
 #include "loader/instrument_types.h"
 #include "loader/loader_state.h"
 

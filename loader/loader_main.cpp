@@ -8,8 +8,9 @@
 #include <string>
 
 #include "link/serial_port.h"
+#include "winui/system_error_box.h"
 #include "link/text_codepage.h"
-#include "link/window_utils.h"
+#include "winui/window_utils.h"
 #include "loader/instrument_types.h"
 #include "loader/loader_files.h"
 #include "loader/loader_link.h"

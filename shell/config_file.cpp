@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/command_line.h"
-#include "link/window_utils.h"
+#include "winui/window_utils.h"
 #include "shell/default_config_image.h"
 #include "shell/page_host.h"
 #include "shell/whole_file_write.h"

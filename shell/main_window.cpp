@@ -4,7 +4,8 @@
 
 #include "link/link_state.h"
 #include "link/serial_port.h"
-#include "link/window_utils.h"
+#include "winui/system_error_box.h"
+#include "winui/window_utils.h"
 #include "shell/configurator_lifecycle.h"
 #include "shell/command_ids.h"
 #include "shell/family_window_class.h"

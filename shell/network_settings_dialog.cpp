@@ -12,7 +12,7 @@
 #include "link/link_state.h"
 #include "link/serial_port.h"
 #include "link/transaction.h"
-#include "link/window_utils.h"
+#include "winui/window_utils.h"
 #include "shell/baud_rates.h"
 #include "shell/bulk_model.h"
 #include "shell/config_file.h"

@@ -7,7 +7,7 @@
 #include "link/link_host.h"
 #include "link/link_model.h"
 #include "link/transaction.h"
-#include "link/window_utils.h"
+#include "winui/window_utils.h"
 #include "access_levels.h"
 #include "main_window_layout.h"
 #include "mode_flags.h"

@@ -15,7 +15,7 @@
 #include "link/text_codepage.h"
 #include "link/transaction.h"
 #include "link/value_codec.h"
-#include "link/window_utils.h"
+#include "winui/window_utils.h"
 #include "mode_flags.h"
 #include "page_attribute_lists.h"
 #include "page_host.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "link/link_state.h"
-#include "link/window_utils.h"
+#include "winui/window_utils.h"
 #include "shell/main_window_state.h"
 #include "shell/registration_ids.h"
 #include "shell/registration_internal.h"

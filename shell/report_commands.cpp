@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "link/serial_port.h"
+#include "winui/system_error_box.h"
 #include "shell/config_file.h"
 #include "shell/configurator_model.h"
 #include "shell/html_report.h"

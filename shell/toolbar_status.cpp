@@ -7,7 +7,7 @@
 #include "link/link_state.h"
 #include "link/link_host.h"
 #include "link/serial_port.h"
-#include "link/window_utils.h"
+#include "winui/window_utils.h"
 #include "shell/command_ids.h"
 #include "shell/shared_resource_ids.h"
 #include "shell/main_window_state.h"

@@ -2,7 +2,8 @@
 // trace.
 #include "link/port_trace.h"
 #include "link/serial_port.h"
-#include "link/window_utils.h"
+#include "winui/system_error_box.h"
+#include "winui/window_utils.h"
 #include "link_port_utils_ids.h"
 #include "msgbox_watcher.h"
 #include "tool_text.h"
