@@ -36,7 +36,7 @@ int BuildFuzzedAttributeFrame(FuzzedDataProvider& in) {
   ParamRecord& record = WorkTable[Request.CurrentParamIndex];
   CopyRecordText(record.edit, in.ConsumeBool() ? "1" : "0");
   CopyRecordText(record.owner, in.ConsumeBool() ? "1" : "0");
-  return BuildAttributeFrame(nullptr, Request.NameParamIndex, Request.LastFrameKind);
+  return BuildAttributeFrame(Request.NameParamIndex, Request.LastFrameKind);
 }
 
 void CheckAttributeComesBack(const uint8_t* frame, int dataLength) {

@@ -39,13 +39,13 @@ Outcome TransferUnderLock(int record, uint16_t tag, HWND list, AttributeTransfer
   Request.NameParamIndex = Model().attrRecord;
   Request.RequestFormat = 3;
   Outcome outcome = Outcome::Transferred;
-  if (BuildAttributeFrame(Run.CurrentPage, Request.NameParamIndex, kind) != FrameBuilt)
+  if (BuildAttributeFrame(Request.NameParamIndex, kind) != FrameBuilt)
     outcome = Outcome::NoFrame;
   // Only a changed attribute is worth the line time.
   else if (transfer == AttributeTransfer::WriteChanged && ReferenceEditEquals(record, WorkTable[record].edit))
     outcome = Outcome::Skipped;
   else
-    *result = RunAttributeTransaction(Run.CurrentPage);
+    *result = RunAttributeTransaction();
   Request.ValueControl = nullptr;
   Request.OperationKind = previousKind;
   return outcome;
@@ -56,8 +56,7 @@ int TransferAttribute(int record, uint16_t tag, HWND list, AttributeTransfer tra
   int result = 0;
   switch (TransferUnderLock(record, tag, list, transfer, &result)) {
     case Outcome::NoFrame:
-      Host().ShowBox(Run.CurrentPage,
-                     reading ? L"Failed to form parcel to send (read Attr).  "
+      Host().ShowBox(reading ? L"Failed to form parcel to send (read Attr).  "
                              : L"Failed to form parcel to send (write Attr).  ",
                      L"ASCII string", MB_OK);
       return 0;

@@ -109,7 +109,7 @@ std::wstring DeviceErrorReportText(int record, int side, int code) {
   return DeviceErrorMessage(code) + ParameterSuffix(record, side == AttributeSide ? AttributeSide : ValueSide);
 }
 
-int ReportDeviceError(HWND owner, int code) {
+int ReportDeviceError(int code) {
   const int record = Request.CurrentParamIndex;
   const int slot = Report.ErrorSlot == AttributeSide ? AttributeSide : ValueSide;
   if (record >= 0 && record < kRecordCount) ParamStatusTable[record][slot] = code;
@@ -128,6 +128,6 @@ int ReportDeviceError(HWND owner, int code) {
   DeviceErrorReport report{record, slot, code, message + ParameterSuffix(record, slot),
                            Utf8ToWide(Model().name) + L"  Ошибка",
                            code == kCombinationRefused ? Code71BoxFor(record) : nullptr};
-  Host().DeviceError(owner, report);
+  Host().DeviceError(report);
   return code;
 }

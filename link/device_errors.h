@@ -2,8 +2,6 @@
 // and the one routine every failed transfer ends in.
 #pragma once
 
-#include <windows.h>
-
 #include <string>
 
 struct DeviceErrorText {
@@ -33,4 +31,4 @@ std::wstring DeviceErrorReportText(int record, int side, int code);
 // error log and exit state of option-driven runs). `code` is the number as
 // reports show it (an instrument code, or ErrorNumber of a LinkResult). The
 // result carries no meaning for the callers.
-int ReportDeviceError(HWND owner, int code);
+int ReportDeviceError(int code);

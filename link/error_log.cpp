@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "exit_codes.h"
 #include "link_state.h"
 #include "text_codepage.h"
 
@@ -21,13 +20,10 @@ void AppendErrorLogLine(int code) {
     line += message.back();
     line += L' ';
   }
-  if (code == kUnansweredValueLine) {
-    Run.ExitState = ExitCode::InstrumentError;
+  if (code == kUnansweredValueLine)
     message = L"  Нет ответа от прибора.";
-  } else if (code == kUnansweredAttributeLine) {
-    Run.ExitState = ExitCode::InstrumentError;
+  else if (code == kUnansweredAttributeLine)
     message = L"  Нет ответа от прибора. (Attr)";
-  }
   line += message;
   message.clear();
 

@@ -26,8 +26,8 @@ extern elogger ErrorLog;
 extern std::wstring ErrorLogPath;
 
 // Codes: 0 logs LastErrorText; 202 the no-answer line of a value
-// transaction, 1202 that of an attribute transaction (both make ExitState
-// 204). Clears LastErrorText. Does nothing while ErrorLogPath is empty.
+// transaction, 1202 that of an attribute transaction. Clears LastErrorText.
+// Does nothing while ErrorLogPath is empty.
 constexpr int kMessageLine = 0;
 constexpr int kUnansweredValueLine = 202;
 constexpr int kUnansweredAttributeLine = 1202;

@@ -182,7 +182,7 @@ int ResolveKind(int kind) {
 
 }  // namespace
 
-int BuildRequestFrame(ControlHandle, int, int kind) {
+int BuildRequestFrame(int, int kind) {
   kind = ResolveKind(kind);
   const bool write = kind == WriteOperation;
   if (write) NormalizeDecimalPoint();
@@ -203,7 +203,7 @@ int BuildRequestFrame(ControlHandle, int, int kind) {
   return FinishFrame(kind, dataLength);
 }
 
-int BuildAttributeFrame(ControlHandle, int, int kind) {
+int BuildAttributeFrame(int, int kind) {
   kind = ResolveKind(kind);
   const bool write = kind == WriteOperation;
   if (!StartFrame(kind)) return FrameAddressOutOfRange;
@@ -251,5 +251,5 @@ int PrepareValueRequest(int record, uint16_t tag, int kind, ControlHandle contro
   Request.RequestFormat = static_cast<uint8_t>(ParamInfoTable[record].format);
   Request.ValueControl = control;
   Request.OperationKind = kind;
-  return BuildRequestFrame(nullptr, record, kind);
+  return BuildRequestFrame(record, kind);
 }

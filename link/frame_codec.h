@@ -58,11 +58,11 @@ int PrepareValueRequest(int record, uint16_t tag, int kind, ControlHandle contro
 
 // Builds Request.Frame and Request.RequestText for the request context:
 // kind 1 read, 2 write (any other kind repeats the kind built last). The
-// owner and name index are not used: the hash comes from NameParamIndex.
-int BuildRequestFrame(ControlHandle owner, int nameIndex, int kind);
+// name index is not used: the hash comes from NameParamIndex.
+int BuildRequestFrame(int nameIndex, int kind);
 // The same for an attribute request on the attribute pseudo-parameter
 // NameParamIndex, carrying the hash of CurrentParamIndex in its data.
-int BuildAttributeFrame(ControlHandle owner, int nameIndex, int kind);
+int BuildAttributeFrame(int nameIndex, int kind);
 // Attribute byte of a write at data position 0 of the frame being built.
 void PackAttributeByte();
 

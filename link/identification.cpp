@@ -77,18 +77,18 @@ void SetRtsHoldDelayFromAnswerDelay() { SetRtsHoldDelay(WorkTableInt(Identificat
 // One read request; true when the instrument's value was accepted. A frame
 // that cannot be built is reported and the transaction still runs: it then
 // sends nothing usable and ends as a failed read.
-bool ReadRecord(HWND owner, int record, uint16_t tag) {
+bool ReadRecord(int record, uint16_t tag) {
   const ValueTransfer transfer =
-      TransferValue(owner, {record, tag, ReadOperation, nullptr}, UnbuiltFrame::SentAnyway);
-  if (transfer.frame != FrameBuilt) Host().ShowBox(owner, kFrameFailureText, L"ASCII string", MB_OK);
+      TransferValue({record, tag, ReadOperation, nullptr}, UnbuiltFrame::SentAnyway);
+  if (transfer.frame != FrameBuilt) Host().ShowBox(kFrameFailureText, L"ASCII string", MB_OK);
   Sleep(kPauseAfterRequest);
   return transfer.result == 0;
 }
 
 // Reads `record` and puts its value colour back afterwards.
-bool ReadKeepingColour(HWND owner, int record, uint16_t tag) {
+bool ReadKeepingColour(int record, uint16_t tag) {
   const uint32_t colour = ParamInfoTable[record].valueColour;
-  const bool read = ReadRecord(owner, record, tag);
+  const bool read = ReadRecord(record, tag);
   ParamInfoTable[record].valueColour = colour;
   return read;
 }
@@ -96,9 +96,9 @@ bool ReadKeepingColour(HWND owner, int record, uint16_t tag) {
 uint16_t NoIndexTag() { return Model().noIndexTag; }
 
 // Reads dev; on success keeps the name proper in WorkTable and DeviceNameText.
-bool ReadDeviceName(HWND owner) {
+bool ReadDeviceName() {
   const IdentificationModel& m = IdentificationData();
-  if (!ReadRecord(owner, m.deviceNameRecord, NoIndexTag())) return false;
+  if (!ReadRecord(m.deviceNameRecord, NoIndexTag())) return false;
   const char* decoded = WorkTable[m.deviceNameRecord].value;
   const size_t skip = std::min(std::strlen(decoded), static_cast<size_t>(m.deviceNameSkip));
   const std::string name(decoded + skip);
@@ -111,9 +111,9 @@ bool DeviceNameMatchesModel() {
   return InstrumentNameMatches(DeviceNameText.c_str(), IdentificationData().modelName);
 }
 
-bool ReadVersion(HWND owner) {
+bool ReadVersion() {
   const IdentificationModel& m = IdentificationData();
-  if (!ReadRecord(owner, m.versionRecord, NoIndexTag())) return false;
+  if (!ReadRecord(m.versionRecord, NoIndexTag())) return false;
   FirmwareVersionText = WorkTable[m.versionRecord].value;
   TakeEchoCheckFromVersion(FirmwareVersionText.c_str());
   return true;
@@ -144,23 +144,23 @@ void TakeOutputKinds() {
   for (int i = 0; i < m.outputKindReadCount; ++i) Host().ApplyKeyRule(m.outputKindReads[i].record);
 }
 
-void ReadOutputKindsOrDefault(HWND owner) {
+void ReadOutputKindsOrDefault() {
   const IdentificationModel& m = IdentificationData();
   for (int i = 0; i < m.outputKindReadCount; ++i) {
     const KeySettingRead& read = m.outputKindReads[i];
-    if (!ReadRecord(owner, read.record, read.tag)) CopyRecordText(WorkTable[read.record].value, read.defaultText);
+    if (!ReadRecord(read.record, read.tag)) CopyRecordText(WorkTable[read.record].value, read.defaultText);
   }
   TakeOutputKinds();
 }
 
-void ReadKeySettings(HWND owner) {
+void ReadKeySettings() {
   const IdentificationModel& m = IdentificationData();
   for (int i = 0; i < m.keyReadCount; ++i) {
     const KeySettingRead& key = m.keyReads[i];
     if (SkipsKeyReads() && !key.readInWriteRuns) continue;
     if (key.onlyWhenRecord != 0 && KeyParamCache[key.onlyWhenRecord] != key.onlyWhenValue) continue;
     const uint32_t colour = ParamInfoTable[key.record].valueColour;
-    if (!ReadRecord(owner, key.record, key.tag)) CopyRecordText(WorkTable[key.record].value, key.defaultText);
+    if (!ReadRecord(key.record, key.tag)) CopyRecordText(WorkTable[key.record].value, key.defaultText);
     if (key.restoreColour) ParamInfoTable[key.record].valueColour = colour;
     const int value = WorkTableInt(key.record);
     if (key.intoKeyCache) KeyParamCache[key.record] = value;
@@ -226,16 +226,16 @@ void ResetIdentificationState() {
   ConnectedBefore = false;
 }
 
-int IdentifyDeviceSilently(HWND owner) {
+int IdentifyDeviceSilently() {
   BusTurn bus(kBusWaitMs);
   SetRtsHoldDelayFromAnswerDelay();
 
-  if (!ReadDeviceName(owner)) return NoDeviceNameReply;
+  if (!ReadDeviceName()) return NoDeviceNameReply;
   if (!DeviceNameMatchesModel() && IsOptionReadOrWriteRun()) {
     Host().WrongInstrumentForRun();
     return WrongDevice;
   }
-  if (!ReadVersion(owner)) return NoVersionReply;
+  if (!ReadVersion()) return NoVersionReply;
   if (!VersionAccepted() && IsOptionReadOrWriteRun()) {
     Host().WrongInstrumentForRun();
     return WrongDevice;
@@ -244,37 +244,37 @@ int IdentifyDeviceSilently(HWND owner) {
   return Identified;
 }
 
-int ConnectAndIdentifyDevice(HWND owner) {
+int ConnectAndIdentifyDevice() {
   const IdentificationModel& m = IdentificationData();
   BusTurn bus(kBusWaitMs);
   SetRtsHoldDelayFromAnswerDelay();
 
-  if (!ReadDeviceName(owner)) return NoDeviceNameReply;
+  if (!ReadDeviceName()) return NoDeviceNameReply;
   if (!DeviceNameMatchesModel()) {
-    Host().ShowBox(owner, Utf8ToWide(kWrongDeviceText).c_str(), ModelCaption("  ошибка").c_str(),
+    Host().ShowBox(Utf8ToWide(kWrongDeviceText).c_str(), ModelCaption("  ошибка").c_str(),
                   MB_OK | MB_ICONERROR);
     return WrongDevice;
   }
 
-  if (!ReadVersion(owner)) return NoVersionReply;
+  if (!ReadVersion()) return NoVersionReply;
   if (VersionAccepted()) {
     *UnsupportedFirmwareFlag = 0;
   } else {
-    const int answer = Host().ShowBox(owner, IdentityText(kUnsupportedVersionText).c_str(), m.unknownVersionCaption,
+    const int answer = Host().ShowBox(IdentityText(kUnsupportedVersionText).c_str(), m.unknownVersionCaption,
                                      MB_YESNO | MB_ICONWARNING);
     if (answer != IDYES) return WrongDevice;
     *UnsupportedFirmwareFlag = 1;
   }
 
-  ReadOutputKindsOrDefault(owner);
+  ReadOutputKindsOrDefault();
   if (*UnsupportedFirmwareFlag == 0) {
     const char* kindLine = m.outputKindTexts[OutputKind() == 1 ? 1 : 0];
-    Host().ShowBox(owner, IdentityText(kindLine).c_str(),
+    Host().ShowBox(IdentityText(kindLine).c_str(),
                   ModelCaption("  Конфигуратор - Общие параметры прибора ").c_str(), MB_OK | MB_ICONINFORMATION);
   }
 
   Host().RecreatePageTooltips();
-  ReadKeySettings(owner);
+  ReadKeySettings();
   Host().ApplyRules(ConnectedBefore);
   ConnectedBefore = true;
 
@@ -282,33 +282,33 @@ int ConnectAndIdentifyDevice(HWND owner) {
   return Identified;
 }
 
-int ReadDeviceKeySettings(HWND owner) {
+int ReadDeviceKeySettings() {
   BusTurn bus(kBusWaitMs);
   SetRtsHoldDelayFromAnswerDelay();
 
-  ReadDeviceName(owner);
-  ReadVersion(owner);
-  ReadOutputKindsOrDefault(owner);
-  ReadKeySettings(owner);
+  ReadDeviceName();
+  ReadVersion();
+  ReadOutputKindsOrDefault();
+  ReadKeySettings();
 
   Request.CurrentParamIndex = 1;
   return KeysRead;
 }
 
-int ReadOutputKindAndDecimalPoints(HWND owner) {
+int ReadOutputKindAndDecimalPoints() {
   BusTurn bus(kLongBusWaitMs);
 
   const IdentificationModel& m = IdentificationData();
   for (int i = 0; i < m.outputKindReadCount; ++i)
-    if (!ReadRecord(owner, m.outputKindReads[i].record, m.outputKindReads[i].tag)) return OutputKindNotRead + i;
+    if (!ReadRecord(m.outputKindReads[i].record, m.outputKindReads[i].tag)) return OutputKindNotRead + i;
   TakeOutputKinds();
   if (SkipsKeyReads()) {
     // "/write" and "/silent" runs take the rest from the configuration file.
   } else if (m.startupReadCount > 0) {
     for (int i = 0; i < m.startupReadCount; ++i) {
       const StartupRead& read = m.startupReads[i];
-      const bool answered = read.restoreColour ? ReadKeepingColour(owner, read.record, read.tag)
-                                              : ReadRecord(owner, read.record, read.tag);
+      const bool answered = read.restoreColour ? ReadKeepingColour(read.record, read.tag)
+                                              : ReadRecord(read.record, read.tag);
       if (!answered) return read.failureResult;
       if (read.intoKeyCache) {
         KeyParamCache[read.record] = WorkTableInt(read.record);
@@ -317,16 +317,16 @@ int ReadOutputKindAndDecimalPoints(HWND owner) {
     }
   } else {
     for (uint16_t input = 0; input < m.startDecimalPointCount; ++input)
-      if (!ReadKeepingColour(owner, Model().decimalPointRecord[input], input))
+      if (!ReadKeepingColour(Model().decimalPointRecord[input], input))
         return input == 1 && m.decimalPointResultPerChannel ? SecondDecimalPointNotRead : DecimalPointNotRead;
   }
   Request.CurrentParamIndex = 1;
   return KeysRead;
 }
 
-int SendApplyCommand(HWND owner) {
+int SendApplyCommand() {
   const LinkLock lock;
-  if (Run.ParentLinkMode != 0 && PortClosed == 1) TakePortForTransfer(owner);
+  if (Run.ParentLinkMode != 0 && PortClosed == 1) TakePortForTransfer();
 
   const int apply = Model().applyRecord;
   const ControlHandle previousControl = Request.ValueControl;
@@ -341,12 +341,12 @@ int SendApplyCommand(HWND owner) {
   CopyRecordText(WorkTable[apply].edit, "1");
   CopyRecordText(WorkTable[apply].owner, "1");
 
-  if (BuildRequestFrame(owner, apply, WriteOperation) != FrameBuilt) {
-    Host().ShowBox(owner, kFrameFailureText, L"ASCII string", MB_OK);
+  if (BuildRequestFrame(apply, WriteOperation) != FrameBuilt) {
+    Host().ShowBox(kFrameFailureText, L"ASCII string", MB_OK);
     Request.ValueControl = previousControl;
     return 1;
   }
-  RunTransaction(owner);
+  RunTransaction();
   ReleasePortAfterTransfer(false);
   Request.ValueControl = previousControl;
   return 0;

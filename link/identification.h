@@ -4,8 +4,6 @@
 // writes. The model's data comes from SetIdentificationModel.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 #include <string>
 
@@ -42,19 +40,19 @@ enum KeyReadResult : int {
 
 // Before "/write" and "/read": a wrong instrument or version is reported to the
 // host, which ends those runs; in other runs it is ignored.
-int IdentifyDeviceSilently(HWND owner);
+int IdentifyDeviceSilently();
 // Interactive connection with its boxes, then the key reads and the rules.
-int ConnectAndIdentifyDevice(HWND owner);
+int ConnectAndIdentifyDevice();
 // Start-up reads of a connected program; failed reads leave defaults. Always 0.
-int ReadDeviceKeySettings(HWND owner);
+int ReadDeviceKeySettings();
 // Start-up: output kind and both decimal points.
-int ReadOutputKindAndDecimalPoints(HWND owner);
+int ReadOutputKindAndDecimalPoints();
 // Whether replies in 11-bit mode are checked for the echoed address follows the firmware
 // version: the one just read, or at start-up the one the configuration file holds (the loader
 // writes it at every connected hand-over), so that the check holds from the first request.
 void TakeEchoCheckFromVersion(const char* version);
 // The instrument's APLY command: 0 sent (whatever the reply), 1 no frame.
-int SendApplyCommand(HWND owner);
+int SendApplyCommand();
 // RtsHoldDelay := the instrument's answer delay (rSdL), kept within 1..50 ms.
 void SetRtsHoldDelay(int answerDelay);
 

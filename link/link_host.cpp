@@ -1,27 +1,18 @@
 #include "link_host.h"
 
-#include <commctrl.h>
-
 #include "frame_codec.h"
 #include "link_state.h"
 #include "serial_port.h"
 #include "text_codepage.h"
 
-const wchar_t kControlColourProperty[] = L"VkdStatusColour";
-
 namespace {
-
-// A property value of 0 reads as "no property": mark stored colours.
-constexpr uintptr_t kColourStored = uintptr_t{1} << 31;
 
 LinkHost DefaultHost;
 LinkHost* BoundHost = &DefaultHost;
 
 // The frame builders are Windows-free; their notices become the plain
-// "ASCII string" box here, over the main window.
-void ShowFrameNotice(const char* text) {
-  Host().ShowBox(Run.MainWindow, Utf8ToWide(text).c_str(), L"ASCII string", MB_OK);
-}
+// "ASCII string" box of the host.
+void ShowFrameNotice(const char* text) { Host().ShowBox(Utf8ToWide(text).c_str(), L"ASCII string", MB_OK); }
 
 }  // namespace
 
@@ -30,37 +21,18 @@ void BindLinkHost(LinkHost& host) { BoundHost = &host; }
 LinkHost& Host() { return *BoundHost; }
 
 void LinkHost::ShowStatus(int, const wchar_t*) {}
+void LinkHost::PaintControl(HWND, uint32_t) {}
+void LinkHost::SelectListItem(HWND, int) {}
+void LinkHost::ReselectCurrentItem(HWND) {}
+void LinkHost::SetControlText(HWND, const wchar_t*) {}
 
-void LinkHost::PaintControl(HWND control, uint32_t colour) { StoreControlColour(control, colour); }
-
-void LinkHost::SelectListItem(HWND list, int item) {
-  if (list) SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+int LinkHost::ShowBox(const wchar_t*, const wchar_t*, UINT type) {
+  return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
 }
 
-void LinkHost::ReselectCurrentItem(HWND list) {
-  if (!list) return;
-  const LRESULT current = SendMessageW(list, CB_GETCURSEL, 0, 0);
-  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(current), 0);
-}
-
-void LinkHost::SetControlText(HWND control, const wchar_t* text) {
-  if (control) SetWindowTextW(control, text);
-}
-
-int LinkHost::ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
-  return MessageBoxW(owner, text, caption, type);
-}
-
-void LinkHost::ResetAutotuneList() {
-  if (Request.ValueControl) SelectListItem(reinterpret_cast<HWND>(Request.ValueControl), 0);
-}
-
-void LinkHost::LinkFailed(HWND) {}
-void LinkHost::DeviceError(HWND owner, const DeviceErrorReport& report) {
-  ShowBox(owner, report.message.c_str(), report.caption.c_str(), MB_OK | MB_ICONWARNING);
-  Report.LastErrorText = report.message;
-}
-
+void LinkHost::ResetAutotuneList() {}
+void LinkHost::LinkFailed() {}
+void LinkHost::DeviceError(const DeviceErrorReport& report) { Report.LastErrorText = report.message; }
 void LinkHost::TransferUnanswered(int) {}
 void LinkHost::WrongInstrumentForRun() {}
 void LinkHost::LinkLostWhileAutotuning() {}
@@ -70,26 +42,13 @@ void LinkHost::RecreatePageTooltips() {}
 void LinkHost::ApplyRules(bool) {}
 void LinkHost::ApplyKeyRule(int) {}
 SendForm LinkHost::LineSendForm() { return ConfiguredSendForm(); }
-int LinkHost::ReopenPort(HWND owner) { return ReopenComPort(owner); }
+int LinkHost::ReopenPort() { return ReopenComPort(); }
 bool LinkHost::StopRequested() { return false; }
 void LinkHost::TakeBus(DWORD) {}
 void LinkHost::ReleaseBus() {}
 
-// Whoever links the Win32 link gets the frame builders' notices shown.
+// Whoever links the link gets the frame builders' notices to its host.
 static const bool FrameNoticeInstalled = (FrameNotice = ShowFrameNotice, true);
-
-void StoreControlColour(HWND control, uint32_t colour) {
-  if (!control) return;
-  SetPropW(control, kControlColourProperty, reinterpret_cast<HANDLE>(kColourStored | colour));
-  InvalidateRect(control, nullptr, TRUE);
-}
-
-bool GetControlColour(HWND control, uint32_t* colour) {
-  const auto stored = reinterpret_cast<uintptr_t>(GetPropW(control, kControlColourProperty));
-  if (!(stored & kColourStored)) return false;
-  if (colour) *colour = static_cast<uint32_t>(stored & 0xFFFFFF);
-  return true;
-}
 
 void RestoreSavedSelection(HWND list, int record) {
   if (list) Host().SelectListItem(list, SavedSelection(record));

@@ -1,7 +1,8 @@
 // What the link reports and asks while it transfers. The program that runs the link decides
 // what each report means for its windows and threads (which box, which worker to stop, which
-// exit state); the link itself keeps no window but the controls and owners a request hands it.
-// One host is bound at start-up; tests bind their own.
+// exit state, which window owns a box); the link itself keeps no window but the controls a
+// request hands it, and its own defaults show nothing. One host is bound at start-up; tests bind
+// their own.
 #pragma once
 
 #include <windows.h>
@@ -27,7 +28,7 @@ class LinkHost {
  public:
   virtual ~LinkHost() = default;
 
-  // --- What the user sees. The defaults drive the Win32 controls they are handed.
+  // --- What the user sees. The defaults do nothing.
 
   // Text of status-bar part 0 (mnemonic) or 1 (link state). The link has no status bar: the
   // default shows nothing.
@@ -40,11 +41,13 @@ class LinkHost {
   virtual void ReselectCurrentItem(HWND list);
   // Replaces a control's text.
   virtual void SetControlText(HWND control, const wchar_t* text);
-  // A message box (device errors, frame notices, identification); the answer as MessageBoxW
-  // gives it.
-  virtual int ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
+  // A message box (device errors, frame notices, identification, the port); `type` and the
+  // answer as MessageBoxW takes and gives them. The host chooses the window it belongs to. The
+  // default shows nothing and answers as the box's default button would: IDOK, IDYES for a
+  // yes-or-no question.
+  virtual int ShowBox(const wchar_t* text, const wchar_t* caption, UINT type);
   // Code 71 on autotuning: the autotuning list of the page goes back to its first item before
-  // the explanation is shown. The default resets the request's own list.
+  // the explanation is shown.
   virtual void ResetAutotuneList();
 
   // --- What happened on the link.
@@ -52,13 +55,13 @@ class LinkHost {
   // The fifth value transaction in a row failed all its attempts (the count is already back
   // at 0): the user decides whether to go on, the host what stops. May end the calling thread
   // when it is the worker that is stopped. The default does nothing.
-  virtual void LinkFailed(HWND owner);
+  virtual void LinkFailed();
   // A value (ValueSide) or attribute (AttributeSide) transaction failed all its attempts; the
   // apply command's never counts. The default does nothing.
   virtual void TransferUnanswered(int side);
   // An error for a parameter. The host decides which boxes show it, keeps its message as
-  // Report.LastErrorText and logs it in option-driven runs. The default shows the message.
-  virtual void DeviceError(HWND owner, const DeviceErrorReport& report);
+  // Report.LastErrorText and logs it in option-driven runs. The default only keeps the message.
+  virtual void DeviceError(const DeviceErrorReport& report);
   // A "/read" or "/write" run found another model or an unknown firmware version on the line.
   virtual void WrongInstrumentForRun();
   // A value transaction failed while the autotuning polls.
@@ -82,7 +85,7 @@ class LinkHost {
   // After a failed attempt: the port opened again as the program sets it up, without a message
   // for a failed open; 1 reopened. The default reopens from the network settings
   // (ReopenComPort).
-  virtual int ReopenPort(HWND owner);
+  virtual int ReopenPort();
 
   // --- Threads and the bus.
 
@@ -99,14 +102,6 @@ class LinkHost {
 void BindLinkHost(LinkHost& host);
 // The bound host; a LinkHost with the defaults until one is bound.
 LinkHost& Host();
-
-// Window property under which the default PaintControl keeps a control's colour for its
-// owner's WM_CTLCOLOR / paint handling.
-extern const wchar_t kControlColourProperty[];
-// Keeps the colour as the control's property and redraws it (the default PaintControl).
-void StoreControlColour(HWND control, uint32_t colour);
-// The colour last painted on a control; false when none was.
-bool GetControlColour(HWND control, uint32_t* colour);
 
 // Puts back the list selection saved for `record` before its request.
 void RestoreSavedSelection(HWND list, int record);

@@ -8,7 +8,7 @@ bool EchoAddressEnabled = false;
 
 const LinkModel& Model() { return *ActiveLinkModel; }
 
-int SendValueWriteAsBuilt(ControlHandle) { return 0; }
+int SendValueWriteAsBuilt() { return 0; }
 
 void InitParamInfoTable(const LinkModel& model) {
   for (int r = 0; r < kRecordCount; ++r) {

@@ -91,10 +91,10 @@ struct TransactionVariant {
   // Model check before a value write is sent (a model may turn the write
   // into a read here): 0 to go on, or the LinkResult that ends the
   // transaction before anything is sent.
-  int (*beforeValueWrite)(ControlHandle owner);
+  int (*beforeValueWrite)();
 };
 // beforeValueWrite of the models without such a check.
-int SendValueWriteAsBuilt(ControlHandle owner);
+int SendValueWriteAsBuilt();
 
 enum class EchoCheck {
   Always,            // 11-bit replies always compared with the address

@@ -227,9 +227,6 @@ extern thread_local ReportState Report;
 
 enum AccessLevelCode : int { OperatorLevel = 279, UserLevel = 280, FactoryLevel = 281 };
 
-// The main window's Exit command, which the link posts when a run must end.
-constexpr unsigned kExitCommand = 109;
-
 struct RunState {
   int ExitState = 0;             // process exit code; 1, 2, 3, 5 mark option-driven runs
   int ParentLinkMode = 0;        // non-zero in a run started with operation options
@@ -239,8 +236,6 @@ struct RunState {
   int AutotuneStartedFromPage = 0;
   int AutotuneResultsPass = 0;
   int CurrentAccessLevel = UserLevel;
-  ControlHandle MainWindow = nullptr;
-  ControlHandle CurrentPage = nullptr;  // page dialog on show; owner of page-level boxes
   // Set by the shell; null answers false.
   bool (*workerRunningQuery)() = nullptr;        // a worker occupies the WorkerSlot
   bool (*registrationRunningQuery)() = nullptr;  // the registration thread exists

@@ -61,7 +61,7 @@ void ShowValue(int record, const char* text) {
 
 }  // namespace
 
-int CheckValueReply(HWND owner) {
+int CheckValueReply() {
   const LinkModel& m = Model();
   const int record = Request.CurrentParamIndex;
   ParamRecord& info = ParamInfoTable[record];
@@ -76,7 +76,7 @@ int CheckValueReply(HWND owner) {
     }
     info.valueColour = ErrorColour;
     RestoreList(record);
-    ReportDeviceError(owner, ErrorNumber(ReplyCrcError));
+    ReportDeviceError(ErrorNumber(ReplyCrcError));
     return ReplyCrcError;
   }
 
@@ -91,7 +91,7 @@ int CheckValueReply(HWND owner) {
     info.valueColour = ErrorColour;
     if (!IsList(record)) PaintValueControl(ErrorColour);
     RestoreList(record);
-    ReportDeviceError(owner, ErrorNumber(ReplyAddressError));
+    ReportDeviceError(ErrorNumber(ReplyAddressError));
     return ReplyAddressError;
   }
 
@@ -100,7 +100,7 @@ int CheckValueReply(HWND owner) {
     info.valueColour = ErrorColour;
     PaintValueControl(ErrorColour);
     RestoreList(record);
-    ReportDeviceError(owner, code);
+    ReportDeviceError(code);
     return code;
   }
 
@@ -114,7 +114,7 @@ int CheckValueReply(HWND owner) {
   return ReplyAccepted;
 }
 
-int CheckAttributeReply(HWND owner) {
+int CheckAttributeReply() {
   const LinkModel& m = Model();
   const int record = Request.CurrentParamIndex;
   const int nameRecord = Request.NameParamIndex;
@@ -131,7 +131,7 @@ int CheckAttributeReply(HWND owner) {
     if (list) Host().ShowStatus(1, L"CRC ошибка");
     colour = ErrorColour;
     restore();
-    ReportDeviceError(owner, ErrorNumber(ReplyCrcError));
+    ReportDeviceError(ErrorNumber(ReplyCrcError));
     return ReplyCrcError;
   }
 
@@ -142,7 +142,7 @@ int CheckAttributeReply(HWND owner) {
     Host().ShowStatus(1, L"Addr ошибка");
     info.editColour = ErrorColour;
     restore();
-    ReportDeviceError(owner, ErrorNumber(ReplyAddressError));
+    ReportDeviceError(ErrorNumber(ReplyAddressError));
     return ReplyAddressError;
   }
 
@@ -150,7 +150,7 @@ int CheckAttributeReply(HWND owner) {
     const int code = reply[kFrameHeadBytes];
     colour = ErrorColour;
     restore();
-    if (!m.attrErrorReplyNeedsEdPt || protectionOn) ReportDeviceError(owner, code);
+    if (!m.attrErrorReplyNeedsEdPt || protectionOn) ReportDeviceError(code);
     return code;
   }
 
@@ -159,7 +159,7 @@ int CheckAttributeReply(HWND owner) {
     if (list) Host().ShowStatus(1, L"Ошибка размера ответа Attr/Mstr");
     colour = ErrorColour;
     restore();
-    if (m.sizeErrorAlwaysReported || protectionOn) ReportDeviceError(owner, ErrorNumber(ReplyAttributeSizeError));
+    if (m.sizeErrorAlwaysReported || protectionOn) ReportDeviceError(ErrorNumber(ReplyAttributeSizeError));
     return ReplyAttributeSizeError;
   }
 
@@ -171,7 +171,7 @@ int CheckAttributeReply(HWND owner) {
     if (list) Host().ShowStatus(1, L"Ошибка hash ответа Attr/Mstr");
     colour = ErrorColour;
     restore();
-    if (protectionOn) ReportDeviceError(owner, ErrorNumber(ReplyAttributeHashError));
+    if (protectionOn) ReportDeviceError(ErrorNumber(ReplyAttributeHashError));
     return ReplyAttributeHashError;
   }
 
@@ -207,6 +207,6 @@ int RejectNonIntegerValue() {
   ParamInfoTable[record].valueColour = ErrorColour;
   PaintValueControl(ErrorColour);
   Report.ErrorSlot = ValueSide;
-  ReportDeviceError(Run.CurrentPage, ErrorNumber(RefusedFraction));
+  ReportDeviceError(ErrorNumber(RefusedFraction));
   return kFractionalValueRefused;
 }

@@ -13,16 +13,15 @@ constexpr int kFractionalValueRefused = 1;
 
 // Value reply in Reply.ReplyBytes: accepted (a value taken or a sentinel shown),
 // ReplyCrcError, ReplyAddressError, or the instrument's error code of an error
-// reply. Shows, colours and stores as the request context says; `owner`
-// parents the error box.
-int CheckValueReply(HWND owner);
+// reply. Shows, colours and stores as the request context says.
+int CheckValueReply();
 
 // Attribute reply in Reply.ReplyBytes: accepted, ReplyCrcError,
 // ReplyAddressError, the instrument's error code, ReplyAttributeSizeError or
 // ReplyAttributeHashError.
-int CheckAttributeReply(HWND owner);
+int CheckAttributeReply();
 
-// 1 refused (error 204 reported on the page on show), 0 accepted. The caller
+// 1 refused (error 204 reported), 0 accepted. The caller
 // decides by the decimal-point setting whether to ask.
 int RejectNonIntegerValue();
 

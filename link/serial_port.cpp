@@ -20,12 +20,12 @@ std::string DescribeResult(bool ok) {
   return ok ? std::string() : " failed, error " + std::to_string(GetLastError());
 }
 
-void ShowPortMessage(HWND owner, const wchar_t* text) {
+void ShowPortMessage(const wchar_t* text) {
   const std::wstring caption = Utf8ToWide(ActiveLinkModel ? ActiveLinkModel->name : "") + L"  Ошибка порта";
-  Host().ShowBox(owner, text, caption.c_str(), MB_ICONWARNING | MB_OK);
+  Host().ShowBox(text, caption.c_str(), MB_ICONWARNING | MB_OK);
 }
 
-void ShowOpenFailure(HWND owner, DWORD error, unsigned long port) {
+void ShowOpenFailure(DWORD error, unsigned long port) {
   wchar_t text[96];
   if (error == ERROR_FILE_NOT_FOUND)
     std::swprintf(text, 96, L"  Порт COM%lu не обнаружен.  ", port);
@@ -33,7 +33,7 @@ void ShowOpenFailure(HWND owner, DWORD error, unsigned long port) {
     std::swprintf(text, 96, L"  Порт COM%lu занят.  ", port);
   else
     std::swprintf(text, 96, L"  Ошибка [ %lu ] порта COM%lu.  ", error, port);
-  ShowPortMessage(owner, text);
+  ShowPortMessage(text);
 }
 
 void AbandonPort() {
@@ -43,7 +43,7 @@ void AbandonPort() {
 
 // Opens and sets up the port of the network settings. `reportOpenFailure`
 // false: a port that cannot be opened gives 0 without a message.
-int OpenPortFromSettings(HWND owner, bool reportOpenFailure) {
+int OpenPortFromSettings(bool reportOpenFailure) {
   NetworkSettings& settings = Network();
   settings.parity = 0;
   settings.dataBits = 8;
@@ -62,23 +62,23 @@ int OpenPortFromSettings(HWND owner, bool reportOpenFailure) {
     if (!reportOpenFailure)
       return 0;
     const DWORD error = GetLastError();
-    ShowOpenFailure(owner, error, port);
+    ShowOpenFailure(error, port);
     return static_cast<int>(error);
   }
 
   if (!SetComQueueSizes(ComPortHandle, ComQueueSize, ComQueueSize)) {
     AbandonPort();
-    ShowPortMessage(owner, L"Ошибка установки буфера порта.  ");
+    ShowPortMessage(L"Ошибка установки буфера порта.  ");
     return 0;
   }
   if (!SetComTimeouts(ComPortHandle, ComTotalTimeoutMs, ComTotalTimeoutMs)) {
     AbandonPort();
-    ShowPortMessage(owner, L"Ошибка установки тайм-аута порта.  ");
+    ShowPortMessage(L"Ошибка установки тайм-аута порта.  ");
     return 0;
   }
   if (PortConverterMode == 1 && !SetCommMask(ComPortHandle, EV_TXEMPTY)) {
     AbandonPort();
-    ShowPortMessage(owner, L"Ошибка установки маски событий порта.  ");
+    ShowPortMessage(L"Ошибка установки маски событий порта.  ");
     return 0;
   }
   return 1;
@@ -86,15 +86,15 @@ int OpenPortFromSettings(HWND owner, bool reportOpenFailure) {
 
 }  // namespace
 
-int OpenConfiguredPort(HWND owner) {
-  return OpenPortFromSettings(owner, true);
+int OpenConfiguredPort() {
+  return OpenPortFromSettings(true);
 }
 
-int ReopenComPort(HWND owner) {
+int ReopenComPort() {
   SendNetParamsToParent();
   if (Run.ParentLinkMode != 0)
     return 0;
-  return OpenPortFromSettings(owner, false);
+  return OpenPortFromSettings(false);
 }
 
 bool RequestPortFromParent(unsigned) {
@@ -105,10 +105,10 @@ void ReportPortStateToParent(unsigned, int) {}
 
 void SendNetParamsToParent() {}
 
-void TakePortForTransfer(HWND owner) {
+void TakePortForTransfer() {
   const unsigned port = static_cast<unsigned>(Network().port);
   RequestPortFromParent(port);
-  const int opened = OpenConfiguredPort(owner);
+  const int opened = OpenConfiguredPort();
   PortClosed = opened == 1 ? 0 : 1;
   ReportPortStateToParent(port, opened == 1 ? 0 : opened);
 }

@@ -18,11 +18,11 @@ extern unsigned char Win9xPlatform;
 
 // Result 1: open and configured. 0: opened but the configuration failed (the
 // port is closed again). Otherwise the Windows error of the failed open. Every
-// failure is shown in a warning box owned by `owner`.
-int OpenConfiguredPort(HWND owner);
+// failure is shown in a warning box.
+int OpenConfiguredPort();
 // After a transport failure: 1 reopened, 0 not (an option-driven run leaves
 // the port alone; a port that cannot be opened is not reported).
-int ReopenComPort(HWND owner);
+int ReopenComPort();
 
 // Opens \\.\COMn with 8-N-1 style line settings taken from the arguments, no
 // flow control, DTR off and RTS per `rtsMode` (low two bits). A port number
@@ -58,7 +58,7 @@ void ReportPortStateToParent(unsigned portNumber, int code);
 void SendNetParamsToParent();
 // Opens the configured port for one transfer of an option-driven run and
 // records whether the run now holds it (PortClosed).
-void TakePortForTransfer(HWND owner);
+void TakePortForTransfer();
 // Closes the port after a transfer of an option-driven run unless a worker
 // (when `insideWorker` is false), the registration or the autotuning still
 // needs it.

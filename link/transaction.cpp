@@ -40,7 +40,7 @@ void BeginTransaction() {
 
 enum class Transfer { Value, Attribute };
 
-void AskAfterLinkFailure(void* owner);
+void AskAfterLinkFailure(void*);
 
 constexpr DWORD kPauseAfterFailedAttempt = 14;
 constexpr DWORD kPauseAfterFailedWrite = 18;
@@ -102,15 +102,15 @@ bool ReadFromPort(void* port, char* text, size_t count, size_t* got) {
 // After every failed attempt the line is purged and the port reopened as the
 // host sets it up (the configurators: from the current settings, in
 // interactive runs only).
-void RecoverPort(HWND owner) {
+void RecoverPort() {
   PurgeComPort(ComPortHandle);
-  Host().ReopenPort(owner);
+  Host().ReopenPort();
 }
 
 // One attempt: send the request and receive the whole reply into
 // Reply.ReplyText / ReplyBytes. 0 when a reply has been decoded, otherwise
 // the transport code.
-int AttemptTransfer(HWND owner, Transfer transfer) {
+int AttemptTransfer(Transfer transfer) {
   ReplyCameIn = false;
   RequestWentOut = true;
   ShowStatus(1, L"");
@@ -123,7 +123,7 @@ int AttemptTransfer(HWND owner, Transfer transfer) {
       SendRequestText(ComPortHandle, Host().LineSendForm(), Request.RequestText, length, &written, &expected);
   if (!writeOk || written != expected) {
     PurgeComPort(ComPortHandle);
-    Host().ReopenPort(owner);
+    Host().ReopenPort();
     if (!writeOk)
       Sleep(kPauseAfterFailedWrite);
     ShowMnemonicInStatus();
@@ -140,51 +140,51 @@ int AttemptTransfer(HWND owner, Transfer transfer) {
     case ReplyReceipt::Decoded:
       break;
     case ReplyReceipt::HeadReadFailed:
-      RecoverPort(owner);
+      RecoverPort();
       return TransportHeadReadFailed;
     case ReplyReceipt::NoAnswer:
-      RecoverPort(owner);
+      RecoverPort();
       ShowTransportFailure(transfer, L"нет ответа");
       return TransportNoAnswer;
     case ReplyReceipt::HeadGarbled:
-      RecoverPort(owner);
+      RecoverPort();
       return TransportReplyGarbled;
     case ReplyReceipt::RestReadFailed:
-      RecoverPort(owner);
+      RecoverPort();
       return TransportRestReadFailed;
     case ReplyReceipt::Incomplete:
-      RecoverPort(owner);
+      RecoverPort();
       ShowTransportFailure(transfer, L"нет ответа 2");
       return TransportReplyIncomplete;
     case ReplyReceipt::TextGarbled:
       ShowMnemonicInStatus();
-      RecoverPort(owner);
+      RecoverPort();
       return TransportReplyGarbled;
   }
   ShowMnemonicInStatus();
   if (transfer == Transfer::Value && IsForeignValueReply(Reply.ReplyBytes)) {
-    RecoverPort(owner);
+    RecoverPort();
     return TransportForeignReply;
   }
   return 0;
 }
 
 // Option-driven runs hold the port only for the length of a transfer.
-void TakePortIfReleased(HWND owner) {
+void TakePortIfReleased() {
   if (Run.ParentLinkMode != 0 && PortClosed == 1)
-    TakePortForTransfer(owner);
+    TakePortForTransfer();
 }
 
-int RefuseValueOutOfRange(HWND owner, int record) {
+int RefuseValueOutOfRange(int record) {
   ParamInfoTable[record].valueColour = ErrorColour;
   if (Request.ValueControl)
     Host().PaintControl(Request.ValueControl, ErrorColour);
-  ReportDeviceError(owner, ErrorNumber(RefusedOutOfRange));
+  ReportDeviceError(ErrorNumber(RefusedOutOfRange));
   return RefusedOutOfRange;
 }
 
 // Pre-send checks of a value write. 0: send; otherwise the refusal result.
-int CheckValueWrite(HWND owner) {
+int CheckValueWrite() {
   const LinkModel& model = Model();
   const int record = Request.CurrentParamIndex;
   const uint16_t tag = Request.ChannelTag;
@@ -198,7 +198,7 @@ int CheckValueWrite(HWND owner) {
   if (input >= 0 && DecimalPointOf(input) == 0 && RejectNonIntegerValue())
     return RefusedFraction;
   if (!ValueFitsFormat(record, Request.RequestFormat, WorkTable[record].value))
-    return RefuseValueOutOfRange(owner, record);
+    return RefuseValueOutOfRange(record);
 
   for (int i = 0; i < model.rangeLimitCount; ++i) {
     const RangeLimit& limit = model.rangeLimits[i];
@@ -207,10 +207,10 @@ int CheckValueWrite(HWND owner) {
     if (limit.onlyWithAnalogOutput && KeyParamCache[model.outputKindRecord] != model.analogOutputValue)
       continue;
     if (Values.PackedValue > limit.limit)
-      return RefuseValueOutOfRange(owner, record);
+      return RefuseValueOutOfRange(record);
   }
 
-  return model.transaction.beforeValueWrite(owner);
+  return model.transaction.beforeValueWrite();
 }
 
 int CheckAttributeWrite() {
@@ -224,19 +224,19 @@ int CheckAttributeWrite() {
 // Five attempts of the current request; 0 with a decoded reply, otherwise
 // the last transport code. `applyGivenUp` is set when a model takes a failed
 // apply command as done: 0 is then returned without a reply.
-int AttemptFiveTimes(HWND owner, Transfer transfer, bool* applyGivenUp = nullptr) {
+int AttemptFiveTimes(Transfer transfer, bool* applyGivenUp = nullptr) {
   int result = 0;
   for (int attempt = 0; attempt < kTransactionAttempts; ++attempt) {
     // A stopped worker sends nothing more, not even the rest of its attempts.
     if (StopRequested() || !SettleLinePause(StopRequested))
       return result != 0 ? result : TransportWriteFailed;
-    result = AttemptTransfer(owner, transfer);
+    result = AttemptTransfer(transfer);
     if (result == 0)
       return 0;
 
     Sleep(kPauseAfterFailedAttempt);
     if (transfer == Transfer::Value) {
-      BuildRequestFrame(owner, Request.NameParamIndex, Request.LastFrameKind);
+      BuildRequestFrame(Request.NameParamIndex, Request.LastFrameKind);
       if (applyGivenUp && Model().transaction.failedApplyCountsAsDone &&
           Request.CurrentParamIndex == Model().applyRecord) {
         *applyGivenUp = true;
@@ -253,8 +253,8 @@ int AttemptFiveTimes(HWND owner, Transfer transfer, bool* applyGivenUp = nullptr
   return result;
 }
 
-void AskAfterLinkFailure(void* owner) {
-  Host().LinkFailed(static_cast<HWND>(owner));
+void AskAfterLinkFailure(void*) {
+  Host().LinkFailed();
   if (Run.AutotuneTimer)
     Host().LinkLostWhileAutotuning();
 }
@@ -266,7 +266,7 @@ PauseOrigin TransactionPauseOrigin() {
   return PauseOriginNow();
 }
 
-int RunTransaction(HWND owner) {
+int RunTransaction() {
   BeginTransaction();
   const LinkLock lock;
   if (StopRequested())
@@ -274,14 +274,14 @@ int RunTransaction(HWND owner) {
   Report.ErrorSlot = ValueSide;
 
   if (Request.LastFrameKind == WriteOperation) {
-    const int refused = CheckValueWrite(owner);
+    const int refused = CheckValueWrite();
     if (refused != 0)
       return refused;
   }
-  TakePortIfReleased(owner);
+  TakePortIfReleased();
 
   bool applyGivenUp = false;
-  const int result = AttemptFiveTimes(owner, Transfer::Value, &applyGivenUp);
+  const int result = AttemptFiveTimes(Transfer::Value, &applyGivenUp);
   if (applyGivenUp) {
     ReleasePortAfterTransfer(false);
     return 0;
@@ -289,7 +289,7 @@ int RunTransaction(HWND owner) {
   if (result == 0) {
     FailedTransactionCount = 0;
     ReleasePortAfterTransfer(false);
-    return CheckValueReply(owner);
+    return CheckValueReply();
   }
   // Attempts cut short by a stop are no link failure: no log, no question.
   if (StopRequested()) {
@@ -304,7 +304,7 @@ int RunTransaction(HWND owner) {
     FailedTransactionCount = 0;
     // Asked once this thread has let the link go: the answer may stop a worker that waits for
     // the user-interface thread, which may be waiting for the link.
-    WhenLinkReleased(AskAfterLinkFailure, owner);
+    WhenLinkReleased(AskAfterLinkFailure, nullptr);
   } else if (Run.AutotuneTimer) {
     Host().LinkLostWhileAutotuning();
   }
@@ -312,7 +312,7 @@ int RunTransaction(HWND owner) {
   return result;
 }
 
-int RunAttributeTransaction(HWND owner) {
+int RunAttributeTransaction() {
   BeginTransaction();
   const LinkLock lock;
   if (StopRequested())
@@ -326,13 +326,13 @@ int RunAttributeTransaction(HWND owner) {
     if (refused != 0)
       return refused;
   }
-  TakePortIfReleased(owner);
+  TakePortIfReleased();
 
-  const int result = AttemptFiveTimes(owner, Transfer::Attribute);
+  const int result = AttemptFiveTimes(Transfer::Attribute);
   if (result == 0) {
     FailedAttributeTransactionCount = 0;
     ReleasePortAfterTransfer(false);
-    return CheckAttributeReply(owner);
+    return CheckAttributeReply();
   }
   if (StopRequested()) {
     ReleasePortAfterTransfer(false);
@@ -346,13 +346,13 @@ int RunAttributeTransaction(HWND owner) {
   return result;
 }
 
-ValueTransfer TransferValue(HWND owner, const ValueRequest& request, UnbuiltFrame unbuilt) {
+ValueTransfer TransferValue(const ValueRequest& request, UnbuiltFrame unbuilt) {
   BeginTransaction();
   const LinkLock lock;
   ValueTransfer transfer{PrepareValueRequest(request.record, request.tag, request.kind, request.control),
                          LinkAccepted};
   if (transfer.frame == FrameBuilt || unbuilt == UnbuiltFrame::SentAnyway) {
-    transfer.result = RunTransaction(owner);
+    transfer.result = RunTransaction();
     if (transfer.result == LinkAccepted)
       CopyRecordText(transfer.text, Values.ValueTextBuffer);
   }

@@ -17,11 +17,11 @@ constexpr int kRangeRefused = kRangeErrorNumber;
 // Value request of the current request context (the frame has been built by
 // BuildRequestFrame). A LinkResult: accepted; the last transport failure after
 // five failed attempts; an instrument error code; an address or checksum error
-// from the reply check; a write refused before sending. `owner` parents every box.
-int RunTransaction(HWND owner);
+// from the reply check; a write refused before sending.
+int RunTransaction();
 // The same for a frame built by BuildAttributeFrame; the reply goes to
 // CheckAttributeReply (which adds the attribute hash and size errors).
-int RunAttributeTransaction(HWND owner);
+int RunAttributeTransaction();
 
 // What the pause after this thread's last transaction counts from: the moment its reply came
 // in, or now when a request went out and no reply came. The reply's decoding and display then
@@ -53,5 +53,4 @@ enum class UnbuiltFrame { NotSent, SentAnyway };
 // reply as one unit under the link lock. The link-failure question, when one is due, comes once
 // the link is free again. A request not sent has result LinkAccepted. The caller reports an
 // unbuilt frame its own way.
-ValueTransfer TransferValue(HWND owner, const ValueRequest& request,
-                            UnbuiltFrame unbuilt = UnbuiltFrame::NotSent);
+ValueTransfer TransferValue(const ValueRequest& request, UnbuiltFrame unbuilt = UnbuiltFrame::NotSent);

@@ -76,14 +76,23 @@ SendForm LoaderSendForm(LoaderTransactionForm form) {
 }
 
 // What the link asks of the loader: the send form of the transaction in flight, the port
-// reopened as the row sets it up, and the question after five failed transactions in a row.
+// reopened as the row sets it up, its boxes over the window of the read, and the question after
+// five failed transactions in a row.
 class LoaderLinkHost : public LinkHost {
  public:
   LoaderTransactionForm form = LoaderTransactionForm::Identification;
+  HWND owner = nullptr;  // of the read in flight
 
   SendForm LineSendForm() override { return LoaderSendForm(form); }
-  int ReopenPort(HWND owner) override { return ReopenLoaderPort(owner); }
-  void LinkFailed(HWND owner) override {
+  int ReopenPort() override { return ReopenLoaderPort(owner); }
+  int ShowBox(const wchar_t* text, const wchar_t* caption, UINT type) override {
+    return MessageBoxW(owner, text, caption, type);
+  }
+  void DeviceError(const DeviceErrorReport& report) override {
+    ShowBox(report.message.c_str(), report.caption.c_str(), MB_OK | MB_ICONWARNING);
+    LinkHost::DeviceError(report);
+  }
+  void LinkFailed() override {
     MessageBoxW(owner, kLinkFailureQuestion, kLinkFailureCaption, MB_YESNO | MB_ICONQUESTION | MB_TOPMOST);
   }
 };
@@ -170,8 +179,9 @@ void CloseLoaderPort() {
 
 int ReadLoaderRecord(HWND owner, int record, LoaderTransactionForm form) {
   LoaderHost.form = form;
+  LoaderHost.owner = owner;
   const ValueTransfer transfer =
-      TransferValue(owner, ValueRequest{record, kNoIndexTag, ReadOperation, nullptr}, UnbuiltFrame::SentAnyway);
+      TransferValue(ValueRequest{record, kNoIndexTag, ReadOperation, nullptr}, UnbuiltFrame::SentAnyway);
   if (transfer.frame != FrameBuilt) ShowAsciiMessage(owner, L"Failed to form parcel to send.  ");
   return transfer.result;
 }

@@ -11,6 +11,7 @@
 #include "shell/mode_flags.h"
 #include "shell/page_host.h"
 #include "shell/shared_resource_ids.h"
+#include "shell/main_window_state.h"
 
 int RequestedAccessLevel = UserLevel;
 
@@ -22,7 +23,7 @@ constexpr wchar_t kAccessMenuText[] = L"&Уровень доступа";
 
 bool DialogOpen = false;
 
-HMENU MainMenu() { return Run.MainWindow ? GetMenu(reinterpret_cast<HWND>(Run.MainWindow)) : nullptr; }
+HMENU MainMenu() { return MainWindow ? GetMenu(MainWindow) : nullptr; }
 
 // The bar item the factory level inserts (or the start-up menu it stands for).
 bool IsAccessMenuItem(HMENU menu, int position) {
@@ -35,14 +36,14 @@ void InsertAccessMenuItem() {
   HMENU menu = MainMenu();
   if (!menu || IsAccessMenuItem(menu, kAccessMenuPosition)) return;
   InsertMenuW(menu, kAccessMenuPosition, MF_BYPOSITION | MF_STRING, CMD_USER_LEVEL, kAccessMenuText);
-  DrawMenuBar(reinterpret_cast<HWND>(Run.MainWindow));
+  DrawMenuBar(MainWindow);
 }
 
 void RemoveAccessMenuItem() {
   HMENU menu = MainMenu();
   if (!menu || !IsAccessMenuItem(menu, kAccessMenuPosition)) return;
   RemoveMenu(menu, kAccessMenuPosition, MF_BYPOSITION);
-  DrawMenuBar(reinterpret_cast<HWND>(Run.MainWindow));
+  DrawMenuBar(MainWindow);
 }
 
 struct LevelDialog {

@@ -30,6 +30,8 @@
 #include "shell/registration.h"
 #include "shell/value_fields.h"
 #include "shell/worker_slot.h"
+#include "shell/page_host.h"
+#include "shell/box_owner.h"
 
 namespace {
 
@@ -102,7 +104,7 @@ void HideUnusedFifthRow(HWND dialog) {
 }
 bool HasHeldValue() { return Tuning().heldValueRecord != 0; }
 
-HWND PageControl(int id) { return Run.CurrentPage ? GetDlgItem(Run.CurrentPage, id) : nullptr; }
+HWND PageControl(int id) { return CurrentPage ? GetDlgItem(CurrentPage, id) : nullptr; }
 
 int ValueOf(int record) { return std::atoi(WorkTable[record].value); }
 
@@ -127,7 +129,7 @@ void ReportStep(int record, int kind, const ValueTransfer& t) {
 }
 
 ValueTransfer Transfer(int record, uint16_t tag, int kind, HWND control = nullptr) {
-  return TransferValue(Dialog, {record, tag, kind, control});
+  return TransferValueOver(Dialog, {record, tag, kind, control});
 }
 
 // A request of the workers and of the opening's reads, reported as a step.
@@ -143,7 +145,7 @@ void SelectPageAutotuneList() {
 }
 
 void PostMainCommand(unsigned command) {
-  if (Run.MainWindow) PostMessageW(Run.MainWindow, WM_COMMAND, command, 0);
+  if (MainWindow) PostMessageW(MainWindow, WM_COMMAND, command, 0);
 }
 
 void SetStatus(const wchar_t* text) { SetDlgItemTextW(Dialog, IDC_AT_STATUS, text); }
@@ -330,7 +332,7 @@ void StartThread(LPTHREAD_START_ROUTINE routine) { StartWorker(routine, ReadAllO
 
 void EndWithExitState(int exitState) {
   Run.ExitState = exitState;
-  PostMainCommand(kExitCommand);
+  PostMainCommand(CMD_EXIT);
 }
 
 void PassDone(WPARAM pass, bool done) {
@@ -422,8 +424,8 @@ void StartStopPressed() {
 
 void ClosePressed() {
   if (Run.AutotuneTimer != 0) {
-    if (Host().ShowBox(Dialog, L"Автонастройка не завершена. Прервать автонастройку?  ",
-                       (ModelName + L"  Конфигуратор").c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (ShowBoxOver(Dialog, L"Автонастройка не завершена. Прервать автонастройку?  ",
+                    (ModelName + L"  Конфигуратор").c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
       return;
     WriteStop();
     SelectPageAutotuneList();
@@ -459,17 +461,17 @@ bool MayTune() {
       SendMessageW(list, CB_SETCURSEL, 0, 0);
       PaintStatusColour(list, ErrorColour);
     }
-    Host().ShowBox(Run.CurrentPage, L"Для запуска автонастройки необходимо сначала запустить регулятор. ",
-                   (ModelName + L" редактирование параметра At недоступно ").c_str(), MB_OK | MB_ICONWARNING);
+    ShowBoxOver(CurrentPage, L"Для запуска автонастройки необходимо сначала запустить регулятор. ",
+                (ModelName + L" редактирование параметра At недоступно ").c_str(), MB_OK | MB_ICONWARNING);
     if (Run.ExitState != 0) EndWithExitState(kRegulatorStopped);
     return false;
   }
   if (IsRegistrationRunning()) {
     const std::wstring caption = L"  " + ModelName + L"  Конфигуратор";
-    if (Host().ShowBox(Dialog, L"Запускается автонастройка. Завершить регистрацию?  ", caption.c_str(),
-                       MB_YESNO | MB_ICONQUESTION) != IDYES) {
-      Host().ShowBox(Dialog, L"Для запуска автонастройки необходимо закрыть регистрацию.  ", caption.c_str(),
-                     MB_OK | MB_ICONINFORMATION);
+    if (ShowBoxOver(Dialog, L"Запускается автонастройка. Завершить регистрацию?  ", caption.c_str(),
+                    MB_YESNO | MB_ICONQUESTION) != IDYES) {
+      ShowBoxOver(Dialog, L"Для запуска автонастройки необходимо закрыть регистрацию.  ", caption.c_str(),
+                  MB_OK | MB_ICONINFORMATION);
       return false;
     }
     StopWorker();

@@ -10,6 +10,7 @@
 #include "page_host.h"
 #include "page_protocol.h"
 #include "value_fields.h"
+#include "shell/box_owner.h"
 
 bool AutotuneListChosen(HWND page, const AutotuneStart& start) {
   HWND list = GetDlgItem(page, start.listId);
@@ -18,7 +19,7 @@ bool AutotuneListChosen(HWND page, const AutotuneStart& start) {
     ParamInfoTable[start.record].valueColour = ErrorColour;
     PaintStatusColour(list, ErrorColour);
     const std::wstring caption = Utf8ToWide(Model().name) + L"  Ошибка";
-    Host().ShowBox(page, L"EACC Редактирование параметра запрещено. ", caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    ShowBoxOver(page, L"EACC Редактирование параметра запрещено. ", caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   const int selection = static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));

@@ -28,6 +28,8 @@
 #include "shell/toolbar_status.h"
 #include "shell/transfer_error_log.h"
 #include "shell/worker_slot.h"
+#include "shell/main_window_state.h"
+#include "shell/box_owner.h"
 
 namespace {
 
@@ -94,8 +96,9 @@ std::atomic<int> StartedRunKind{0};
 
 // One request of a row; an unbuildable frame is logged, and sent or not as the model says.
 int TransferRow(const BulkRow& row, int kind) {
+  // A run's boxes belong to no window.
   const ValueTransfer transfer =
-      TransferValue(nullptr, {row.record, row.channelTag, kind, nullptr}, ActiveBulkModel().unbuiltFrames);
+      TransferValueOver(nullptr, {row.record, row.channelTag, kind, nullptr}, ActiveBulkModel().unbuiltFrames);
   if (transfer.frame != FrameBuilt) LogFailure(Failure::Frame, row);
   return transfer.result;
 }
@@ -274,7 +277,7 @@ void FinishBulkRun(int operation, int changedItemsLeft) {
     Sleep(kCloseAfterRunDelay);
     // Posted: Close and Exit stop workers, and this one must return first.
     if (HWND dialog = ProgressDialogWindow) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    if (Run.MainWindow) PostMessageW(Run.MainWindow, WM_COMMAND, kExitCommand, 0);
+    if (MainWindow) PostMessageW(MainWindow, WM_COMMAND, CMD_EXIT, 0);
   }
 }
 

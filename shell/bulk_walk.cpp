@@ -106,7 +106,7 @@ void AdoptWrittenNetworkSettings(const NetworkWrites& writes, bool unwrittenToo)
   const BulkModel& model = ActiveBulkModel();
   if (!model.commGroupWriteActive()) {
     if (!BulkPause(kCommStepPause)) return;
-    SendApplyCommand(CurrentPage);
+    SendApplyCommand();
   }
   if (BulkRunStopped()) return;
   AdoptNetworkSettings(CurrentPage, writes, unwrittenToo);

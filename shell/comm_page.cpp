@@ -19,6 +19,7 @@
 #include "shell/page_steps.h"
 #include "shell/value_fields.h"
 #include "shell/worker_slot.h"
+#include "shell/box_owner.h"
 
 std::atomic<bool> CommGroupWriteActive{false};
 
@@ -109,7 +110,7 @@ bool AddressLengthChosen(HWND page) {
   const std::wstring refusal = NetworkAddressRefusal(std::wcstoul(text, nullptr, 10), Address8Bit, Comm->network.highestAddress);
   if (refusal.empty()) return true;
   ParamStatusTable[record][ValueSide] = kValueRefused;
-  Host().ShowBox(page, refusal.c_str(), ErrorCaption().c_str(), MB_OK | MB_ICONWARNING);
+  ShowBoxOver(page, refusal.c_str(), ErrorCaption().c_str(), MB_OK | MB_ICONWARNING);
   return false;
 }
 
@@ -138,8 +139,9 @@ void PageClicked(HWND page) {
 }
 
 void ApplyAndFollow(HWND owner, const NetworkWrites& writes, DWORD pause) {
+  const BoxOwnerScope boxes(owner);
   Sleep(pause);
-  SendApplyCommand(owner);
+  SendApplyCommand();
   AdoptNetworkSettings(owner, writes, false, Comm->network);
 }
 

@@ -15,6 +15,8 @@
 #include "shell/mode_flags.h"
 #include "shell/text_search.h"
 #include "shell/toolbar_status.h"
+#include "shell/main_window_state.h"
+#include "shell/box_owner.h"
 
 int CloseAfterRun = 0;
 HANDLE ConfirmEvent = nullptr;
@@ -49,8 +51,14 @@ int EndWithFileFailure(HWND window, HWND owner, const wchar_t* text, UINT icon) 
   return Run.ExitState & 0xFF;
 }
 
+// The silent identification of an option run; its boxes over the main window.
+int IdentifySilently(HWND window) {
+  const BoxOwnerScope boxes(window);
+  return IdentifyDeviceSilently();
+}
+
 void SendExit(HWND window) {
-  if (IsWindow(window)) SendMessageW(window, WM_COMMAND, kExitCommand, 0);
+  if (IsWindow(window)) SendMessageW(window, WM_COMMAND, CMD_EXIT, 0);
 }
 
 // Step 3: the caller's file becomes the configuration of the run. false: the run has ended.
@@ -94,7 +102,7 @@ void ReadWindowPlacement(const std::wstring& line) {
 // watcher waits until it has been handled.
 void EndRunOnExitEvent() {
   Run.ExitState = ExitCode::Aborted;
-  if (Run.MainWindow) SendMessageW(Run.MainWindow, WM_COMMAND, kExitCommand, 0);
+  if (MainWindow) SendMessageW(MainWindow, WM_COMMAND, CMD_EXIT, 0);
 }
 
 void CreateNamedEvents(const std::wstring& line) {
@@ -182,7 +190,7 @@ int ParseCommandLine(HWND window, const std::wstring& line) {
 
   // A run that could not identify its instrument did nothing: it ends without the commit of
   // Exit, which would write the caller's and the loader's files and delete the backup.
-  if (!ending && IsWriteOrReadRun() && IdentifyDeviceSilently(window) != Identified) {
+  if (!ending && IsWriteOrReadRun() && IdentifySilently(window) != Identified) {
     if (Run.ExitState != ExitCode::WrongInstrument) Run.ExitState = ExitCode::NoAnswer;
     DestroyWindow(window);
     ending = true;
@@ -193,7 +201,7 @@ int ParseCommandLine(HWND window, const std::wstring& line) {
     // the end keeps what it read without asking.
     Run.ExitState = ExitCode::ReadRun;
     if (Run.ParentLinkMode == 0) Run.ParentLinkMode = kOptionRunLink;
-    const int result = IdentifyDeviceSilently(window);
+    const int result = IdentifySilently(window);
     if (Run.ExitState != ExitCode::WrongInstrument) Run.ExitState = ExitCode::Success;
     if (result == NoDeviceNameReply) Run.ExitState = ExitCode::NoAnswer;
     SendExit(window);

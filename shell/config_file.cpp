@@ -230,7 +230,7 @@ void CommitConfigChanges(HWND owner) {
   std::wstring fileTitle = FileTitleOf(current).substr(0, kMaxFileTitleLength);
   if (fileTitle.empty()) fileTitle = ConfigNames.DefaultConfigName;
 
-  HWND page = reinterpret_cast<HWND>(Run.CurrentPage);
+  HWND page = CurrentPage;
   if (page) SendMessageW(page, StorePageMsg, 0, 0);
   SaveConfigFile(page, current.c_str());
 

@@ -61,7 +61,7 @@ int SaveConfigFile(HWND owner, const wchar_t* name, WriteDurability durability =
 // it (read-only, not to be opened, cut short): the run must not report success.
 bool CallersFileLeftUnwritten();
 
-// End-of-edit commit: the page on show (Run.CurrentPage) stores its controls (StorePageMsg),
+// End-of-edit commit: the page on show (CurrentPage) stores its controls (StorePageMsg),
 // then the commit saves the working file and offers to keep the changes made since the
 // baseline (ParentLinkMode 1 keeps them without asking), rolling back on No.
 void CommitConfigChanges(HWND owner);

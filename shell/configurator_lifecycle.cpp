@@ -28,6 +28,7 @@
 #include "shell/value_fields.h"
 #include "shell/registration_internal.h"
 #include "shell/worker_slot.h"
+#include "shell/box_owner.h"
 
 namespace {
 
@@ -65,13 +66,14 @@ void EndStartup(HWND window, const wchar_t* text) {
 
 // false when the run ends: a "/write" or "/read" run without its port.
 bool StartConnected(HWND window) {
-  if (OpenConfiguredPort(window) != 1 && (Run.ExitState == ExitCode::WriteRun || Run.ExitState == ExitCode::ReadRun)) {
+  const BoxOwnerScope boxes(window);
+  if (OpenConfiguredPort() != 1 && (Run.ExitState == ExitCode::WriteRun || Run.ExitState == ExitCode::ReadRun)) {
     Run.ExitState = ExitCode::PortNotOpened;
-    SendMessageW(window, WM_COMMAND, kExitCommand, 0);
+    SendMessageW(window, WM_COMMAND, CMD_EXIT, 0);
     return false;
   }
-  if (IdentificationData().connectedStartIdentifies) ReadDeviceKeySettings(window);
-  ReadOutputKindAndDecimalPoints(window);
+  if (IdentificationData().connectedStartIdentifies) ReadDeviceKeySettings();
+  ReadOutputKindAndDecimalPoints();
   Run.DeviceDisconnected = 1;
   ShowConnectionMode(window);
   Run.DeviceDisconnected = 0;
@@ -212,7 +214,7 @@ bool RunStartup(HWND window) {
   const int operation = Run.ExitState;
   const bool optionRun = operation >= ExitCode::WriteRun && operation <= ExitCode::SilentRun;
   if (!optionRun && StartMode == 0) {
-    SendMessageW(window, WM_COMMAND, kExitCommand, 0);
+    SendMessageW(window, WM_COMMAND, CMD_EXIT, 0);
     return false;
   }
   if (operation == 1 || operation == 2 || (!optionRun && StartMode == 1)) {

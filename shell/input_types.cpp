@@ -8,6 +8,7 @@
 #include "link/link_model.h"
 #include "link/link_state.h"
 #include "link/text_codepage.h"
+#include "shell/box_owner.h"
 
 const wchar_t* const kInputTypeItems[kInputTypeCount] = {
     L"  50П 1.385", L"100П 1.385",  L"  50П 1.391", L"100П 1.391",  L"ТСП гр.21",    L"  50М 1.426", L"100М 1.426",
@@ -33,7 +34,7 @@ void CheckTypedDecimalPoint(HWND field, int record, const wchar_t* name) {
   if (value >= 0 && value <= kLargestDecimalPoint) return;
   const std::wstring text = std::wstring(L"Параметр ") + name + L" может принимать значения только 0, 1, 2, 3  ";
   const std::wstring caption = Utf8ToWide(Model().name) + L"  Параметр " + name + L" - недопустимое значение";
-  Host().ShowBox(field, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+  ShowBoxOver(field, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
   const long stored = std::strtol(WorkTable[record].value, nullptr, 10);
   if (stored < 0 || stored > kLargestDecimalPoint) CopyRecordText(WorkTable[record].value, "0");
   SetWindowTextW(field, Cp1251ToWide(WorkTable[record].value).c_str());

@@ -28,6 +28,7 @@
 #include "shell/transfer_error_log.h"
 #include "shell/value_fields.h"
 #include "shell/worker_slot.h"
+#include "shell/box_owner.h"
 
 namespace {
 
@@ -328,8 +329,12 @@ int CheckConnection(HWND window) {
     MessageBoxW(window, text.c_str(), (ModelName + L"  Конфигуратор").c_str(), MB_ICONINFORMATION);
     return -1;
   }
-  if (!ComPortHandle) OpenConfiguredPort(window);
-  const int result = ConnectAndIdentifyDevice(window);
+  int result = 0;
+  {
+    const BoxOwnerScope boxes(window);
+    if (!ComPortHandle) OpenConfiguredPort();
+    result = ConnectAndIdentifyDevice();
+  }
   const std::wstring caption = ModelName + L"  Конфигуратор";
   switch (result) {
     case Identified:

@@ -22,7 +22,6 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   switch (message) {
     case WM_CREATE:
       MainWindow = window;
-      Run.MainWindow = window;
       RunStartup(window);
       return 0;
     case WM_SIZE:

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "link/link_state.h"
+#include "shell/main_window_state.h"
 
 uint8_t AutoReadMode = 1;
 uint8_t AutoWriteMode = 0;
@@ -23,7 +24,7 @@ void SuspendAutoReadForRun() {
 }
 
 void TakeAutoReadFromMenu() {
-  HMENU menu = Run.MainWindow ? GetMenu(reinterpret_cast<HWND>(Run.MainWindow)) : nullptr;
+  HMENU menu = MainWindow ? GetMenu(MainWindow) : nullptr;
   const UINT state = menu ? GetMenuState(menu, kAutoReadMenuItem, MF_BYCOMMAND) : static_cast<UINT>(-1);
   if (state != static_cast<UINT>(-1))
     AutoReadMode = (state & MF_CHECKED) ? 1 : 0;

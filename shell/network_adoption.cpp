@@ -7,6 +7,7 @@
 #include "link/serial_port.h"
 #include "shell/baud_rates.h"
 #include "shell/bulk_model.h"
+#include "shell/box_owner.h"
 
 namespace {
 
@@ -52,5 +53,6 @@ void AdoptNetworkSettings(HWND owner, const NetworkWrites& writes, bool unwritte
   if (Takes(writes.baudRate, unwrittenToo) && NetworkValueAdoptable(records.baudRate)) {
     if (const int rate = BaudRateAtListIndex(ValueOf(records.baudRate))) net.baudRate = rate;
   }
-  ReopenComPort(owner);
+  const BoxOwnerScope boxes(owner);
+  ReopenComPort();
 }

@@ -23,6 +23,7 @@
 #include "shell/network_settings_ids.h"
 #include "shell/page_host.h"
 #include "shell/worker_slot.h"
+#include "shell/box_owner.h"
 
 namespace {
 
@@ -161,7 +162,10 @@ void Apply(HWND dialog) {
     if (HWND main = GetParent(dialog)) SendMessageW(main, WM_DESTROY, 0, 0);
     return;
   }
-  if (OpenConfiguredPort(dialog) != 1) return;
+  {
+    const BoxOwnerScope boxes(dialog);
+    if (OpenConfiguredPort() != 1) return;
+  }
   if (Run.DeviceDisconnected == 0) WritePendingNetworkSettings(dialog);
   EndDialog(dialog, IDOK);
 }
@@ -181,6 +185,7 @@ bool PendingText(int record, std::string* text) {
 }  // namespace
 
 int WritePendingNetworkSettings(HWND owner) {
+  const BoxOwnerScope boxes(owner);
   TakeBus(kShortBusWait);
   const NetworkRecords& records = ActiveBulkModel().network;
   NetworkWrites writes;
@@ -189,7 +194,7 @@ int WritePendingNetworkSettings(HWND owner) {
     if (!NetworkValueAdoptable(record)) continue;
     std::string text;
     if (PendingText(record, &text)) CopyRecordText(WorkTable[record].value, text.c_str());
-    const ValueTransfer transfer = TransferValue(owner, {record, Model().noIndexTag, WriteOperation, nullptr});
+    const ValueTransfer transfer = TransferValue({record, Model().noIndexTag, WriteOperation, nullptr});
     if (transfer.frame != FrameBuilt) {
       ShowAsciiMessage(owner, kFrameNotFormed);
       continue;
@@ -200,7 +205,7 @@ int WritePendingNetworkSettings(HWND owner) {
   if (sent) {
     // The instrument takes the new settings with APLY, still at the old ones.
     Sleep(kPauseBeforeApply);
-    SendApplyCommand(owner);
+    SendApplyCommand();
   }
   // The program switches to the pending settings whatever the attributes (the way to reach an
   // instrument whose settings were changed elsewhere), but not to one the instrument refused.
@@ -208,7 +213,7 @@ int WritePendingNetworkSettings(HWND owner) {
   if (writes.address != NetworkWrites::Refused) net.address = LiveConfigHeader.pendingAddress;
   if (writes.addressLength != NetworkWrites::Refused) net.addressLength = LiveConfigHeader.pendingAddressLength;
   if (writes.baudRate != NetworkWrites::Refused) net.baudRate = LiveConfigHeader.pendingBaudRate;
-  ReopenComPort(owner);
+  ReopenComPort();
   // A page on show (the Comm page) shows what the instrument now holds.
   if (CurrentPage) SendMessageW(CurrentPage, LoadPageMsg, 0, 0);
   GiveBackBus();

@@ -53,7 +53,7 @@ HINSTANCE Templates() { return PageResourceInstance ? PageResourceInstance : Get
 // identification reads it (no index, the base address), not with the stopped run's tag.
 void ResynchroniseLink() {
   Report.ErrorReportsEnabled = 0;
-  if (TransferValue(CurrentPage, {ActivePageSet->resyncRecord, Model().noIndexTag, ReadOperation, nullptr}).frame !=
+  if (TransferValue({ActivePageSet->resyncRecord, Model().noIndexTag, ReadOperation, nullptr}).frame !=
       FrameBuilt)
     ShowAsciiMessage(CurrentPage, L"Failed to form parcel to send.  ");
   Report.ErrorReportsEnabled = 1;
@@ -195,12 +195,10 @@ void SwitchPage(HWND container, int pageType) {
     SendMessageW(CurrentPage, StorePageMsg, 0, 0);
     DestroyWindow(CurrentPage);
     CurrentPage = nullptr;
-    Run.CurrentPage = nullptr;
   }
   CurrentPageType = pageType;
   // The page's WM_INITDIALOG already counts as the page on show.
   CurrentPage = CreatePageDialog(Templates(), entry->dialogTemplate, container, entry->dialogProc);
-  Run.CurrentPage = CurrentPage;
   if (container) {
     SetScrollPos(container, SB_VERT, 0, TRUE);
     SetScrollPos(container, SB_HORZ, 0, TRUE);

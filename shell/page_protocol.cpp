@@ -22,6 +22,7 @@
 #include "page_steps.h"
 #include "value_fields.h"
 #include "worker_slot.h"
+#include "shell/box_owner.h"
 
 HMENU ParamContextMenu = nullptr;
 char PreviousValueText[16] = {};
@@ -178,7 +179,7 @@ void PerformMenuChoice(HWND page, const PageProtocol& protocol, int command) {
 
 // One read of a re-read run; the attribute read after it replaces the run's pause.
 StepOutcome ReadIntoTables(HWND page, int record, uint16_t tag, bool withAttributes) {
-  if (TransferValue(page, {record, tag, ReadOperation, nullptr}).frame != FrameBuilt)
+  if (TransferValueOver(page, {record, tag, ReadOperation, nullptr}).frame != FrameBuilt)
     ShowAsciiMessage(page, kFrameNotFormed);
   if (!withAttributes || !AutoReadMode || (Run.CurrentAccessLevel != UserLevel && Run.CurrentAccessLevel != FactoryLevel))
     return StepOutcome::CommandRan;
@@ -476,7 +477,7 @@ ValueRequest CurrentParamRequest(int kind) {
 
 // One read or write of the parameter the command was given.
 int TransferParam(HWND page, const ValueRequest& request) {
-  const ValueTransfer transfer = TransferValue(page, request);
+  const ValueTransfer transfer = TransferValueOver(page, request);
   if (transfer.frame != FrameBuilt) {
     ShowAsciiMessage(page, kFrameNotFormed);
     return kParamNotSent;
@@ -532,7 +533,7 @@ void ShowRangeRefusal(HWND page, const PageParam& param) {
     ShowStatus(0, text.c_str());
   } else {
     const std::wstring caption = Utf8ToWide(Model().name) + L" неверное значение параметра";
-    Host().ShowBox(page, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    ShowBoxOver(page, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "shell/toolbar_status.h"
 #include "shell/transfer_error_log.h"
 #include "shell/worker_slot.h"
+#include "shell/main_window_state.h"
 
 HWND ProgressDialogWindow = nullptr;
 HWND ProgressBarWindow = nullptr;
@@ -38,7 +39,7 @@ struct DialogThreadCall {
 bool OptionRunInProgress() { return Run.ExitState == ExitCode::WriteRun || Run.ExitState == ExitCode::ReadRun; }
 
 void PostExit() {
-  if (Run.MainWindow) PostMessageW(Run.MainWindow, WM_COMMAND, kExitCommand, 0);
+  if (MainWindow) PostMessageW(MainWindow, WM_COMMAND, CMD_EXIT, 0);
 }
 
 int BarRangeOf(int operation) {

@@ -18,6 +18,7 @@
 #include "shell/registration_internal.h"
 #include "shell/transfer_error_log.h"
 #include "shell/worker_slot.h"
+#include "shell/box_owner.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void FillSample(const RegistrationChannel& channel, const char* valueText, bool 
 bool RecordChannel(const RegistrationChannel& channel, bool keepHistory) {
   // The sample is the reply's own text, not the record's table text that page commands share.
   const ValueTransfer transfer =
-      TransferValue(Reg.dialog, {channel.record, channel.channelTag, ReadOperation, nullptr});
+      TransferValueOver(Reg.dialog, {channel.record, channel.channelTag, ReadOperation, nullptr});
   const char* text = transfer.text;
   bool failed = transfer.result != 0;
   if (transfer.frame != FrameBuilt) {

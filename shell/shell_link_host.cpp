@@ -8,7 +8,9 @@
 #include "link/link_state.h"
 #include "link/text_codepage.h"
 #include "shell/autotune_dialog.h"
+#include "shell/box_owner.h"
 #include "shell/bulk_run.h"
+#include "shell/command_ids.h"
 #include "shell/main_window_state.h"
 #include "shell/page_host.h"
 #include "shell/progress_dialog.h"
@@ -43,7 +45,7 @@ bool GeneralBoxSuppressed(const DeviceErrorReport& report) {
 }
 
 void PostExit() {
-  if (Run.MainWindow) PostMessageW(Run.MainWindow, WM_COMMAND, kExitCommand, 0);
+  if (MainWindow) PostMessageW(MainWindow, WM_COMMAND, CMD_EXIT, 0);
 }
 
 }  // namespace
@@ -58,14 +60,38 @@ void ShellLinkHost::ShowStatus(int part, const wchar_t* text) {
 
 void ShellLinkHost::PaintControl(HWND control, uint32_t colour) { PaintStatusColour(control, colour); }
 
-void ShellLinkHost::LinkFailed(HWND owner) {
+void ShellLinkHost::SelectListItem(HWND list, int item) {
+  if (list) SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+}
+
+void ShellLinkHost::ReselectCurrentItem(HWND list) {
+  if (!list) return;
+  const LRESULT current = SendMessageW(list, CB_GETCURSEL, 0, 0);
+  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(current), 0);
+}
+
+void ShellLinkHost::SetControlText(HWND control, const wchar_t* text) {
+  if (control) SetWindowTextW(control, text);
+}
+
+int ShellLinkHost::ShowBox(const wchar_t* text, const wchar_t* caption, UINT type) {
+  return ShowBox(BoxOwner(), text, caption, type);
+}
+
+int ShellLinkHost::ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
+  return MessageBoxW(owner, text, caption, type);
+}
+
+void ShellLinkHost::ResetAutotuneList() { SelectListItem(Request.ValueControl, 0); }
+
+void ShellLinkHost::LinkFailed() {
   if (Run.AutotuneActive == 1) {
     StopAutotunePoll();
     Run.AutotuneStartedFromPage = 0;
     Run.AutotuneTimer = 0;
     Run.AutotuneResultsPass = 0;
   }
-  const int answer = ShowBox(owner, kLinkFailureQuestion, kLinkFailureCaption, MB_ICONQUESTION | MB_YESNO | MB_TOPMOST);
+  const int answer = ShowBox(BoxOwner(), kLinkFailureQuestion, kLinkFailureCaption, MB_ICONQUESTION | MB_YESNO | MB_TOPMOST);
   if (answer == IDNO) AbandonLink();
   if (Run.AutotuneActive == 1) {
     StartAutotunePoll();
@@ -73,12 +99,12 @@ void ShellLinkHost::LinkFailed(HWND owner) {
   }
 }
 
-void ShellLinkHost::DeviceError(HWND owner, const DeviceErrorReport& report) {
+void ShellLinkHost::DeviceError(const DeviceErrorReport& report) {
   if (const Code71Box* box = report.explanation; box && !IsWorkerRunning()) {
     if (box->resetsListToFirstItem) ResetAutotuneList();
-    ShowBox(Run.CurrentPage, Utf8ToWide(box->text).c_str(), Utf8ToWide(box->caption).c_str(), MB_OK | MB_ICONWARNING);
+    ShowBox(CurrentPage, Utf8ToWide(box->text).c_str(), Utf8ToWide(box->caption).c_str(), MB_OK | MB_ICONWARNING);
   }
-  if (!GeneralBoxSuppressed(report)) ShowBox(owner, report.message.c_str(), report.caption.c_str(), MB_OK | MB_ICONWARNING);
+  if (!GeneralBoxSuppressed(report)) ShowBox(BoxOwner(), report.message.c_str(), report.caption.c_str(), MB_OK | MB_ICONWARNING);
 
   Report.LastErrorText = report.message;
   if (IsReadOrWriteRun()) Run.ExitState = kDeviceErrorExitState;
@@ -87,7 +113,7 @@ void ShellLinkHost::DeviceError(HWND owner, const DeviceErrorReport& report) {
 
 void ShellLinkHost::TransferUnanswered(int side) {
   if (Run.ExitState == 0) return;
-  Run.ExitState = kUnansweredExitState;
+  Run.ExitState = ErrorLogPath.empty() ? kUnansweredExitState : kDeviceErrorExitState;
   AppendErrorLogLine(side == AttributeSide ? kUnansweredAttributeLine : kUnansweredValueLine);
 }
 

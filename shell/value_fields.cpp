@@ -122,6 +122,28 @@ HBRUSH PlainPageBrush() {
   return PageBrushes[PlainBrush];
 }
 
+const wchar_t kControlColourProperty[] = L"VkdStatusColour";
+
+namespace {
+
+// A property value of 0 reads as "no property": mark stored colours.
+constexpr uintptr_t kColourStored = uintptr_t{1} << 31;
+
+}  // namespace
+
+void StoreControlColour(HWND control, uint32_t colour) {
+  if (!control) return;
+  SetPropW(control, kControlColourProperty, reinterpret_cast<HANDLE>(kColourStored | colour));
+  InvalidateRect(control, nullptr, TRUE);
+}
+
+bool GetControlColour(HWND control, uint32_t* colour) {
+  const auto stored = reinterpret_cast<uintptr_t>(GetPropW(control, kControlColourProperty));
+  if (!(stored & kColourStored)) return false;
+  if (colour) *colour = static_cast<uint32_t>(stored & 0xFFFFFF);
+  return true;
+}
+
 void PaintStatusColour(HWND control, uint32_t colour) {
   if (!control) return;
   StoreControlColour(control, colour);

@@ -52,8 +52,16 @@ void DeletePageBrushes();
 // The Plain brush (made on first use when CreatePageTabs has not run).
 HBRUSH PlainPageBrush();
 
+// Window property under which a control keeps its StatusColour for its owner's
+// WM_CTLCOLOR / paint handling.
+extern const wchar_t kControlColourProperty[];
+// Keeps the colour as the control's property and redraws it.
+void StoreControlColour(HWND control, uint32_t colour);
+// The colour last painted on a control; false when none was.
+bool GetControlColour(HWND control, uint32_t* colour);
+
 // Paints a value control with a StatusColour: a Rich Edit field gets it as its
-// background, every control keeps it as the link's colour property (which the
+// background, every control keeps it as its colour property (which the
 // page's WM_CTLCOLOR* handling reads). The configurator's link host paints
 // with it, so the link's reply decoding paints the same way.
 void PaintStatusColour(HWND control, uint32_t colour);

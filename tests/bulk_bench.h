@@ -59,7 +59,7 @@ inline double RequiredPauseMs(const std::string& token, const std::string& run)
 inline bool SetUp(vkdtest::SimControl& sim)
 {
     Network().converter = vkdtest::BenchEnv("VKD_BENCH_CONVERTER") == "ql5" ? Ql5Converter : AutoConverter;
-    if (ReopenComPort(nullptr) != 1)
+    if (ReopenComPort() != 1)
         return false;
     sim.LineTime(true);
     return true;

@@ -15,6 +15,8 @@
 #include "shell/transfer_error_log.h"
 #include "shell/worker_slot.h"
 #include "bulk_dialog_watch.h"
+#include "shell/main_window_state.h"
+#include "shell/command_ids.h"
 
 #include <atomic>
 #include <cstring>
@@ -127,7 +129,7 @@ StopAt3 StopMode = StopAt3::None;
 
 // The last check before the port: counts the request, notes overlaps, and
 // refuses it so that nothing reaches a port.
-int CountRequest(HWND) {
+int CountRequest() {
   const int inside = ++Inside;
   for (int most = MostInside; inside > most && !MostInside.compare_exchange_weak(most, inside);) {
   }
@@ -212,7 +214,7 @@ DWORD WINAPI TwoHundredTransactions(void*) {
   for (int i = 0; i < 200; ++i) {
     // Both threads prepare the same request: the shared context stays valid.
     EXPECT_EQ(PrepareValueRequest(vkd752::kSP, vkd752::kNoIndexTag, WriteOperation, nullptr), FrameBuilt);
-    RunTransaction(nullptr);
+    RunTransaction();
   }
   return 0;
 }
@@ -232,7 +234,7 @@ std::atomic<bool> EndRunFirst{false};
 int ExitCommands = 0;
 
 LRESULT CALLBACK MainStandIn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && LOWORD(wParam) == kExitCommand) ++ExitCommands;
+  if (message == WM_COMMAND && LOWORD(wParam) == CMD_EXIT) ++ExitCommands;
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -340,7 +342,7 @@ TEST(ProgressDialog, CancelAndCloseLeaveTheExitStateAsTheRunRequires) {
   for (const ButtonCase& c : cases) {
     SCOPED_TRACE(c.name);
     ResetLinkState();
-    ::Run.MainWindow = main;
+    MainWindow = main;
     ::Run.ExitState = c.exitState;
     CloseAfterRun = c.closeAfterRun;
     EndRunFirst = c.runEnded;

@@ -239,7 +239,7 @@ protected:
 
         sim_ = std::make_unique<SimControl>(vkdtest::BenchPortFromEnv("VKD_BENCH_CONTROL", kControlPort));
         sim_->Fault("clear");
-        ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
+        ASSERT_EQ(OpenConfiguredPort(), 1);
         ASSERT_TRUE(StartWatching());
     }
 
@@ -503,7 +503,7 @@ TEST_F(BulkTransferTest, AModelOfItsOwnRunsItsRowsThroughTheShell)
     EXPECT_EQ(Network().baudRate, 57600);
     Network().address = kSimAddress;
     Network().baudRate = 115200;
-    ASSERT_EQ(ReopenComPort(nullptr), 1);
+    ASSERT_EQ(ReopenComPort(), 1);
 
     SCOPED_TRACE("write changed: an owner attribute counts at factory level but is not written");
     own::Calls.clear();

@@ -17,6 +17,7 @@
 #include "loader_folder.h"
 #include "msgbox_watcher.h"
 #include "utf8.h"
+#include "shell/main_window_state.h"
 
 using vkdtest::MessageBoxRecord;
 using vkdtest::RemoveTree;
@@ -363,7 +364,7 @@ TEST_F(ConfigFileTest, CommitAsksAndKeepsOrRollsBack) {
     ::Run.ParentLinkMode = c.parentLinkMode;
     const Bytes baseline = ReadBytes(ConfigNames.BackupConfigName);
     ProbeWindow page;
-    ::Run.CurrentPage = page.handle;
+    CurrentPage = page.handle;
 
     CopyRecordText(WorkTable[3].value, "42.0");
     boxes_.Clear();
@@ -385,7 +386,7 @@ TEST_F(ConfigFileTest, CommitAsksAndKeepsOrRollsBack) {
     EXPECT_EQ(ReadBytes(ConfigNames.DefaultConfigName), now);
     EXPECT_EQ(ReadBytes(L"VKD7xx.cf_"), now);
     EXPECT_EQ(ReadBytes(ConfigNames.BackupConfigName), c.kept ? now : baseline);
-    ::Run.CurrentPage = nullptr;
+    CurrentPage = nullptr;
   }
 }
 
@@ -418,7 +419,7 @@ TEST_F(ConfigFileTest, CallerFileReceivesTheCommit) {
 TEST_F(ConfigFileTest, FailedSavesAreReportedAndTheProgramGoesOn) {
   ASSERT_NO_FATAL_FAILURE(StartRun());
   ProbeWindow mainWindow;
-  ::Run.MainWindow = mainWindow.handle;
+  MainWindow = mainWindow.handle;
   CopyRecordText(WorkTable[3].value, "61.0");
   const Bytes inMemory = MemoryImage();
 
@@ -450,7 +451,7 @@ TEST_F(ConfigFileTest, FailedSavesAreReportedAndTheProgramGoesOn) {
   EXPECT_EQ(MemoryImage(), inMemory);
   EXPECT_EQ(ProbeWindow::destroyMessages, 0);
   EXPECT_TRUE(IsWindow(mainWindow.handle));
-  ::Run.MainWindow = nullptr;
+  MainWindow = nullptr;
 }
 
 }  // namespace

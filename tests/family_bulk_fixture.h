@@ -139,7 +139,7 @@ class FamilyBulkTest : public ::testing::Test {
     sim_ = std::make_unique<vkdtest::SimControl>(
         vkdtest::BenchPortFromEnv("VKD_BENCH_CONTROL", vkdtest::SimControlPort(bench_.com)));
     sim_->Fault("clear");
-    ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
+    ASSERT_EQ(OpenConfiguredPort(), 1);
     ASSERT_TRUE(bulktest::StartWatching());
   }
 

@@ -21,6 +21,9 @@
 #include "shell/shell_link_host.h"
 #include "utf8.h"
 #include "vkd752_link_model.h"
+#include "shell/page_host.h"
+#include "shell/box_owner.h"
+#include "shell/value_fields.h"
 
 using namespace std::chrono_literals;
 
@@ -67,6 +70,13 @@ constexpr int kSP = 3, kInputType = 7, kSlope = 15, kPV = 1, kVer = 50, kNodes =
 
 const std::wstring kErrorCaption = L"VKD752  Ошибка";
 
+// A check or report as it runs inside a transfer whose boxes the shell puts over kOwner.
+template <class Check>
+int OverOwner(Check check) {
+  const BoxOwnerScope boxes(kOwner);
+  return check();
+}
+
 class LinkCoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,7 +85,7 @@ class LinkCoreTest : public ::testing::Test {
     Network().address = 16;
     Network().addressLength = Address8Bit;
     CopyRecordText(WorkTable[9].value, "1");  // dP of input 1
-    ::Run.CurrentPage = kPage;
+    CurrentPage = kPage;
     Seen = UiLog{};
     BindLinkHost(Recording);
   }
@@ -100,7 +110,7 @@ class LinkCoreTest : public ::testing::Test {
     Request.ValueControl = list;
     Request.OperationKind = ReadOperation;
     Report.ErrorSlot = AttributeSide;  // as the attribute transaction marks it
-    ASSERT_EQ(BuildAttributeFrame(nullptr, 0, ReadOperation), FrameBuilt);
+    ASSERT_EQ(BuildAttributeFrame(0, ReadOperation), FrameBuilt);
   }
 
   // Puts a reply frame into Reply.ReplyBytes: address, flags (length added),
@@ -143,7 +153,7 @@ TEST_F(LinkCoreTest, ValueReplyWithoutControlFillsBothTables) {
     CopyRecordText(WorkTable[kSP].value, "12.5");
     Ask(kSP, c.kind);
     Answer(kSpHash, {0x41, c.secondByte, 0x00});
-    EXPECT_EQ(CheckValueReply(kOwner), ReplyAccepted);
+    EXPECT_EQ(OverOwner(CheckValueReply), ReplyAccepted);
     EXPECT_STREQ(WorkTable[kSP].value, c.text);
     EXPECT_TRUE(ReferenceValueEquals(kSP, c.text));
     EXPECT_EQ(ParamInfoTable[kSP].valueColour, c.colour);
@@ -156,7 +166,7 @@ TEST_F(LinkCoreTest, ValueReplyWithoutControlFillsBothTables) {
 TEST_F(LinkCoreTest, ValueReplyShownInItsControl) {
   Ask(kSP, ReadOperation, '!', kControl);
   Answer(kSpHash, {0x41, 0x48, 0x00});
-  ASSERT_EQ(CheckValueReply(kOwner), ReplyAccepted);
+  ASSERT_EQ(OverOwner(CheckValueReply), ReplyAccepted);
   EXPECT_EQ(Seen.texts, std::vector<std::wstring>{L"12.5"});
   EXPECT_EQ(Seen.paints, std::vector<uint32_t>{ReadColour});
   EXPECT_STREQ(WorkTable[kSP].value, "") << "a value with a control reaches WorkTable through the page";
@@ -165,7 +175,7 @@ TEST_F(LinkCoreTest, ValueReplyShownInItsControl) {
   Seen = UiLog{};
   Ask(kInputType, ReadOperation, '!', kControl);
   Answer(HashParamName("in.t"), {6});
-  ASSERT_EQ(CheckValueReply(kOwner), ReplyAccepted);
+  ASSERT_EQ(OverOwner(CheckValueReply), ReplyAccepted);
   EXPECT_EQ(Seen.selections, std::vector<int>{5});
   EXPECT_TRUE(Seen.paints.empty()) << "lists get no background";
   EXPECT_TRUE(ReferenceValueEquals(kInputType, "5"));
@@ -174,19 +184,19 @@ TEST_F(LinkCoreTest, ValueReplyShownInItsControl) {
 TEST_F(LinkCoreTest, TextAndKeyValueReplies) {
   Ask(kVer);
   Answer(HashParamName("ver "), {'5', '2', '0', '0', '.', '2', '0', 'V'});
-  ASSERT_EQ(CheckValueReply(kOwner), ReplyAccepted);
+  ASSERT_EQ(OverOwner(CheckValueReply), ReplyAccepted);
   EXPECT_STREQ(WorkTable[kVer].value, "V02.0025");
 
   Ask(kNodes);
   Answer(HashParamName("nOdE"), {7});
-  ASSERT_EQ(CheckValueReply(kOwner), ReplyAccepted);
+  ASSERT_EQ(OverOwner(CheckValueReply), ReplyAccepted);
   EXPECT_EQ(KeyParamCache[kNodes], 7);
 }
 
 TEST_F(LinkCoreTest, SentinelReadingIsNoErrorButShowsErrorColour) {
   Ask(kPV, ReadOperation, '!', kControl);
   Answer(HashParamName("PV  "), {0xF0, 0x00, 0x00});
-  EXPECT_EQ(CheckValueReply(kOwner), ReplyAccepted);
+  EXPECT_EQ(OverOwner(CheckValueReply), ReplyAccepted);
   EXPECT_EQ(Seen.texts, std::vector<std::wstring>{L"ош. вычисл."});
   EXPECT_EQ(ParamInfoTable[kPV].valueColour, ErrorColour);
   EXPECT_EQ(Seen.paints.back(), ErrorColour);
@@ -221,7 +231,7 @@ TEST_F(LinkCoreTest, FailedValueRepliesAreColouredStoredAndReported) {
     else if (name == "error reply by echo") Answer(0x1234, {8, uint8_t(kSpHash >> 8), uint8_t(kSpHash)});
     else Answer(kErrorReplyHash, {0x80, 0, 0});
 
-    EXPECT_EQ(ErrorNumber(CheckValueReply(kOwner)), c.result);
+    EXPECT_EQ(ErrorNumber(OverOwner(CheckValueReply)), c.result);
     EXPECT_EQ(ParamInfoTable[kSP].valueColour, ErrorColour);
     EXPECT_EQ(ParamStatusTable[kSP][ValueSide], c.result);
     ASSERT_FALSE(Seen.paints.empty());
@@ -245,17 +255,17 @@ TEST_F(LinkCoreTest, ElevenBitReplyWithRequestBitIsAnAddressError) {
   Network().address = 13;  // byte 1, bits 2..0 = 5
   Ask(kSP);
   Answer(kSpHash, {0x41, 0x48, 0x00}, 0x01, 0xA0);
-  EXPECT_EQ(CheckValueReply(kOwner), ReplyAccepted);
+  EXPECT_EQ(OverOwner(CheckValueReply), ReplyAccepted);
   Ask(kSP);
   Answer(kSpHash, {0x41, 0x48, 0x00}, 0x01, 0xA0 | kRequestBit);
-  EXPECT_EQ(CheckValueReply(kOwner), ReplyAddressError);
+  EXPECT_EQ(OverOwner(CheckValueReply), ReplyAddressError);
 }
 
 TEST_F(LinkCoreTest, FailedListRequestReturnsToItsSavedSelection) {
   SetSavedSelection(kInputType, 3);
   Ask(kInputType, ReadOperation, '!', kControl);
   Answer(HashParamName("in.t"), {6}, 16, 0, false);
-  EXPECT_EQ(CheckValueReply(kOwner), ReplyCrcError);
+  EXPECT_EQ(OverOwner(CheckValueReply), ReplyCrcError);
   EXPECT_EQ(Seen.selections, std::vector<int>{3});
   EXPECT_EQ(ParamInfoTable[kInputType].valueColour, ErrorColour);
 }
@@ -264,10 +274,10 @@ TEST_F(LinkCoreTest, InputTwoReadingsGoToTheNextAddress) {
   CopyRecordText(WorkTable[110].value, "2");
   Ask(102, ReadOperation, ',');
   Answer(HashParamName("PV  "), {0x41, 0x48, 0x00}, 16);
-  EXPECT_EQ(CheckValueReply(kOwner), ReplyAddressError);
+  EXPECT_EQ(OverOwner(CheckValueReply), ReplyAddressError);
   Ask(102, ReadOperation, ',');
   Answer(HashParamName("PV  "), {0x41, 0x48, 0x00}, 17);
-  EXPECT_EQ(CheckValueReply(kOwner), ReplyAccepted);
+  EXPECT_EQ(OverOwner(CheckValueReply), ReplyAccepted);
   EXPECT_STREQ(WorkTable[102].value, "12.50");
 }
 
@@ -277,7 +287,7 @@ TEST_F(LinkCoreTest, InputTwoReadingsGoToTheNextAddress) {
 TEST_F(LinkCoreTest, AttributeReplyStoresAndSelects) {
   AskAttribute(kSP, 56, kControl);
   Answer(0x749F, {1, uint8_t(kSpHash >> 8), uint8_t(kSpHash)});
-  ASSERT_EQ(CheckAttributeReply(kOwner), ReplyAccepted);
+  ASSERT_EQ(OverOwner(CheckAttributeReply), ReplyAccepted);
   EXPECT_STREQ(WorkTable[kSP].edit, "1");
   EXPECT_TRUE(ReferenceEditEquals(kSP, "1"));
   EXPECT_EQ(ParamInfoTable[kSP].editColour, ReadColour);
@@ -286,7 +296,7 @@ TEST_F(LinkCoreTest, AttributeReplyStoresAndSelects) {
   // m.s.t.r. carries the owner attribute above the edit bit.
   AskAttribute(kSP, 55);
   Answer(HashParamName("m.s.t.r."), {3, uint8_t(kSpHash >> 8), uint8_t(kSpHash)});
-  ASSERT_EQ(CheckAttributeReply(kOwner), ReplyAccepted);
+  ASSERT_EQ(OverOwner(CheckAttributeReply), ReplyAccepted);
   EXPECT_STREQ(WorkTable[kSP].owner, "1");
   EXPECT_EQ(ParamInfoTable[kSP].ownerColour, ReadColour);
 }
@@ -324,7 +334,7 @@ TEST_F(LinkCoreTest, FailedAttributeReplies) {
     else if (name == "checksum") Answer(0x749F, {1, uint8_t(kSpHash >> 8), uint8_t(kSpHash)}, 16, 0, false);
     else Answer(kErrorReplyHash, {uint8_t(c.result), 0x74, 0x9F});
 
-    EXPECT_EQ(ErrorNumber(CheckAttributeReply(kOwner)), c.result);
+    EXPECT_EQ(ErrorNumber(OverOwner(CheckAttributeReply)), c.result);
     EXPECT_EQ(ParamInfoTable[kSP].editColour, ErrorColour);
     EXPECT_EQ(ParamInfoTable[kSP].valueColour, PlainColour) << "attributes never touch the value colour";
     EXPECT_EQ(Seen.selections, std::vector<int>{0});
@@ -347,7 +357,7 @@ TEST_F(LinkCoreTest, AttributeWriteUnderAnotherNameShowsTheAsciiBox) {
   Request.NameParamIndex = kSP;  // no attribute pseudo-parameter
   Request.RequestFormat = 3;
   CopyRecordText(WorkTable[kSP].edit, "1");
-  ASSERT_EQ(BuildAttributeFrame(nullptr, 0, WriteOperation), FrameBuilt);
+  ASSERT_EQ(BuildAttributeFrame(0, WriteOperation), FrameBuilt);
   EXPECT_EQ(Request.Frame[1 + kFrameHeadBytes], 0) << "the attribute byte sent is 0";
   ASSERT_EQ(Seen.boxes.size(), 1u);
   EXPECT_EQ(Seen.boxes[0].caption, L"ASCII string");
@@ -392,7 +402,7 @@ TEST_F(LinkCoreTest, FractionalValueForIntegerParameterIsRefused) {
 
 TEST_F(LinkCoreTest, Code71OnAutotuningShowsOnlyItsOwnBox) {
   Request.CurrentParamIndex = 5;  // At
-  ReportDeviceError(kOwner, 71);
+  OverOwner([] { return ReportDeviceError(71); });
   EXPECT_EQ(Seen.autotuneResets, 1);
   ASSERT_EQ(Seen.boxes.size(), 1u);
   EXPECT_EQ(Seen.boxes[0].caption, L"VKD752 редактирование параметра At недоступно ");
@@ -403,7 +413,7 @@ TEST_F(LinkCoreTest, Code71OnAutotuningShowsOnlyItsOwnBox) {
   // mvSt has its own box and then the general one.
   Seen = UiLog{};
   Request.CurrentParamIndex = 39;
-  ReportDeviceError(kOwner, 71);
+  OverOwner([] { return ReportDeviceError(71); });
   ASSERT_EQ(Seen.boxes.size(), 2u);
   EXPECT_EQ(Seen.boxes[0].text,
             L"Для изменения значения параметра mvSt необходимо \r\nсначала записать параметр mdSt в значение 'mvSt'. ");
@@ -412,7 +422,7 @@ TEST_F(LinkCoreTest, Code71OnAutotuningShowsOnlyItsOwnBox) {
   // r-S never reaches the general box, whatever the code.
   Seen = UiLog{};
   Request.CurrentParamIndex = 4;
-  ReportDeviceError(kOwner, 51);
+  OverOwner([] { return ReportDeviceError(51); });
   EXPECT_TRUE(Seen.boxes.empty());
   EXPECT_FALSE(Report.LastErrorText.empty());
 }
@@ -442,7 +452,7 @@ TEST_F(LinkCoreTest, BusyOrQuietReportsOnlyStoreAndLog) {
     ::Run.AutotuneTimer = c.autotuneTimer;
     Report.ErrorReportsEnabled = c.reportsEnabled;
     Report.LastErrorText.clear();
-    ReportDeviceError(kOwner, 206);
+    OverOwner([] { return ReportDeviceError(206); });
     EXPECT_TRUE(Seen.boxes.empty());
     EXPECT_EQ(ParamStatusTable[kSP][ValueSide], 206);
     EXPECT_EQ(Report.LastErrorText.empty(), c.reportsEnabled == 0);
@@ -454,7 +464,7 @@ TEST_F(LinkCoreTest, BusyOrQuietReportsOnlyStoreAndLog) {
   ::Run.AutotuneTimer = 0;
   Report.ErrorReportsEnabled = 1;
   ::Run.ExitState = 2;
-  ReportDeviceError(kOwner, 51);
+  OverOwner([] { return ReportDeviceError(51); });
   EXPECT_EQ(::Run.ExitState, 204);
   EXPECT_EQ(ErrorLog.text, L"SP  :  EACC Редактирование параметра запрещено. " + ValueSuffix("SP  ") + L"\r\n");
   EXPECT_TRUE(Report.LastErrorText.empty()) << "the log consumes the message";
@@ -474,10 +484,10 @@ TEST(DeviceErrorTexts, GroupAttributeLevelsAndUnknownCodes) {
 }
 
 // ---------------------------------------------------------------------------
-// The default hooks on real controls and a real message box.
+// The configurator's hooks on real controls and a real message box.
 
-TEST_F(LinkCoreTest, DefaultUiDrivesRealControls) {
-  BindLinkHost(PlainHost);
+TEST_F(LinkCoreTest, ConfiguratorHostDrivesRealControls) {
+  BindLinkHost(ConfiguratorLinkHost());
   HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
   HWND list = CreateWindowExW(0, L"COMBOBOX", L"", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 100, 100, nullptr, nullptr,
                               nullptr, nullptr);
@@ -487,7 +497,7 @@ TEST_F(LinkCoreTest, DefaultUiDrivesRealControls) {
 
   Ask(kSP, ReadOperation, '!', edit);
   Answer(kSpHash, {0x41, 0x48, 0x00});
-  ASSERT_EQ(CheckValueReply(kOwner), ReplyAccepted);
+  ASSERT_EQ(OverOwner(CheckValueReply), ReplyAccepted);
   wchar_t text[32] = {};
   GetWindowTextW(edit, text, 32);
   EXPECT_STREQ(text, L"12.5");
@@ -497,13 +507,14 @@ TEST_F(LinkCoreTest, DefaultUiDrivesRealControls) {
 
   Ask(kInputType, ReadOperation, '!', list);
   Answer(HashParamName("in.t"), {6});
-  ASSERT_EQ(CheckValueReply(kOwner), ReplyAccepted);
+  ASSERT_EQ(OverOwner(CheckValueReply), ReplyAccepted);
   EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 5);
 
   vkdtest::MessageBoxWatcher watcher(IDOK);
   Ask(kSP, ReadOperation, '!', edit);
   Answer(kErrorReplyHash, {51, uint8_t(kSpHash >> 8), uint8_t(kSpHash)});
-  EXPECT_EQ(CheckValueReply(nullptr), 51);
+  const BoxOwnerScope noOwner(nullptr);  // kPage is no real window
+  EXPECT_EQ(CheckValueReply(), 51);
   const auto box = watcher.WaitForBox(0, 5s);
   ASSERT_TRUE(box.has_value());
   EXPECT_EQ(box->caption, "VKD752  Ошибка");

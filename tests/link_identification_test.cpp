@@ -7,6 +7,8 @@
 #include "sim_control.h"
 #include "sim_requests.h"
 #include "vkd752_identification.h"
+#include "shell/main_window_state.h"
+#include "shell/command_ids.h"
 
 #include <chrono>
 #include <memory>
@@ -53,14 +55,14 @@ protected:
         Network().port = 5;
         Network().address = 1;
         CopyRecordText(WorkTable[vkd752::kAnswerDelay].value, "20");
-        ::Run.MainWindow = field_;
+        MainWindow = field_;
 
         sim_ = std::make_unique<SimControl>(kControlPort);
         sim_->Fault("clear");
         for (const char* reset : {"ver V02.0025", "tdev 0", "CALC 0", "EdPt 0"})
             sim_->Command(std::string("set ") + reset);
         sim_->Set("dev", kModelName);
-        ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
+        ASSERT_EQ(OpenConfiguredPort(), 1);
         sim_->Clear();
     }
     void TearDown() override
@@ -83,7 +85,7 @@ protected:
     bool ExitPosted()
     {
         MSG msg;
-        return PeekMessageW(&msg, field_, WM_COMMAND, WM_COMMAND, PM_REMOVE) && msg.wParam == kExitCommand;
+        return PeekMessageW(&msg, field_, WM_COMMAND, WM_COMMAND, PM_REMOVE) && msg.wParam == CMD_EXIT;
     }
 
     std::unique_ptr<SimControl> sim_;
@@ -96,7 +98,7 @@ using Names = std::vector<std::string>;
 TEST_F(Identification, ConnectionReadsIdentityThenKeysAndShowsTheOutputKind)
 {
     MessageBoxWatcher watcher;
-    EXPECT_EQ(ConnectAndIdentifyDevice(nullptr), Identified);
+    EXPECT_EQ(ConnectAndIdentifyDevice(), Identified);
     EXPECT_EQ(RequestedParams(), (Names{"dev", "ver", "tdev", "dP:0", "dP:1", "LBA", "EdPt", "inP2", "CALC"}));
     EXPECT_EQ(DeviceNameText, kModelName);
     EXPECT_STREQ(WorkTable[vkd752::kDeviceName].value, kModelName);
@@ -115,7 +117,7 @@ TEST_F(Identification, ConnectionReadsIdentityThenKeysAndShowsTheOutputKind)
     // The access level joins the rules from the second connection on.
     EXPECT_EQ(RulesCalls, 1);
     EXPECT_FALSE(RulesWithAccessLevel);
-    ConnectAndIdentifyDevice(nullptr);
+    ConnectAndIdentifyDevice();
     EXPECT_EQ(RulesCalls, 2);
     EXPECT_TRUE(RulesWithAccessLevel);
 }
@@ -125,7 +127,7 @@ TEST_F(Identification, ConnectionStopsOnWrongInstrumentOrSilentName)
     {
         MessageBoxWatcher watcher;
         sim_->Set("dev", "VKD742");
-        EXPECT_EQ(ConnectAndIdentifyDevice(nullptr), WrongDevice);
+        EXPECT_EQ(ConnectAndIdentifyDevice(), WrongDevice);
         EXPECT_EQ(RequestedParams(), Names{"dev"});
         const auto box = watcher.WaitForBox(0, 5s);
         ASSERT_TRUE(box);
@@ -137,7 +139,7 @@ TEST_F(Identification, ConnectionStopsOnWrongInstrumentOrSilentName)
         MessageBoxWatcher watcher;
         sim_->Fault("silent-param dev");
         sim_->Clear();
-        EXPECT_EQ(ConnectAndIdentifyDevice(nullptr), NoDeviceNameReply);
+        EXPECT_EQ(ConnectAndIdentifyDevice(), NoDeviceNameReply);
         EXPECT_EQ(RequestedParams(), Names(5, "dev"));
         for (const auto& box : watcher.Boxes())
             EXPECT_EQ(box.caption.find("Общие параметры"), std::string::npos) << box.caption;
@@ -162,7 +164,7 @@ TEST_F(Identification, UnsupportedVersionAsksAndYesGoesOnFlagged)
         *UnsupportedFirmwareFlag = 0;
         MessageBoxWatcher watcher;
         watcher.QueueAnswer(c.answer);
-        EXPECT_EQ(ConnectAndIdentifyDevice(nullptr), c.expected);
+        EXPECT_EQ(ConnectAndIdentifyDevice(), c.expected);
         EXPECT_EQ(*UnsupportedFirmwareFlag, c.flag);
         EXPECT_EQ(RequestedParams(), c.requests);
         // With the flag set the information box is left out: only the question shows.
@@ -203,7 +205,7 @@ TEST_F(Identification, SilentIdentificationEndsOnlyReadAndWriteRunsOnAMismatch)
         sim_->Set("ver", c.ver);
         sim_->Clear();
         ::Run.ExitState = c.exitState;
-        EXPECT_EQ(IdentifyDeviceSilently(nullptr), c.expected);
+        EXPECT_EQ(IdentifyDeviceSilently(), c.expected);
         EXPECT_EQ(::Run.ExitState, c.exitStateAfter);
         EXPECT_EQ(ExitPosted(), c.exitStateAfter == 206);
         EXPECT_EQ(RequestedParams(), c.requests);
@@ -235,7 +237,7 @@ TEST_F(Identification, KeyReadsFollowOutputKindAndFormulaAndSkipInWriteRuns)
         sim_->Clear();
         ::Run.ExitState = c.exitState;
         CopyRecordText(WorkTable[vkd752::kAnswerDelay].value, c.answerDelay);
-        EXPECT_EQ(ReadDeviceKeySettings(nullptr), 0);
+        EXPECT_EQ(ReadDeviceKeySettings(), 0);
         EXPECT_EQ(RtsHoldDelay, c.rtsHold);
         EXPECT_EQ(RequestedParams(), c.requests);
         EXPECT_EQ(KeyParamCache[vkd752::kOutputKind], 1);
@@ -259,18 +261,18 @@ TEST_F(Identification, UnreadableOutputKindFallsBackToKeyOutputs)
     ParamInfoTable[vkd752::kErrorOutput].format = ValueFormat::Float24;
     sim_->Fault("silent-param tdev");
     ::Run.ExitState = 1;  // identity and output kind only
-    EXPECT_EQ(ReadDeviceKeySettings(nullptr), 0);
+    EXPECT_EQ(ReadDeviceKeySettings(), 0);
     EXPECT_STREQ(WorkTable[vkd752::kOutputKind].value, "0");
     EXPECT_EQ(KeyParamCache[vkd752::kOutputKind], 0);
     EXPECT_EQ(ParamInfoTable[vkd752::kErrorOutput].format, ValueFormat::Byte);
-    EXPECT_EQ(ReadOutputKindAndDecimalPoints(nullptr), OutputKindNotRead);
+    EXPECT_EQ(ReadOutputKindAndDecimalPoints(), OutputKindNotRead);
 }
 
 TEST_F(Identification, ApplyCommandIsAWriteWithoutData)
 {
     const HWND before = field_;
     Request.ValueControl = before;
-    EXPECT_EQ(SendApplyCommand(nullptr), 0);
+    EXPECT_EQ(SendApplyCommand(), 0);
     EXPECT_EQ(RequestedParams(), Names{"APLY"});
     EXPECT_EQ(sim_->Get("APLY"), "1");
     EXPECT_EQ(Request.ValueControl, before);
@@ -292,7 +294,7 @@ TEST_F(Identification, EveryModelTakesItsNameWithTheFamilyPrefixInEitherAlphabet
                 sim_->Set("dev", dev);
                 sim_->Clear();
                 ::Run.ExitState = 2;  // a "/read" run: a name that is not the model's ends it
-                IdentifyDeviceSilently(nullptr);
+                IdentifyDeviceSilently();
                 const bool accepted = std::string(reported) == model;
                 EXPECT_EQ(RequestedParams(), accepted ? (Names{"dev", "ver"}) : Names{"dev"});
                 ExitPosted();  // a refused run posts its end

@@ -49,7 +49,7 @@ TEST_F(PortOpen, OpensWithTheFixedLineSettingsAndTheConvertersEventMask)
         net.stopBits = 2;
         PortConverterMode = c.modeBefore;
 
-        ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
+        ASSERT_EQ(OpenConfiguredPort(), 1);
         EXPECT_EQ(net.parity, 0);
         EXPECT_EQ(net.dataBits, 8);
         EXPECT_EQ(net.stopBits, 0);
@@ -94,7 +94,7 @@ TEST_F(PortOpen, AbsentPortsAreNamedInTheBox)
     } absent[] = {{92, "  Порт COM92 не обнаружен.  "}, {93, "  Порт COM93 не обнаружен.  "}};
     for (size_t i = 0; i < 2; ++i) {
         Network().port = absent[i].port;
-        EXPECT_EQ(OpenConfiguredPort(nullptr), ERROR_FILE_NOT_FOUND);
+        EXPECT_EQ(OpenConfiguredPort(), ERROR_FILE_NOT_FOUND);
         const auto box = watcher.WaitForBox(i, 5s);
         ASSERT_TRUE(box);
         EXPECT_EQ(box->caption, "VKD752  Ошибка порта");
@@ -103,22 +103,22 @@ TEST_F(PortOpen, AbsentPortsAreNamedInTheBox)
     }
 
     // Reopening after a transport failure is silent about it.
-    EXPECT_EQ(ReopenComPort(nullptr), 0);
+    EXPECT_EQ(ReopenComPort(), 0);
     EXPECT_EQ(watcher.Count(), 2u);
 }
 
 TEST_F(PortOpen, ReopenLeavesThePortOfAnOptionRunAlone)
 {
-    ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
+    ASSERT_EQ(OpenConfiguredPort(), 1);
     HANDLE opened = ComPortHandle;
     ::Run.ParentLinkMode = 1;
-    EXPECT_EQ(ReopenComPort(nullptr), 0);
+    EXPECT_EQ(ReopenComPort(), 0);
     EXPECT_EQ(ComPortHandle, opened);
     EXPECT_NE(GetFileType(opened), static_cast<DWORD>(FILE_TYPE_UNKNOWN)) << "still open";
 
     ::Run.ParentLinkMode = 0;
     Network().baudRate = 2400;
-    EXPECT_EQ(ReopenComPort(nullptr), 1);
+    EXPECT_EQ(ReopenComPort(), 1);
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     ASSERT_TRUE(GetCommState(ComPortHandle, &dcb));
@@ -129,7 +129,7 @@ TEST_F(PortOpen, ReadWithoutAnswerSucceedsEmptyAfterTheTimeOut)
 {
     SimControl sim(kControlPort);
     sim.Fault("silent");
-    ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
+    ASSERT_EQ(OpenConfiguredPort(), 1);
     char buffer[8];
     DWORD got = 99;
     const ULONGLONG start = GetTickCount64();
@@ -142,7 +142,7 @@ TEST_F(PortOpen, ReadWithoutAnswerSucceedsEmptyAfterTheTimeOut)
 TEST_F(PortOpen, TransmitterEmptyWaitEndsAfterAWrite)
 {
     Network().converter = Ql5Converter;
-    ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
+    ASSERT_EQ(OpenConfiguredPort(), 1);
     // Repeated, because some drivers wake the wait with an empty mask.
     for (int i = 0; i < 50; ++i) {
         DWORD written = 0;

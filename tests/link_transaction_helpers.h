@@ -114,14 +114,14 @@ protected:
     static int Read(int record, uint16_t tag = '!', HWND control = nullptr)
     {
         Prepare(record, tag, control, ReadOperation);
-        return RunTransaction(nullptr);
+        return RunTransaction();
     }
 
     static int Write(int record, const char* text, uint16_t tag = '!', HWND control = nullptr)
     {
         CopyRecordText(WorkTable[record].value, text);
         Prepare(record, tag, control, WriteOperation);
-        return RunTransaction(nullptr);
+        return RunTransaction();
     }
 
     // Attribute request of `record` on the Attr pseudo-parameter.
@@ -133,9 +133,9 @@ protected:
         Request.RequestFormat = 3;
         Request.ValueControl = control;
         Request.OperationKind = ReadOperation;
-        if (BuildAttributeFrame(nullptr, vkd752::kAttr, ReadOperation) != FrameBuilt)
+        if (BuildAttributeFrame(vkd752::kAttr, ReadOperation) != FrameBuilt)
             return -1;
-        return RunAttributeTransaction(nullptr);
+        return RunAttributeTransaction();
     }
 
     HWND field_ = nullptr;

@@ -5,6 +5,7 @@
 #include "link/attribute_transfers.h"
 #include "msgbox_watcher.h"
 #include "utf8.h"
+#include "shell/main_window_state.h"
 
 #include <atomic>
 #include <chrono>
@@ -125,7 +126,7 @@ TEST_F(OfflineTransaction, AnswerToTheQuestionStopsWhatWouldKeepUsingTheLink)
         RegistrationRuns = c.registration;
         ::Run.workerRunningQuery = [] { return WorkerInSlot; };
         ::Run.registrationRunningQuery = [] { return RegistrationRuns; };
-        ::Run.MainWindow = mainWindow;
+        MainWindow = mainWindow;
         ::Run.AutotuneActive = c.autotune ? 1 : 0;
         ::Run.AutotuneTimer = c.autotune ? 101 : 0;
         ::Run.AutotuneResultsPass = 1;
@@ -247,7 +248,7 @@ TEST_F(OfflineTransaction, OptionRunThatCannotOpenItsPortShowsWhyAndFailsAtTheWr
 std::atomic<int> CrossedRequests{0};
 thread_local int OwnRecord = 0;
 
-int CheckOwnRequest(HWND)
+int CheckOwnRequest()
 {
     if (Request.CurrentParamIndex != OwnRecord || Request.NameParamIndex != OwnRecord)
         ++CrossedRequests;
@@ -259,7 +260,7 @@ DWORD WINAPI WriteOwnRecord(void* record)
 {
     OwnRecord = static_cast<int>(reinterpret_cast<intptr_t>(record));
     for (int i = 0; i < 300; ++i)
-        TransferValue(nullptr, {OwnRecord, '!', WriteOperation, nullptr});
+        TransferValue({OwnRecord, '!', WriteOperation, nullptr});
     return 0;
 }
 

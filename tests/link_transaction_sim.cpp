@@ -29,7 +29,7 @@ protected:
         LinkTest::SetUp();
         sim_ = std::make_unique<SimControl>(kControlPort);
         sim_->Fault("clear");
-        ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
+        ASSERT_EQ(OpenConfiguredPort(), 1);
         sim_->Clear();
     }
     void TearDown() override
@@ -255,7 +255,7 @@ TEST_F(SimTransaction, ConverterDecidesHowTheFrameGoesOut)
         SCOPED_TRACE(c.name);
         Network().converter = c.converterAtOpen;
         Network().baudRate = c.baud;
-        ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
+        ASSERT_EQ(OpenConfiguredPort(), 1);
         Network().converter = c.converterNow;
         Win9xPlatform = c.win9x;
         sim_->Clear();
@@ -331,7 +331,7 @@ TEST_F(SimTransaction, APauseOwedToTheLineHoldsBackTheNextRequestOfAnyThread)
     const PauseOrigin replied = TransactionPauseOrigin();
 
     Request.CurrentParamIndex = 79;  // Pv_1: no attributes, so nothing goes out
-    EXPECT_EQ(RunAttributeTransaction(nullptr), 0);
+    EXPECT_EQ(RunAttributeTransaction(), 0);
     EXPECT_EQ(TransactionPauseOrigin().counter, replied.counter);
 
     OweLinePause(replied, kOwedMs);

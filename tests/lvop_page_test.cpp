@@ -5,6 +5,7 @@
 #include "sim_page_bench.h"
 #include "sim_requests.h"
 #include "vkd752_pages.h"
+#include "shell/page_host.h"
 
 #include <algorithm>
 #include <chrono>
@@ -96,7 +97,6 @@ protected:
                                    vkd752::LvopPageDlgProc, 0);
         ASSERT_TRUE(page_);
         CurrentPage = page_;
-        ::Run.CurrentPage = page_;
     }
 
     void TearDown() override

@@ -197,7 +197,7 @@ TEST_F(NetworkSettingsTest, WithAnInstrumentThePendingSettingsAreFollowedUnlessR
         CopyRecordText(WorkTable[43].edit, c.addressEdit);
         Network().address = kSimAddress;
         Network().baudRate = kStartBaud;
-        ReopenComPort(nullptr);
+        ReopenComPort();
         sim_->Clear();
         Apply(kSimPort, 4, 0, 0, L"7");  // 19200 baud, address 7
         const std::optional<ConfigHeader> header = WrittenHeader();

@@ -76,7 +76,7 @@ protected:
         sim_->Set("A.LEn", "0");
         Network().address = address;
         Network().addressLength = bits == 11 ? Address11Bit : Address8Bit;
-        SendApplyCommand(nullptr);
+        SendApplyCommand();
         Network().address = bench_.simAddress;
         Network().addressLength = Address8Bit;
     }
@@ -88,7 +88,6 @@ protected:
                                    procedure, 0);
         ASSERT_TRUE(page_);
         CurrentPage = page_;
-        ::Run.CurrentPage = page_;
     }
     // The page shown by the page host, and its read (if one starts) served to its end.
     void ShowPage(int pageType)

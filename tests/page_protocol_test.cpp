@@ -164,7 +164,7 @@ protected:
         sim_->Set("r-S", "1");
         sim_->SetAttr("SP", true, true);
         sim_->SetAttr("r-S", true, true);
-        ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
+        ASSERT_EQ(OpenConfiguredPort(), 1);
         sim_->Clear();
     }
     void TearDown() override {
@@ -172,7 +172,6 @@ protected:
         StopWorker();
         if (CurrentPage) DestroyWindow(CurrentPage);
         CurrentPage = nullptr;
-        ::Run.CurrentPage = nullptr;
         SetParamMenuTracker(TrackParamMenu);
         DestroyWindow(mainWindow_);
         StatusBar = nullptr;
@@ -213,7 +212,7 @@ protected:
             Request.CurrentParamIndex = vkd752::kSP;
             Request.NameParamIndex = vkd752::kAttr;
             Request.RequestFormat = 3;
-            return BuildAttributeFrame(nullptr, vkd752::kAttr, ReadOperation);
+            return BuildAttributeFrame(vkd752::kAttr, ReadOperation);
         });
     }
 

@@ -18,6 +18,7 @@
 #include "link/link_state.h"
 #include "link/transaction.h"
 #include "sim_page_bench.h"
+#include "shell/box_owner.h"
 
 namespace secondthread {
 
@@ -50,7 +51,7 @@ public:
                     if (stop_)
                         break;
                     const ValueTransfer transfer =
-                        TransferValue(nullptr, {channel.record, channel.tag, ReadOperation, nullptr});
+                        TransferValueOver(nullptr, {channel.record, channel.tag, ReadOperation, nullptr});
                     std::lock_guard<std::mutex> hold(lock_);
                     samples_.push_back({channel.record, transfer.result, transfer.text});
                 }

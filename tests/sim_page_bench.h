@@ -69,7 +69,7 @@ protected:
 
         sim_ = std::make_unique<vkdtest::SimControl>(vkdtest::SimControlPort(line.com));
         sim_->Fault("clear");
-        ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
+        ASSERT_EQ(OpenConfiguredPort(), 1);
         sim_->Clear();
         container_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 900, 600, nullptr, nullptr,
                                      GetModuleHandleW(nullptr), nullptr);
@@ -82,7 +82,6 @@ protected:
         if (CurrentPage)
             DestroyWindow(CurrentPage);
         CurrentPage = nullptr;
-        ::Run.CurrentPage = nullptr;
         DestroyWindow(container_);
         if (sim_)
             sim_->Fault("clear");

@@ -25,6 +25,7 @@
 #include "vkd640_identification.h"
 #include "vkd640_link_model.h"
 #include "vkd640_records.h"
+#include "shell/box_owner.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ class Vkd640Link : public ::testing::Test {
     net.converter = AutoConverter;
     net.addressLength = Address8Bit;
     net.address = 1;
-    ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
+    ASSERT_EQ(OpenConfiguredPort(), 1);
   }
 
   void TearDownLink() {
@@ -87,7 +88,7 @@ class Vkd640Link : public ::testing::Test {
 
   ValueTransfer Transfer(int record, int kind = ReadOperation, HWND control = nullptr) {
     sim_->Clear();
-    return TransferValue(nullptr, {record, vkd640::kNoIndexTag, kind, control});
+    return TransferValueOver(nullptr, {record, vkd640::kNoIndexTag, kind, control});
   }
 
   Names RequestedParams() {
@@ -215,18 +216,18 @@ TEST_F(Vkd640Link, ErrorRepliesAreNamedAndExplained) {
 // What a connected start reads, in order, and what a "/silent" run leaves out.
 TEST_F(Vkd640Link, StartUpReadsTheKeySettingsInOrder) {
   sim_->Clear();
-  EXPECT_EQ(ReadDeviceKeySettings(nullptr), KeysRead);
+  EXPECT_EQ(ReadDeviceKeySettings(), KeysRead);
   EXPECT_EQ(RequestedParams(), (Names{"dev", "ver", "toU1", "toU2", "dP", "Ev-1", "ALt", "CntL", "LBA", "EdPt"}));
   sim_->Clear();
-  EXPECT_EQ(ReadOutputKindAndDecimalPoints(nullptr), KeysRead);
+  EXPECT_EQ(ReadOutputKindAndDecimalPoints(), KeysRead);
   EXPECT_EQ(RequestedParams(), (Names{"toU1", "toU2", "CntL", "dP"}));
 
   ::Run.ExitState = 3;  // "/silent"
   sim_->Clear();
-  ReadDeviceKeySettings(nullptr);
+  ReadDeviceKeySettings();
   EXPECT_EQ(RequestedParams(), (Names{"dev", "ver", "toU1", "toU2"}));
   sim_->Clear();
-  EXPECT_EQ(ReadOutputKindAndDecimalPoints(nullptr), KeysRead);
+  EXPECT_EQ(ReadOutputKindAndDecimalPoints(), KeysRead);
   EXPECT_EQ(RequestedParams(), (Names{"toU1", "toU2"}));
 }
 
@@ -236,7 +237,7 @@ TEST_F(Vkd640Link, StartUpReadsFillDefaultsOrEndAtTheFirstMissingAnswer) {
   sim_->Set("LBA", "250");
   sim_->Fault("silent-param toU2");
   CopyRecordText(WorkTable[vkd640::kOutput2Kind].value, "1");
-  EXPECT_EQ(ReadDeviceKeySettings(nullptr), KeysRead);
+  EXPECT_EQ(ReadDeviceKeySettings(), KeysRead);
   EXPECT_STREQ(WorkTable[vkd640::kOutput2Kind].value, "0");
   EXPECT_EQ(KeyParamCache[vkd640::kOutput2Kind], 0);
   EXPECT_EQ(KeyParamCache[vkd640::kControlMode], 1);
@@ -250,7 +251,7 @@ TEST_F(Vkd640Link, StartUpReadsFillDefaultsOrEndAtTheFirstMissingAnswer) {
     SCOPED_TRACE(c.silent);
     sim_->Fault("clear");
     sim_->Fault(std::string("silent-param ") + c.silent);
-    EXPECT_EQ(ReadOutputKindAndDecimalPoints(nullptr), c.result);
+    EXPECT_EQ(ReadOutputKindAndDecimalPoints(), c.result);
   }
 }
 
@@ -273,7 +274,7 @@ TEST_F(Vkd640Link, AnswerDelayAndProtectionTakeEffect) {
     CopyRecordText(WorkTable[vkd640::kAnswerDelay].value, c.answerDelay);
     sim_->Set("EdPt", c.protection);
     ::Run.CurrentAccessLevel = c.before;
-    ReadDeviceKeySettings(nullptr);
+    ReadDeviceKeySettings();
     EXPECT_EQ(RtsHoldDelay, c.rtsHold);
     EXPECT_EQ(::Run.CurrentAccessLevel, c.level);
   }
@@ -284,7 +285,7 @@ TEST_F(Vkd640Link, AnswerDelayAndProtectionTakeEffect) {
 TEST_F(Vkd640Link, CheckConnectionKnowsItsInstrumentAndFirmware) {
   sim_->Set("dev", "\xC2\xCA\xC4" "750");
   sim_->Clear();
-  EXPECT_EQ(ConnectAndIdentifyDevice(nullptr), WrongDevice);
+  EXPECT_EQ(ConnectAndIdentifyDevice(), WrongDevice);
   EXPECT_EQ(RequestedParams(), Names{"dev"});
   ASSERT_EQ(host_.boxes.size(), 1u);
   EXPECT_EQ(host_.boxes[0].caption, "VKD640  ошибка");
@@ -295,7 +296,7 @@ TEST_F(Vkd640Link, CheckConnectionKnowsItsInstrumentAndFirmware) {
   host_.boxes.clear();
   host_.answers = {IDYES};
   sim_->Clear();
-  EXPECT_EQ(ConnectAndIdentifyDevice(nullptr), Identified);
+  EXPECT_EQ(ConnectAndIdentifyDevice(), Identified);
   EXPECT_EQ(*UnsupportedFirmwareFlag, 1);
   ASSERT_EQ(host_.boxes.size(), 1u);  // the question, no information box
   EXPECT_EQ(host_.boxes[0].caption, "VKD640, VKD7xx  Конфигуратор - Общие параметры прибора ");
@@ -303,7 +304,7 @@ TEST_F(Vkd640Link, CheckConnectionKnowsItsInstrumentAndFirmware) {
 
   sim_->Set("ver", "V02.D016");
   host_.boxes.clear();
-  EXPECT_EQ(ConnectAndIdentifyDevice(nullptr), Identified);
+  EXPECT_EQ(ConnectAndIdentifyDevice(), Identified);
   EXPECT_EQ(*UnsupportedFirmwareFlag, 0);
   ASSERT_EQ(host_.boxes.size(), 1u);
   EXPECT_EQ(host_.boxes[0].caption, "VKD640  Конфигуратор - Общие параметры прибора ");
@@ -322,7 +323,7 @@ TEST_F(Vkd640Link, TheVkd750AcceptsItsOwnFirmware) {
     sim_->Set("ver", c.version);
     host_.boxes.clear();
     host_.answers = {IDNO};
-    EXPECT_EQ(ConnectAndIdentifyDevice(nullptr), c.accepted ? Identified : WrongDevice);
+    EXPECT_EQ(ConnectAndIdentifyDevice(), c.accepted ? Identified : WrongDevice);
     ASSERT_EQ(host_.boxes.size(), 1u);
     EXPECT_EQ(host_.boxes[0].caption, c.accepted ? "VKD750  Конфигуратор - Общие параметры прибора "
                                                  : "VKD750, VKD7xx  Конфигуратор - Общие параметры прибора ");

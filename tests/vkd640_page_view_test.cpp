@@ -17,6 +17,7 @@
 #include "vkd640_link_model.h"
 #include "vkd640_pages.h"
 #include "vkd640_records.h"
+#include "shell/page_host.h"
 
 namespace {
 
@@ -43,7 +44,6 @@ protected:
         if (CurrentPage)
             DestroyWindow(CurrentPage);
         CurrentPage = nullptr;
-        ::Run.CurrentPage = nullptr;
         ::Run.CurrentAccessLevel = UserLevel;
         AutoReadMode = 1;
         for (int record = 1; record <= kLastParameter; ++record) {

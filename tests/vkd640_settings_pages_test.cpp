@@ -92,7 +92,7 @@ TEST_F(Adv1PageTest, StartUpReadOfTheControlModeSwitchesTheModesGroups)
             MakePage(page.pageTemplate, page.procedure);
             ::Run.DeviceDisconnected = 0;
             sim_->Set("CntL", std::to_string(controlMode));
-            ASSERT_EQ(ReadOutputKindAndDecimalPoints(page_), 0);
+            ASSERT_EQ(ReadOutputKindAndDecimalPoints(), 0);
             EXPECT_EQ(KeyParamCache[kControlMode], controlMode);
             EXPECT_EQ(Usable(page.pidControl), controlMode == 0);
             if (page.onOffControl) {

@@ -41,6 +41,7 @@
 #include "vkd742_config_file.h"
 #include "vkd742_link_model.h"
 #include "vkd742_records.h"
+#include "shell/box_owner.h"
 
 using namespace bulktest;
 using namespace familybulk;
@@ -333,7 +334,7 @@ TEST_F(Vkd742BulkTest, WriteChangedFollowsOnlyTheNetworkSettingsTheInstrumentToo
 
   SCOPED_TRACE("the link still talks to the instrument");
   sim_->Clear();
-  EXPECT_EQ(TransferValue(nullptr, {vkd742::kSP, vkd742::kChannel1, ReadOperation, nullptr}).result, 0);
+  EXPECT_EQ(TransferValueOver(nullptr, {vkd742::kSP, vkd742::kChannel1, ReadOperation, nullptr}).result, 0);
 }
 
 // The instrument at the last 11-bit address (COM18): channel 2's own-address rows have no
@@ -350,7 +351,7 @@ TEST_F(Vkd742BulkTest, ReadAllAtTheLastAddressSendsNothingForRowsItCannotForm) {
   Network().port = 18;
   Network().addressLength = Address11Bit;
   Network().address = 2047;
-  ASSERT_EQ(ReopenComPort(nullptr), 1);
+  ASSERT_EQ(ReopenComPort(), 1);
   last.Clear();
   RunWatchedDialog(ReadAllOperation);
 

@@ -87,7 +87,7 @@ TEST_F(CommPageTest, AddressIsFollowedOnlyWhereTheAttributesLetTheUserChangeIt)
         }
         ReturnInstrumentToItsAddress();
         Network().address = kSimAddress;
-        ReopenComPort(nullptr);
+        ReopenComPort();
         sim_->SetAttr("Addr", true, true);
     }
 }
@@ -113,7 +113,7 @@ TEST_F(CommPageTest, RefusedWriteLeavesTheLinkAndAnUnansweredOneIsFollowed)
         EXPECT_EQ(LineSettingsChanged(), c.baudAfter != kStartBaud);
         EXPECT_NE(ParamInfoTable[kBaudRate].valueColour, WrittenColour);
         Network().baudRate = kStartBaud;
-        ReopenComPort(nullptr);
+        ReopenComPort();
     }
     sim_->Fault("clear");
     sim_->Clear();

@@ -26,6 +26,8 @@
 #include "vkd742_identification.h"
 #include "vkd742_link_model.h"
 #include "vkd742_records.h"
+#include "shell/box_owner.h"
+#include "shell/value_fields.h"
 
 namespace {
 
@@ -102,12 +104,12 @@ class Vkd742Link : public ::testing::Test {
     net.converter = AutoConverter;
     net.addressLength = addressLength;
     net.address = address;
-    ASSERT_EQ(OpenConfiguredPort(nullptr), 1);
+    ASSERT_EQ(OpenConfiguredPort(), 1);
   }
 
   ValueTransfer Transfer(int record, uint16_t tag, int kind = ReadOperation, HWND control = nullptr) {
     sim_->Clear();
-    return TransferValue(nullptr, {record, tag, kind, control});
+    return TransferValueOver(nullptr, {record, tag, kind, control});
   }
 
   std::vector<SimRequest> Requests() { return ReceivedRequests(*sim_); }
@@ -194,7 +196,7 @@ TEST_F(Vkd742Link, SecondChannelOfTheLastAddressIsRefusedUnsent) {
     Request.ChannelTag = c.tag;
     Request.CurrentParamIndex = Request.NameParamIndex = vkd742::kPV;
     Request.RequestFormat = ValueFormat::Float24;
-    EXPECT_EQ(BuildRequestFrame(nullptr, vkd742::kPV, ReadOperation), c.frame);
+    EXPECT_EQ(BuildRequestFrame(vkd742::kPV, ReadOperation), c.frame);
   }
   Network().addressLength = Address8Bit;
   Network().address = 255;
@@ -375,7 +377,7 @@ TEST_F(Vkd742Link, EchoedAddressIsCheckedByFirmwareVersion) {
 
   sim_->Set("ver", "V02.0026");
   TakeEchoCheckFromVersion("V02.0020");
-  ASSERT_EQ(IdentifyDeviceSilently(nullptr), Identified);
+  ASSERT_EQ(IdentifyDeviceSilently(), Identified);
   sim_->Fault("addr 1");
   EXPECT_EQ(Transfer(vkd742::kPV, 3).result, ReplyAddressError);
 }
@@ -388,7 +390,7 @@ constexpr char kFamilyCaption[] = "VKD640, VKD7xx  Конфигуратор - О
 TEST_F(Vkd742Link, CheckConnectionWithAListedVersion) {
   sim_->Set("toU:1", "0");
   sim_->Clear();
-  EXPECT_EQ(ConnectAndIdentifyDevice(nullptr), Identified);
+  EXPECT_EQ(ConnectAndIdentifyDevice(), Identified);
   EXPECT_EQ(RequestedParams(),
             (std::vector<std::string>{"dev", "ver", "toU:0", "toU:1", "dP:0", "dP:1", "EdPt"}));
   EXPECT_EQ(DeviceNameText, "\xC2\xCA\xC4" "742");
@@ -403,7 +405,7 @@ TEST_F(Vkd742Link, CheckConnectionWithAListedVersion) {
 TEST_F(Vkd742Link, CheckConnectionWithAnUnlistedVersionAsks) {
   sim_->Set("ver", "V02.0030");
   host_.answers = {IDYES};
-  EXPECT_EQ(ConnectAndIdentifyDevice(nullptr), Identified);
+  EXPECT_EQ(ConnectAndIdentifyDevice(), Identified);
   EXPECT_EQ(*UnsupportedFirmwareFlag, 1);  // the title then says " Нештатный режим"
   ASSERT_EQ(host_.boxes.size(), 1u);       // no information box after the warning
   EXPECT_EQ(host_.boxes[0].caption, kFamilyCaption);
@@ -415,7 +417,7 @@ TEST_F(Vkd742Link, CheckConnectionWithAnUnlistedVersionAsks) {
   host_.boxes.clear();
   host_.answers = {IDNO};
   sim_->Clear();
-  EXPECT_EQ(ConnectAndIdentifyDevice(nullptr), WrongDevice);
+  EXPECT_EQ(ConnectAndIdentifyDevice(), WrongDevice);
   EXPECT_EQ(RequestedParams(), (std::vector<std::string>{"dev", "ver"}));
   EXPECT_EQ(host_.boxes.size(), 1u);
 }
@@ -423,7 +425,7 @@ TEST_F(Vkd742Link, CheckConnectionWithAnUnlistedVersionAsks) {
 TEST_F(Vkd742Link, CheckConnectionWithAnotherModelOrNoAnswer) {
   sim_->Set("dev", "VKD752");
   sim_->Clear();
-  EXPECT_EQ(ConnectAndIdentifyDevice(nullptr), WrongDevice);
+  EXPECT_EQ(ConnectAndIdentifyDevice(), WrongDevice);
   EXPECT_EQ(RequestedParams(), std::vector<std::string>{"dev"});
   ASSERT_EQ(host_.boxes.size(), 1u);
   EXPECT_EQ(host_.boxes[0].caption, "VKD742  ошибка");
@@ -432,7 +434,7 @@ TEST_F(Vkd742Link, CheckConnectionWithAnotherModelOrNoAnswer) {
   host_.boxes.clear();
   sim_->Fault("silent");
   sim_->Clear();
-  EXPECT_EQ(ConnectAndIdentifyDevice(nullptr), NoDeviceNameReply);
+  EXPECT_EQ(ConnectAndIdentifyDevice(), NoDeviceNameReply);
   EXPECT_EQ(RequestedParams(), std::vector<std::string>(5, "dev"));
   EXPECT_TRUE(host_.boxes.empty());
 }
@@ -441,13 +443,13 @@ TEST_F(Vkd742Link, CheckConnectionWithAnotherModelOrNoAnswer) {
 TEST_F(Vkd742Link, StartupReadsOutputTypesAndDecimalPoints) {
   sim_->Set("toU:0", "0");
   sim_->Clear();
-  EXPECT_EQ(ReadOutputKindAndDecimalPoints(nullptr), KeysRead);
+  EXPECT_EQ(ReadOutputKindAndDecimalPoints(), KeysRead);
   EXPECT_EQ(RequestedParams(), (std::vector<std::string>{"toU:0", "toU:1", "dP:0", "dP:1"}));
   EXPECT_EQ(KeyParamCache[vkd742::kOutputKind], 0);
   EXPECT_EQ(KeyParamCache[vkd742::kOutputKind2], 1);
 
   sim_->Fault("silent-param dP");
-  EXPECT_EQ(ReadOutputKindAndDecimalPoints(nullptr), DecimalPointNotRead);
+  EXPECT_EQ(ReadOutputKindAndDecimalPoints(), DecimalPointNotRead);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "vkd752_identification.h"
 #include "vkd752_link_model.h"
 #include "vkd752_page_fixture.h"
+#include "shell/main_window_state.h"
 
 using namespace std::chrono_literals;
 
@@ -284,11 +285,11 @@ protected:
             AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), text);
         window_ = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, menu_,
                                   GetModuleHandleW(nullptr), nullptr);
-        ::Run.MainWindow = window_;
+        MainWindow = window_;
     }
     void TearDown() override
     {
-        ::Run.MainWindow = nullptr;
+        MainWindow = nullptr;
         DestroyWindow(window_);
         AccessTest::TearDown();
     }

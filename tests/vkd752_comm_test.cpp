@@ -120,7 +120,7 @@ TEST_F(CommPageTest, RefusedWriteLeavesTheLinkAndAnUnansweredOneIsFollowed)
         EXPECT_EQ(LineSettingsChanged(), c.baudAfter != kStartBaud);
 
         Network().baudRate = kStartBaud;
-        ReopenComPort(nullptr);
+        ReopenComPort();
         sim_->Fault("clear");
         sim_->SetAttr("Addr", true, true);
         sim_->Clear();

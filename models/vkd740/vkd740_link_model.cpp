@@ -41,7 +41,7 @@ constexpr vkd742::DacInterlock kDacInterlock[] = {
      "VKD740 редактирование параметра dAC недоступно "},
 };
 
-int CheckDacInterlock(ControlHandle) {
+int CheckDacInterlock() {
   return vkd742::CheckDacInterlocks(kDacInterlock, static_cast<int>(std::size(kDacInterlock)));
 }
 

@@ -18,7 +18,7 @@ constexpr vkd742::DacInterlock kDacInterlock[] = {
      "VKD741 редактирование параметра dAC недоступно "},
 };
 
-int CheckDacInterlock(ControlHandle) {
+int CheckDacInterlock() {
   return vkd742::CheckDacInterlocks(kDacInterlock, static_cast<int>(std::size(kDacInterlock)));
 }
 

@@ -76,7 +76,7 @@ constexpr DacInterlock kDacInterlocks[] = {
      "VKD742 редактирование параметра dAC2 недоступно "},
 };
 
-int CheckDacInterlock(ControlHandle) {
+int CheckDacInterlock() {
   return CheckDacInterlocks(kDacInterlocks, static_cast<int>(std::size(kDacInterlocks)));
 }
 
@@ -90,12 +90,11 @@ int CheckDacInterlocks(const DacInterlock* locks, int count) {
     if (Request.CurrentParamIndex != lock.dacRecord || Request.ChannelTag != lock.tag) continue;
     if (std::atoi(WorkTable[lock.remoteRecord].value) != 1 || std::atoi(WorkTable[lock.dacRecord].value) != 0)
       return 0;
-    Host().ShowBox(Run.CurrentPage, Utf8ToWide(lock.text).c_str(), Utf8ToWide(lock.caption).c_str(),
-                   MB_OK | MB_ICONWARNING);
+    Host().ShowBox(Utf8ToWide(lock.text).c_str(), Utf8ToWide(lock.caption).c_str(), MB_OK | MB_ICONWARNING);
     KeyParamCache[lock.dacRecord] = 1;
     CopyRecordText(WorkTable[lock.dacRecord].value, "1");
     Request.OperationKind = ReadOperation;
-    BuildRequestFrame(nullptr, lock.dacRecord, ReadOperation);
+    BuildRequestFrame(lock.dacRecord, ReadOperation);
     return 0;
   }
   return 0;

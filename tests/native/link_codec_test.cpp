@@ -47,13 +47,13 @@ TEST(FrameCrc, WorkedFrameAndBitFeeding) {
 
 TEST_F(LinkTest, ReadOfPvBuildsTheWorkedFrames) {
   PrepareRequest(1, '!');
-  ASSERT_EQ(BuildRequestFrame(nullptr, 0, ReadOperation), FrameBuilt);
+  ASSERT_EQ(BuildRequestFrame(0, ReadOperation), FrameBuilt);
   EXPECT_EQ(BuiltFrame(), (std::vector<uint8_t>{0x10, 0x10, 0xB8, 0xDF, 0xBC, 0x2A}));
   EXPECT_EQ(BuiltText(), "#HGHGROTVRSIQ\r");
   EXPECT_EQ(Request.LastFrameKind, ReadOperation);
 
   PrepareRequest(1, 0);
-  ASSERT_EQ(BuildRequestFrame(nullptr, 0, ReadOperation), FrameBuilt);
+  ASSERT_EQ(BuildRequestFrame(0, ReadOperation), FrameBuilt);
   EXPECT_EQ(BuiltFrame(), (std::vector<uint8_t>{0x10, 0x12, 0xB8, 0xDF, 0x00, 0x00, 0x5A, 0x43}));
   EXPECT_EQ(BuiltText(), "#HGHIROTVGGGGLQKJ\r");
 }
@@ -83,7 +83,7 @@ TEST_F(LinkTest, AddressFields) {
     Network().address = c.address;
     Network().addressLength = c.addressLength;
     PrepareRequest(1, c.tag);
-    const int result = BuildRequestFrame(nullptr, 0, ReadOperation);
+    const int result = BuildRequestFrame(0, ReadOperation);
     EXPECT_EQ(result, c.result) << c.address;
     if (result != FrameBuilt) continue;
     EXPECT_EQ(Request.Frame[1], c.byte0) << c.address;
@@ -94,7 +94,7 @@ TEST_F(LinkTest, AddressFields) {
 TEST_F(LinkTest, WriteCarriesValueThenIndexAndNoRequestBit) {
   PrepareRequest(9, 0);  // dP, one byte, indexed
   SetWorkValue(9, "2");
-  ASSERT_EQ(BuildRequestFrame(nullptr, 0, WriteOperation), FrameBuilt);
+  ASSERT_EQ(BuildRequestFrame(0, WriteOperation), FrameBuilt);
   const auto frame = BuiltFrame();
   ASSERT_EQ(frame.size(), 9u);
   EXPECT_EQ(frame[1], 0x03);
@@ -104,12 +104,12 @@ TEST_F(LinkTest, WriteCarriesValueThenIndexAndNoRequestBit) {
 
   PrepareRequest(9 + kSecondBlockOffset, 1);
   SetWorkValue(9 + kSecondBlockOffset, "3");
-  ASSERT_EQ(BuildRequestFrame(nullptr, 0, WriteOperation), FrameBuilt);
+  ASSERT_EQ(BuildRequestFrame(0, WriteOperation), FrameBuilt);
   EXPECT_EQ(BuiltFrame()[6], 1);  // index 1 after the value byte
 
   // A command has no value bytes.
   PrepareRequest(52, '!');
-  ASSERT_EQ(BuildRequestFrame(nullptr, 0, WriteOperation), FrameBuilt);
+  ASSERT_EQ(BuildRequestFrame(0, WriteOperation), FrameBuilt);
   EXPECT_EQ(BuiltFrame()[1], 0x00);
   EXPECT_EQ(BuiltFrame().size(), 6u);
 }
@@ -117,8 +117,8 @@ TEST_F(LinkTest, WriteCarriesValueThenIndexAndNoRequestBit) {
 TEST_F(LinkTest, AnyOtherKindRepeatsTheLastOne) {
   PrepareRequest(3, '!');
   SetWorkValue(3, "1");
-  ASSERT_EQ(BuildRequestFrame(nullptr, 0, WriteOperation), FrameBuilt);
-  ASSERT_EQ(BuildRequestFrame(nullptr, 0, 7), FrameBuilt);
+  ASSERT_EQ(BuildRequestFrame(0, WriteOperation), FrameBuilt);
+  ASSERT_EQ(BuildRequestFrame(0, 7), FrameBuilt);
   EXPECT_EQ(Request.LastFrameKind, WriteOperation);
   EXPECT_EQ(BuiltFrame()[1], 0x03);
 }
@@ -128,7 +128,7 @@ TEST_F(LinkTest, AttributeFramesCarryTheParameterHashLast) {
   Request.NameParamIndex = 56;    // Attr
   Request.RequestFormat = 3;
   Request.ChannelTag = '!';
-  ASSERT_EQ(BuildAttributeFrame(nullptr, 0, ReadOperation), FrameBuilt);
+  ASSERT_EQ(BuildAttributeFrame(0, ReadOperation), FrameBuilt);
   const uint16_t sp = HashParamName("SP  ");
   const auto read = BuiltFrame();
   ASSERT_EQ(read.size(), 8u);
@@ -138,7 +138,7 @@ TEST_F(LinkTest, AttributeFramesCarryTheParameterHashLast) {
   // Indexed write: attribute byte, index, parameter hash.
   Request.ChannelTag = 1;
   CopyRecordText(WorkTable[3].edit, "1");
-  ASSERT_EQ(BuildAttributeFrame(nullptr, 0, WriteOperation), FrameBuilt);
+  ASSERT_EQ(BuildAttributeFrame(0, WriteOperation), FrameBuilt);
   const auto frame = BuiltFrame();
   EXPECT_EQ(frame[1], 0x05);
   EXPECT_EQ((std::vector<uint8_t>(frame.begin() + 4, frame.begin() + 9)),
@@ -169,7 +169,7 @@ TEST_F(LinkTest, AttributeByteByHashedRecord) {
     Request.ChannelTag = '!';
     CopyRecordText(WorkTable[3].edit, c.edit);
     CopyRecordText(WorkTable[3].owner, c.owner);
-    ASSERT_EQ(BuildAttributeFrame(nullptr, 0, WriteOperation), FrameBuilt);
+    ASSERT_EQ(BuildAttributeFrame(0, WriteOperation), FrameBuilt);
     EXPECT_EQ(BuiltFrame()[4], c.sent) << c.nameRecord;
   }
   FrameNotice = nullptr;

@@ -107,7 +107,7 @@ TEST_F(ErrorLogTest, LinesCarryMnemonicAndMessageInOrder) {
 
   Request.CurrentParamIndex = 1;
   AppendErrorLogLine(202);
-  EXPECT_EQ(::Run.ExitState, 204);
+  EXPECT_EQ(::Run.ExitState, 2) << "the exit state is the program's to set";
   AppendErrorLogLine(1202);
 
   EXPECT_EQ(ErrorLog.fileName, L"errors.log");

@@ -64,7 +64,7 @@ TEST_F(LinkTest, WritePacksValueTextByFormat) {
   for (const Case& c : cases) {
     PrepareRequest(c.record, '!');
     SetWorkValue(c.record, c.text);
-    ASSERT_EQ(BuildRequestFrame(nullptr, 0, WriteOperation), FrameBuilt) << c.text;
+    ASSERT_EQ(BuildRequestFrame(0, WriteOperation), FrameBuilt) << c.text;
     const auto frame = BuiltFrame();
     EXPECT_EQ(std::vector<uint8_t>(frame.begin() + 4, frame.begin() + 4 + c.data.size()), c.data) << c.text;
   }

@@ -92,7 +92,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   ActiveNetworkSettings = &settings;
   Run.DeviceDisconnected = 0;
-  if (OpenConfiguredPort(nullptr) != 1) {
+  if (OpenConfiguredPort() != 1) {
     fprintf(stderr, "frame-replay: COM%d could not be opened\n", settings.port);
     return 201;
   }

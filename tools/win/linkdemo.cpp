@@ -26,7 +26,7 @@ bool TakeOption(const wchar_t* arg, const wchar_t* name, int* out) {
 
 // One read with the link's ordinary request sequence; returns the transaction result.
 int ReadRecord(int record) {
-  const ValueTransfer transfer = TransferValue(nullptr, {record, Model().noIndexTag, ReadOperation, nullptr});
+  const ValueTransfer transfer = TransferValue({record, Model().noIndexTag, ReadOperation, nullptr});
   return transfer.frame == FrameBuilt ? transfer.result : -1;
 }
 
@@ -51,7 +51,7 @@ int wmain(int argc, wchar_t** argv) {
   ActiveNetworkSettings = &settings;
   Run.DeviceDisconnected = 0;
 
-  if (OpenConfiguredPort(nullptr) != 1) {
+  if (OpenConfiguredPort() != 1) {
     fprintf(stderr, "linkdemo: COM%d could not be opened\n", settings.port);
     return 201;
   }

@@ -13,6 +13,7 @@
 #include "page_ids.h"
 #include "vkd640_rules.h"
 #include "shell/alarm_type_rule.h"
+#include "shell/box_owner.h"
 #include "shell/mode_flags.h"
 #include "shell/page_form.h"
 #include "shell/worker_slot.h"
@@ -61,7 +62,7 @@ extern const PageForm kInit2Form;
 // The run state into the tables only: no control of this page shows it.
 void ReadRunStateBack() {
   Sleep(kRunStateSettleMs);
-  TransferValue(nullptr, {kRunStop, kNoIndexTag, ReadOperation, nullptr});
+  TransferValueOver(nullptr, {kRunStop, kNoIndexTag, ReadOperation, nullptr});
   Sleep(kPauseAfterRead);
   Request.OperationKind = WriteOperation;
 }

@@ -9,6 +9,7 @@
 #include "shell/page_host.h"
 #include "shell/value_fields.h"
 #include "vkd742_page_rules.h"
+#include "shell/box_owner.h"
 
 namespace vkd742 {
 namespace {
@@ -36,7 +37,7 @@ int RemoteControlCommand(HWND page, const RemoteChannel& channel, int origin) {
   ReadHidden(page, channel.dacMode, channel.indexTag);
   if (ValueOf(channel.dacMode) != 0) return origin;
   if (origin == WriteOrigin && AutoWriteMode) {
-    Host().ShowBox(CurrentPage, channel.dacRefusal, channel.dacCaption, MB_OK | MB_ICONWARNING);
+    ShowBoxOver(CurrentPage, channel.dacRefusal, channel.dacCaption, MB_OK | MB_ICONWARNING);
     LastEditedField.buttonId = 0;
   }
   return ReadOrigin;
@@ -52,7 +53,7 @@ int RemoteOutputCommand(HWND page, const RemoteChannel& channel, int origin) {
   if (ValueOf(channel.remoteControl) != 0) return origin;
   if (origin == WriteOrigin && AutoWriteMode && ParamInfoTable[channel.remoteOutput].valueColour == ChangedColour) {
     HWND focus = GetFocus();
-    Host().ShowBox(CurrentPage, channel.localRefusal, channel.localCaption, MB_OK | MB_ICONWARNING);
+    ShowBoxOver(CurrentPage, channel.localRefusal, channel.localCaption, MB_OK | MB_ICONWARNING);
     LastEditedField.buttonId = 0;
     if (focus) SetFocus(focus);
   }

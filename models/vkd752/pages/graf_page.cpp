@@ -16,6 +16,7 @@
 #include "shell/worker_slot.h"
 #include "vkd752_pages.h"
 #include "vkd752_records.h"
+#include "shell/box_owner.h"
 
 namespace vkd752 {
 namespace {
@@ -57,8 +58,8 @@ void CheckPointCount(HWND field, const PageParam& param) {
   const long count = std::wcstol(typed, nullptr, 10);
   KeyParamCache[kGraphPointCount] = static_cast<int32_t>(count);
   if (count < 1 || count > kMaxPoints) {
-    Host().ShowBox(field, L"Параметр nOdE может принимать значения только 1 ... 10  ",
-                   L"VKD752  Параметр nOdE - недопустимое значение", MB_OK | MB_ICONWARNING);
+    ShowBoxOver(field, L"Параметр nOdE может принимать значения только 1 ... 10  ",
+                L"VKD752  Параметр nOdE - недопустимое значение", MB_OK | MB_ICONWARNING);
     KeyParamCache[kGraphPointCount] = 1;
     CopyRecordText(WorkTable[kGraphPointCount].value, "1");
     SetWindowTextW(field, L"1");

@@ -17,6 +17,7 @@
 #include "shell/value_fields.h"
 #include "vkd752_pages.h"
 #include "vkd752_records.h"
+#include "shell/box_owner.h"
 
 namespace vkd752 {
 
@@ -98,8 +99,8 @@ int BeforeParamCommand(HWND page, const PageParam& param, int origin) {
   if (std::atoi(WorkTable[kRemoteControl].value) != 0) return origin;
   if (origin == WriteOrigin && AutoWriteMode && ParamInfoTable[kRemoteOutput].valueColour == ChangedColour) {
     HWND focus = GetFocus();
-    Host().ShowBox(page, L"В режиме 'Управление от прибора' запись параметра r.oUt невозможна. ",
-                  L"VKD752 редактирование параметра r.oUt недоступно ", MB_OK | MB_ICONEXCLAMATION);
+    ShowBoxOver(page, L"В режиме 'Управление от прибора' запись параметра r.oUt невозможна. ",
+                L"VKD752 редактирование параметра r.oUt недоступно ", MB_OK | MB_ICONEXCLAMATION);
     LastEditedField.control = nullptr;
     if (focus) SetFocus(focus);
   }
