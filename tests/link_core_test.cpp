@@ -18,12 +18,12 @@
 #include "link/reply_checks.h"
 #include "link/text_codepage.h"
 #include "msgbox_watcher.h"
-#include "shell/shell_link_host.h"
+#include "shell/transfer/shell_link_host.h"
 #include "utf8.h"
 #include "vkd752_link_model.h"
-#include "shell/page_host.h"
-#include "shell/box_owner.h"
-#include "shell/value_fields.h"
+#include "shell/pages/page_host.h"
+#include "shell/transfer/box_owner.h"
+#include "shell/pages/value_fields.h"
 
 using namespace std::chrono_literals;
 

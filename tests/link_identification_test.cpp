@@ -7,8 +7,8 @@
 #include "sim_control.h"
 #include "sim_requests.h"
 #include "vkd752_identification.h"
-#include "shell/main_window_state.h"
-#include "shell/command_ids.h"
+#include "shell/app/main_window_state.h"
+#include "shell/app/command_ids.h"
 
 #include <chrono>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "link/attribute_transfers.h"
 #include "msgbox_watcher.h"
 #include "utf8.h"
-#include "shell/main_window_state.h"
+#include "shell/app/main_window_state.h"
 
 #include <atomic>
 #include <chrono>

@@ -5,7 +5,7 @@
 #include "sim_page_bench.h"
 #include "sim_requests.h"
 #include "vkd752_pages.h"
-#include "shell/page_host.h"
+#include "shell/pages/page_host.h"
 
 #include <algorithm>
 #include <chrono>

@@ -10,7 +10,7 @@
 
 #include "link/device_errors.h"
 #include "link/link_host.h"
-#include "shell/shell_link_host.h"
+#include "shell/transfer/shell_link_host.h"
 #include "utf8.h"
 
 namespace vkdtest {

@@ -18,7 +18,7 @@
 #include "link/link_state.h"
 #include "link/transaction.h"
 #include "sim_page_bench.h"
-#include "shell/box_owner.h"
+#include "shell/transfer/box_owner.h"
 
 namespace secondthread {
 

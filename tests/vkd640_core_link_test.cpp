@@ -25,7 +25,7 @@
 #include "vkd640_identification.h"
 #include "vkd640_link_model.h"
 #include "vkd640_records.h"
-#include "shell/box_owner.h"
+#include "shell/transfer/box_owner.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include "vkd742_identification.h"
 #include "vkd742_link_model.h"
 #include "vkd742_records.h"
-#include "shell/box_owner.h"
-#include "shell/value_fields.h"
+#include "shell/transfer/box_owner.h"
+#include "shell/pages/value_fields.h"
 
 namespace {
 

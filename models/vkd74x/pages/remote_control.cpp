@@ -5,11 +5,11 @@
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/reply_checks.h"
-#include "shell/mode_flags.h"
-#include "shell/page_host.h"
-#include "shell/value_fields.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/page_host.h"
+#include "shell/pages/value_fields.h"
 #include "vkd742_page_rules.h"
-#include "shell/box_owner.h"
+#include "shell/transfer/box_owner.h"
 
 namespace vkd742 {
 namespace {

@@ -10,13 +10,13 @@
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "page_ids.h"
-#include "shell/chart_hook.h"
-#include "shell/mode_flags.h"
-#include "shell/page_form.h"
-#include "shell/worker_slot.h"
+#include "shell/report/chart_hook.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/page_form.h"
+#include "shell/transfer/worker_slot.h"
 #include "vkd752_pages.h"
 #include "vkd752_records.h"
-#include "shell/box_owner.h"
+#include "shell/transfer/box_owner.h"
 
 namespace vkd752 {
 namespace {

@@ -10,14 +10,14 @@
 #include "link/link_state.h"
 #include "link/link_host.h"
 #include "page_ids.h"
-#include "shell/autotune_dialog.h"
-#include "shell/autotune_start.h"
-#include "shell/mode_flags.h"
-#include "shell/page_form.h"
-#include "shell/value_fields.h"
+#include "shell/autotune/autotune_dialog.h"
+#include "shell/autotune/autotune_start.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/page_form.h"
+#include "shell/pages/value_fields.h"
 #include "vkd752_pages.h"
 #include "vkd752_records.h"
-#include "shell/box_owner.h"
+#include "shell/transfer/box_owner.h"
 
 namespace vkd752 {
 
