@@ -29,30 +29,8 @@ void BindLinkHost(LinkHost& host) { BoundHost = &host; }
 
 LinkHost& Host() { return *BoundHost; }
 
-void LinkHost::ShowStatus(int, const wchar_t*) {}
-
-void LinkHost::PaintControl(HWND control, uint32_t colour) { StoreControlColour(control, colour); }
-
-void LinkHost::SelectListItem(HWND list, int item) {
-  if (list) SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
-}
-
-void LinkHost::ReselectCurrentItem(HWND list) {
-  if (!list) return;
-  const LRESULT current = SendMessageW(list, CB_GETCURSEL, 0, 0);
-  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(current), 0);
-}
-
-void LinkHost::SetControlText(HWND control, const wchar_t* text) {
-  if (control) SetWindowTextW(control, text);
-}
-
 int LinkHost::ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
   return MessageBoxW(owner, text, caption, type);
-}
-
-void LinkHost::ResetAutotuneList() {
-  if (Request.ValueControl) SelectListItem(reinterpret_cast<HWND>(Request.ValueControl), 0);
 }
 
 void LinkHost::LinkFailed(HWND) {}
@@ -89,8 +67,4 @@ bool GetControlColour(HWND control, uint32_t* colour) {
   if (!(stored & kColourStored)) return false;
   if (colour) *colour = static_cast<uint32_t>(stored & 0xFFFFFF);
   return true;
-}
-
-void RestoreSavedSelection(HWND list, int record) {
-  if (list) Host().SelectListItem(list, SavedSelection(record));
 }

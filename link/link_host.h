@@ -1,6 +1,6 @@
 // What the link reports and asks while it transfers. The program that runs the link decides
 // what each report means for its windows and threads (which box, which worker to stop, which
-// exit state); the link itself keeps no window but the controls and owners a request hands it.
+// exit state); the link itself keeps no window but the owners a request hands it.
 // One host is bound at start-up; tests bind their own.
 #pragma once
 
@@ -27,25 +27,11 @@ class LinkHost {
  public:
   virtual ~LinkHost() = default;
 
-  // --- What the user sees. The defaults drive the Win32 controls they are handed.
+  // --- What the user sees.
 
-  // Text of status-bar part 0 (mnemonic) or 1 (link state). The link has no status bar: the
-  // default shows nothing.
-  virtual void ShowStatus(int part, const wchar_t* text);
-  // Background StatusColour of a value control.
-  virtual void PaintControl(HWND control, uint32_t colour);
-  // Selects item `item` of a drop-down list.
-  virtual void SelectListItem(HWND list, int item);
-  // Selects the list's current item again (a failed transfer keeps it).
-  virtual void ReselectCurrentItem(HWND list);
-  // Replaces a control's text.
-  virtual void SetControlText(HWND control, const wchar_t* text);
   // A message box (device errors, frame notices, identification); the answer as MessageBoxW
   // gives it.
   virtual int ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
-  // Code 71 on autotuning: the autotuning list of the page goes back to its first item before
-  // the explanation is shown. The default resets the request's own list.
-  virtual void ResetAutotuneList();
 
   // --- What happened on the link.
 
@@ -107,6 +93,3 @@ extern const wchar_t kControlColourProperty[];
 void StoreControlColour(HWND control, uint32_t colour);
 // The colour last painted on a control; false when none was.
 bool GetControlColour(HWND control, uint32_t* colour);
-
-// Puts back the list selection saved for `record` before its request.
-void RestoreSavedSelection(HWND list, int record);

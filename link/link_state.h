@@ -184,7 +184,6 @@ struct RequestContext {
   int CurrentParamIndex = 0;   // record whose value is sent and receives the reply
   int NameParamIndex = 0;      // record whose mnemonic is hashed into the frame
   uint8_t RequestFormat = 0;   // ValueFormat of the request
-  ControlHandle ValueControl = nullptr;  // control showing the parameter; null: no display
   int OperationKind = ReadOperation;     // chooses ReadColour or WrittenColour
 
   // Left by the frame builders for the transaction.

@@ -45,10 +45,8 @@ void AskAfterLinkFailure(void* owner);
 constexpr DWORD kPauseAfterFailedAttempt = 14;
 constexpr DWORD kPauseAfterFailedWrite = 18;
 
-void ShowStatus(int part, const wchar_t* text) { Host().ShowStatus(part, text); }
-
-void ShowMnemonicInStatus() {
-  ShowStatus(0, Utf8ToWide(ParamMnemonic(Request.CurrentParamIndex)).c_str());
+void NoteMnemonicInStatus(TransferOutcome& outcome) {
+  outcome.Status(0, Utf8ToWide(ParamMnemonic(Request.CurrentParamIndex)));
 }
 
 bool Ql5Configured() {
@@ -74,20 +72,18 @@ void MarkNoAnswerColour(Transfer transfer) {
 
 // Status text and colours of results 1, 2, 4 and 6. A value request shows
 // them only with a display control; an attribute request always.
-void ShowTransportFailure(Transfer transfer, const wchar_t* statusText) {
-  HWND control = Request.ValueControl;
+void NoteTransportFailure(Transfer transfer, const wchar_t* statusText, TransferOutcome& outcome) {
   const bool isList = ParamInfoTable[Request.CurrentParamIndex].controlKind == ListControl;
   if (transfer == Transfer::Value) {
-    if (control) {
-      ShowStatus(1, statusText);
-      Host().PaintControl(control, NoAnswerColour);
+    if (outcome.shown) {
+      outcome.Status(1, statusText);
+      outcome.Paint(NoAnswerColour);
     }
   } else {
-    ShowStatus(1, statusText);
+    outcome.Status(1, statusText);
   }
   MarkNoAnswerColour(transfer);
-  if (control && (isList || transfer == Transfer::Attribute))
-    Host().ReselectCurrentItem(control);
+  if (isList || transfer == Transfer::Attribute) outcome.list = ListFate::Reselect;
 }
 
 bool StopRequested() { return Host().StopRequested(); }
@@ -110,10 +106,10 @@ void RecoverPort(HWND owner) {
 // One attempt: send the request and receive the whole reply into
 // Reply.ReplyText / ReplyBytes. 0 when a reply has been decoded, otherwise
 // the transport code.
-int AttemptTransfer(HWND owner, Transfer transfer) {
+int AttemptTransfer(HWND owner, Transfer transfer, TransferOutcome& outcome) {
   ReplyCameIn = false;
   RequestWentOut = true;
-  ShowStatus(1, L"");
+  outcome.Status(1, L"");
   PurgeComPort(ComPortHandle);
 
   DWORD written = 0;
@@ -126,8 +122,8 @@ int AttemptTransfer(HWND owner, Transfer transfer) {
     Host().ReopenPort(owner);
     if (!writeOk)
       Sleep(kPauseAfterFailedWrite);
-    ShowMnemonicInStatus();
-    ShowTransportFailure(transfer, L"ошибка записи в порт");
+    NoteMnemonicInStatus(outcome);
+    NoteTransportFailure(transfer, L"ошибка записи в порт", outcome);
     return writeOk ? TransportWriteShort : TransportWriteFailed;
   }
 
@@ -144,7 +140,7 @@ int AttemptTransfer(HWND owner, Transfer transfer) {
       return TransportHeadReadFailed;
     case ReplyReceipt::NoAnswer:
       RecoverPort(owner);
-      ShowTransportFailure(transfer, L"нет ответа");
+      NoteTransportFailure(transfer, L"нет ответа", outcome);
       return TransportNoAnswer;
     case ReplyReceipt::HeadGarbled:
       RecoverPort(owner);
@@ -154,14 +150,14 @@ int AttemptTransfer(HWND owner, Transfer transfer) {
       return TransportRestReadFailed;
     case ReplyReceipt::Incomplete:
       RecoverPort(owner);
-      ShowTransportFailure(transfer, L"нет ответа 2");
+      NoteTransportFailure(transfer, L"нет ответа 2", outcome);
       return TransportReplyIncomplete;
     case ReplyReceipt::TextGarbled:
-      ShowMnemonicInStatus();
+      NoteMnemonicInStatus(outcome);
       RecoverPort(owner);
       return TransportReplyGarbled;
   }
-  ShowMnemonicInStatus();
+  NoteMnemonicInStatus(outcome);
   if (transfer == Transfer::Value && IsForeignValueReply(Reply.ReplyBytes)) {
     RecoverPort(owner);
     return TransportForeignReply;
@@ -175,16 +171,16 @@ void TakePortIfReleased(HWND owner) {
     TakePortForTransfer(owner);
 }
 
-int RefuseValueOutOfRange(HWND owner, int record) {
+int RefuseValueOutOfRange(HWND owner, int record, TransferOutcome& outcome) {
   ParamInfoTable[record].valueColour = ErrorColour;
-  if (Request.ValueControl)
-    Host().PaintControl(Request.ValueControl, ErrorColour);
-  ReportDeviceError(owner, ErrorNumber(RefusedOutOfRange));
+  outcome.Paint(ErrorColour);
+  const int code = ReportDeviceError(owner, ErrorNumber(RefusedOutOfRange));
+  NoteReportedError(outcome, code);
   return RefusedOutOfRange;
 }
 
 // Pre-send checks of a value write. 0: send; otherwise the refusal result.
-int CheckValueWrite(HWND owner) {
+int CheckValueWrite(HWND owner, TransferOutcome& outcome) {
   const LinkModel& model = Model();
   const int record = Request.CurrentParamIndex;
   const uint16_t tag = Request.ChannelTag;
@@ -195,10 +191,10 @@ int CheckValueWrite(HWND owner) {
     input = 0;
   else if (tag == 1)
     input = 1;
-  if (input >= 0 && DecimalPointOf(input) == 0 && RejectNonIntegerValue())
+  if (input >= 0 && DecimalPointOf(input) == 0 && RejectNonIntegerValue(outcome))
     return RefusedFraction;
   if (!ValueFitsFormat(record, Request.RequestFormat, WorkTable[record].value))
-    return RefuseValueOutOfRange(owner, record);
+    return RefuseValueOutOfRange(owner, record, outcome);
 
   for (int i = 0; i < model.rangeLimitCount; ++i) {
     const RangeLimit& limit = model.rangeLimits[i];
@@ -207,16 +203,16 @@ int CheckValueWrite(HWND owner) {
     if (limit.onlyWithAnalogOutput && KeyParamCache[model.outputKindRecord] != model.analogOutputValue)
       continue;
     if (Values.PackedValue > limit.limit)
-      return RefuseValueOutOfRange(owner, record);
+      return RefuseValueOutOfRange(owner, record, outcome);
   }
 
   return model.transaction.beforeValueWrite(owner);
 }
 
-int CheckAttributeWrite() {
+int CheckAttributeWrite(TransferOutcome& outcome) {
   const uint16_t tag = Request.ChannelTag;
   const int input = tag == 0 ? 0 : tag == 1 ? 1 : -1;
-  if (input >= 0 && DecimalPointOf(input) == 0 && RejectNonIntegerValue())
+  if (input >= 0 && DecimalPointOf(input) == 0 && RejectNonIntegerValue(outcome))
     return RefusedFraction;
   return 0;
 }
@@ -224,13 +220,13 @@ int CheckAttributeWrite() {
 // Five attempts of the current request; 0 with a decoded reply, otherwise
 // the last transport code. `applyGivenUp` is set when a model takes a failed
 // apply command as done: 0 is then returned without a reply.
-int AttemptFiveTimes(HWND owner, Transfer transfer, bool* applyGivenUp = nullptr) {
+int AttemptFiveTimes(HWND owner, Transfer transfer, TransferOutcome& outcome, bool* applyGivenUp = nullptr) {
   int result = 0;
   for (int attempt = 0; attempt < kTransactionAttempts; ++attempt) {
     // A stopped worker sends nothing more, not even the rest of its attempts.
     if (StopRequested() || !SettleLinePause(StopRequested))
       return result != 0 ? result : TransportWriteFailed;
-    result = AttemptTransfer(owner, transfer);
+    result = AttemptTransfer(owner, transfer, outcome);
     if (result == 0)
       return 0;
 
@@ -267,6 +263,11 @@ PauseOrigin TransactionPauseOrigin() {
 }
 
 int RunTransaction(HWND owner) {
+  TransferOutcome unshown;
+  return RunTransaction(owner, unshown);
+}
+
+int RunTransaction(HWND owner, TransferOutcome& outcome) {
   BeginTransaction();
   const LinkLock lock;
   if (StopRequested())
@@ -274,14 +275,14 @@ int RunTransaction(HWND owner) {
   Report.ErrorSlot = ValueSide;
 
   if (Request.LastFrameKind == WriteOperation) {
-    const int refused = CheckValueWrite(owner);
+    const int refused = CheckValueWrite(owner, outcome);
     if (refused != 0)
       return refused;
   }
   TakePortIfReleased(owner);
 
   bool applyGivenUp = false;
-  const int result = AttemptFiveTimes(owner, Transfer::Value, &applyGivenUp);
+  const int result = AttemptFiveTimes(owner, Transfer::Value, outcome, &applyGivenUp);
   if (applyGivenUp) {
     ReleasePortAfterTransfer(false);
     return 0;
@@ -289,7 +290,7 @@ int RunTransaction(HWND owner) {
   if (result == 0) {
     FailedTransactionCount = 0;
     ReleasePortAfterTransfer(false);
-    return CheckValueReply(owner);
+    return CheckValueReply(owner, outcome);
   }
   // Attempts cut short by a stop are no link failure: no log, no question.
   if (StopRequested()) {
@@ -312,7 +313,7 @@ int RunTransaction(HWND owner) {
   return result;
 }
 
-int RunAttributeTransaction(HWND owner) {
+int RunAttributeTransaction(HWND owner, TransferOutcome& outcome) {
   BeginTransaction();
   const LinkLock lock;
   if (StopRequested())
@@ -322,17 +323,17 @@ int RunAttributeTransaction(HWND owner) {
     return 0;
 
   if (Request.LastFrameKind == WriteOperation) {
-    const int refused = CheckAttributeWrite();
+    const int refused = CheckAttributeWrite(outcome);
     if (refused != 0)
       return refused;
   }
   TakePortIfReleased(owner);
 
-  const int result = AttemptFiveTimes(owner, Transfer::Attribute);
+  const int result = AttemptFiveTimes(owner, Transfer::Attribute, outcome);
   if (result == 0) {
     FailedAttributeTransactionCount = 0;
     ReleasePortAfterTransfer(false);
-    return CheckAttributeReply(owner);
+    return CheckAttributeReply(owner, outcome);
   }
   if (StopRequested()) {
     ReleasePortAfterTransfer(false);
@@ -346,15 +347,22 @@ int RunAttributeTransaction(HWND owner) {
   return result;
 }
 
-ValueTransfer TransferValue(HWND owner, const ValueRequest& request, UnbuiltFrame unbuilt) {
+TransferOutcome TransferValue(HWND owner, const ValueRequest& request, UnbuiltFrame unbuilt) {
   BeginTransaction();
   const LinkLock lock;
-  ValueTransfer transfer{PrepareValueRequest(request.record, request.tag, request.kind, request.control),
-                         LinkAccepted};
-  if (transfer.frame == FrameBuilt || unbuilt == UnbuiltFrame::SentAnyway) {
-    transfer.result = RunTransaction(owner);
-    if (transfer.result == LinkAccepted)
-      CopyRecordText(transfer.text, Values.ValueTextBuffer);
+  TransferOutcome outcome;
+  outcome.record = request.record;
+  outcome.tag = request.tag;
+  outcome.kind = request.kind;
+  outcome.side = TransferSide::Value;
+  outcome.shown = request.shown;
+  outcome.frame = PrepareValueRequest(request.record, request.tag, request.kind);
+  if (outcome.frame == FrameBuilt || unbuilt == UnbuiltFrame::SentAnyway) {
+    outcome.sent = true;
+    outcome.result = RunTransaction(owner, outcome);
+    outcome.error = ErrorNumber(outcome.result);
+    if (outcome.result == LinkAccepted)
+      CopyRecordText(outcome.text, Values.ValueTextBuffer);
   }
-  return transfer;
+  return outcome;
 }

@@ -170,8 +170,8 @@ void CloseLoaderPort() {
 
 int ReadLoaderRecord(HWND owner, int record, LoaderTransactionForm form) {
   LoaderHost.form = form;
-  const ValueTransfer transfer =
-      TransferValue(owner, ValueRequest{record, kNoIndexTag, ReadOperation, nullptr}, UnbuiltFrame::SentAnyway);
+  const TransferOutcome transfer =
+      TransferValue(owner, ValueRequest{record, kNoIndexTag, ReadOperation}, UnbuiltFrame::SentAnyway);
   if (transfer.frame != FrameBuilt) ShowAsciiMessage(owner, L"Failed to form parcel to send.  ");
   return transfer.result;
 }

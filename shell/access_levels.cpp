@@ -11,6 +11,7 @@
 #include "shell/mode_flags.h"
 #include "shell/page_host.h"
 #include "shell/shared_resource_ids.h"
+#include "shell/transfer_display.h"
 
 int RequestedAccessLevel = UserLevel;
 
@@ -148,7 +149,7 @@ void WalkUserLevel(const PageForm& form, const PageAccessView& view) {
     HWND list = param ? FormAttributeList(form, *param, false) : nullptr;
     Request.CurrentParamIndex = entry.record;
     Request.ChannelTag = view.channelTag;
-    if (readAttributes) ReadParamAttribute(entry.record, view.channelTag, list);
+    if (readAttributes) TransferAttributeShown(ReadParamAttribute, entry.record, view.channelTag, list);
     int owner = -1;
     if (!list || !LeadingNumber(WorkTable[entry.record].owner, owner)) continue;
     if (owner == 0 || owner == 1) {

@@ -26,6 +26,7 @@
 #include "shell/progress_dialog.h"
 #include "shell/progress_feed.h"
 #include "shell/toolbar_status.h"
+#include "shell/transfer_display.h"
 #include "shell/transfer_error_log.h"
 #include "shell/worker_slot.h"
 
@@ -94,8 +95,9 @@ std::atomic<int> StartedRunKind{0};
 
 // One request of a row; an unbuildable frame is logged, and sent or not as the model says.
 int TransferRow(const BulkRow& row, int kind) {
-  const ValueTransfer transfer =
-      TransferValue(nullptr, {row.record, row.channelTag, kind, nullptr}, ActiveBulkModel().unbuiltFrames);
+  const TransferOutcome transfer =
+      TransferValue(nullptr, {row.record, row.channelTag, kind}, ActiveBulkModel().unbuiltFrames);
+  ShowTransferStatus(transfer);
   if (transfer.frame != FrameBuilt) LogFailure(Failure::Frame, row);
   return transfer.result;
 }
@@ -165,7 +167,6 @@ void BeginBulkRun(int operation) {
   TakeBus(kLongBusWait);
   Request.OperationKind = operation == ReadAllOperation ? ReadOperation : WriteOperation;
   StartedRunKind = Request.OperationKind;
-  Request.ValueControl = nullptr;
   TransferErrorLog.Clear();
 }
 
@@ -220,8 +221,9 @@ void WriteStepWhen(bool send, const BulkRow& row) {
 
 int TransferRowAttribute(const BulkRow& row, AttributeRoutine routine) {
   if (BulkRunStopped() || !routine) return kStepStopped;
-  const int result = routine(row.record, row.channelTag, nullptr);
-  return BulkRunStopped() ? kStepStopped : result;
+  const TransferOutcome outcome = routine(row.record, row.channelTag, false);
+  ShowTransferStatus(outcome);
+  return BulkRunStopped() ? kStepStopped : outcome.sent;
 }
 
 bool CheckNetworkAddressBeforeWrites() {
@@ -242,7 +244,7 @@ void FinishBulkRun(int operation, int changedItemsLeft) {
   if (!kind || BulkRunStopped()) return;
   FlushProgressFeed();  // the rows' captions and steps before the closing ones
 
-  if (kind->clearsStatusBar) Host().ShowStatus(0, L"");
+  if (kind->clearsStatusBar) ShowStatusText(0, L"");
   // The same content is saved again, flushed, once the run reads as closable: flushing it
   // twice would only hold the closing line back.
   SaveConfigFile(nullptr, ConfigNames.CurrentConfigPath.c_str(), WriteDurability::Unflushed);

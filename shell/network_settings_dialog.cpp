@@ -22,6 +22,7 @@
 #include "shell/network_adoption.h"
 #include "shell/network_settings_ids.h"
 #include "shell/page_host.h"
+#include "shell/transfer_display.h"
 #include "shell/worker_slot.h"
 
 namespace {
@@ -189,7 +190,8 @@ int WritePendingNetworkSettings(HWND owner) {
     if (!NetworkValueAdoptable(record)) continue;
     std::string text;
     if (PendingText(record, &text)) CopyRecordText(WorkTable[record].value, text.c_str());
-    const ValueTransfer transfer = TransferValue(owner, {record, Model().noIndexTag, WriteOperation, nullptr});
+    const TransferOutcome transfer = TransferValue(owner, {record, Model().noIndexTag, WriteOperation});
+    ShowTransferStatus(transfer);
     if (transfer.frame != FrameBuilt) {
       ShowAsciiMessage(owner, kFrameNotFormed);
       continue;

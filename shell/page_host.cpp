@@ -12,6 +12,7 @@
 #include "main_window_layout.h"
 #include "mode_flags.h"
 #include "page_template.h"
+#include "transfer_display.h"
 #include "value_fields.h"
 #include "worker_slot.h"
 
@@ -53,11 +54,12 @@ HINSTANCE Templates() { return PageResourceInstance ? PageResourceInstance : Get
 // identification reads it (no index, the base address), not with the stopped run's tag.
 void ResynchroniseLink() {
   Report.ErrorReportsEnabled = 0;
-  if (TransferValue(CurrentPage, {ActivePageSet->resyncRecord, Model().noIndexTag, ReadOperation, nullptr}).frame !=
-      FrameBuilt)
+  const TransferOutcome resync = TransferValue(CurrentPage, {ActivePageSet->resyncRecord, Model().noIndexTag, ReadOperation});
+  ShowTransferStatus(resync);
+  if (resync.frame != FrameBuilt)
     ShowAsciiMessage(CurrentPage, L"Failed to form parcel to send.  ");
   Report.ErrorReportsEnabled = 1;
-  Host().ShowStatus(0, L"");
+  ShowStatusText(0, L"");
 }
 
 void StopWorkerForSwitch() {

@@ -10,6 +10,7 @@
 #include "config_names.h"
 #include "mode_flags.h"
 #include "page_host.h"
+#include "transfer_display.h"
 #include "worker_slot.h"
 
 bool EveryTime() { return true; }
@@ -18,7 +19,7 @@ void NoStepAction() {}
 void ApplyPageAccessLevel() { ApplyAccessLevel(); }
 
 void ClearStatusText() {
-  Host().ShowStatus(0, L"");
+  ShowStatusText(0, L"");
 }
 
 void SaveCurrentConfig() {

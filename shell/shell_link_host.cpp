@@ -48,16 +48,6 @@ void PostExit() {
 
 }  // namespace
 
-void ShellLinkHost::ShowStatus(int part, const wchar_t* text) {
-  // A bulk worker hands its texts to the dialog's thread in order, without waiting for it.
-  if (FeedingFromWorker())
-    FeedStatus(part, text ? text : L"");
-  else if (StatusBar)
-    SendMessageW(StatusBar, SB_SETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
-}
-
-void ShellLinkHost::PaintControl(HWND control, uint32_t colour) { PaintStatusColour(control, colour); }
-
 void ShellLinkHost::LinkFailed(HWND owner) {
   if (Run.AutotuneActive == 1) {
     StopAutotunePoll();
@@ -75,7 +65,6 @@ void ShellLinkHost::LinkFailed(HWND owner) {
 
 void ShellLinkHost::DeviceError(HWND owner, const DeviceErrorReport& report) {
   if (const Code71Box* box = report.explanation; box && !IsWorkerRunning()) {
-    if (box->resetsListToFirstItem) ResetAutotuneList();
     ShowBox(Run.CurrentPage, Utf8ToWide(box->text).c_str(), Utf8ToWide(box->caption).c_str(), MB_OK | MB_ICONWARNING);
   }
   if (!GeneralBoxSuppressed(report)) ShowBox(owner, report.message.c_str(), report.caption.c_str(), MB_OK | MB_ICONWARNING);

@@ -1,5 +1,4 @@
-// The configurator's answers to what the link reports: the status bar, the colours of the
-// page's controls, the link-failure question and what giving up the link stops, the bulk
+// The configurator's answers to what the link reports: the link-failure question and what giving up the link stops, the bulk
 // run's transfer log and progress bar, the worker's stop and the bus the registration shares.
 #pragma once
 
@@ -7,8 +6,6 @@
 
 class ShellLinkHost : public LinkHost {
  public:
-  void ShowStatus(int part, const wchar_t* text) override;
-  void PaintControl(HWND control, uint32_t colour) override;
   // Asks whether to go on; on No ends what would keep using the link and, in an option run
   // that already failed for want of an answer, the run itself (exit state 205).
   void LinkFailed(HWND owner) override;

@@ -201,11 +201,11 @@ protected:
     void TypeIntoField(const wchar_t* text) { SetWindowTextW(field_, text); }
 
     static std::string SpRead() {
-        return FrameText([] { return PrepareValueRequest(vkd752::kSP, 33, ReadOperation, nullptr); });
+        return FrameText([] { return PrepareValueRequest(vkd752::kSP, 33, ReadOperation); });
     }
     static std::string SpWrite(const char* value) {
         CopyRecordText(WorkTable[vkd752::kSP].value, value);
-        return FrameText([] { return PrepareValueRequest(vkd752::kSP, 33, WriteOperation, nullptr); });
+        return FrameText([] { return PrepareValueRequest(vkd752::kSP, 33, WriteOperation); });
     }
     static std::string SpAttrRead() {
         return FrameText([] {
@@ -409,7 +409,7 @@ TEST_F(PageProtocolTest, SwitchingAwayStopsTheWorkerAndResynchronisesSilently) {
     const std::string read = SpRead();
     Request.ChannelTag = 33;
     const std::string deviceRead =
-        FrameText([] { return PrepareValueRequest(vkd752::kDeviceName, 33, ReadOperation, nullptr); });
+        FrameText([] { return PrepareValueRequest(vkd752::kDeviceName, 33, ReadOperation); });
     sim_->Fault("silent-param dev");  // the resynchronising read shows nothing even unanswered
     AutoReadMode = 1;
     SwitchPage(PageContainer, 1);
@@ -472,10 +472,10 @@ TEST_F(PageProtocolTest, AttributeTransfersSendOnlyWhatTheLevelAndTablesAllow) {
         Request.CurrentParamIndex = vkd752::kSP;
         Request.OperationKind = ReadOperation;
 
-        EXPECT_EQ(c.transfer(vkd752::kSP, 33, editList), c.result) << c.name;
+        EXPECT_EQ(static_cast<int>(TransferAttributeShown(c.transfer, vkd752::kSP, 33, editList).sent), c.result)
+            << c.name;
         EXPECT_EQ(Received().size(), c.result ? 1u : 0u) << c.name;
         EXPECT_EQ(sim_->GetAttr("SP"), c.simAttrAfter) << c.name;
-        EXPECT_EQ(Request.ValueControl, nullptr) << c.name;
         EXPECT_EQ(Request.OperationKind, ReadOperation) << c.name;
     }
 }

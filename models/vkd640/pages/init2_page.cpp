@@ -15,6 +15,7 @@
 #include "shell/alarm_type_rule.h"
 #include "shell/mode_flags.h"
 #include "shell/page_form.h"
+#include "shell/transfer_display.h"
 #include "shell/worker_slot.h"
 #include "vkd640_records.h"
 
@@ -61,7 +62,7 @@ extern const PageForm kInit2Form;
 // The run state into the tables only: no control of this page shows it.
 void ReadRunStateBack() {
   Sleep(kRunStateSettleMs);
-  TransferValue(nullptr, {kRunStop, kNoIndexTag, ReadOperation, nullptr});
+  ShowTransferStatus(TransferValue(nullptr, {kRunStop, kNoIndexTag, ReadOperation}));
   Sleep(kPauseAfterRead);
   Request.OperationKind = WriteOperation;
 }
@@ -84,7 +85,7 @@ bool AfterListChange(HWND, const PageParam& param) {
 // inF and CP are whole numbers whatever the decimal point; their ranges follow.
 bool RefuseWrite(HWND, const PageParam& param) {
   if (param.record != kFilter && param.record != kControlPeriod) return false;
-  return RejectNonIntegerValue() != 0;
+  return RefuseNonIntegerValue();
 }
 
 void AfterLoad(HWND) {
