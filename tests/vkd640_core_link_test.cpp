@@ -17,7 +17,7 @@
 #include "link/link_state.h"
 #include "link/serial_port.h"
 #include "link/transaction.h"
-#include "shell/transfer_display.h"
+#include "shell/transfer/transfer_display.h"
 #include "link/transaction_state.h"
 #include "recording_link_host.h"
 #include "sim_control.h"

@@ -18,7 +18,7 @@
 #include "link/serial_port.h"
 #include "link/text_codepage.h"
 #include "link/transaction.h"
-#include "shell/transfer_display.h"
+#include "shell/transfer/transfer_display.h"
 #include "link/transaction_state.h"
 #include "recording_link_host.h"
 #include "sim_control.h"

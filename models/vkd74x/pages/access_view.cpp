@@ -9,11 +9,11 @@
 #include "vkd742_records.h"
 #include "link/attribute_transfers.h"
 #include "link/link_state.h"
-#include "shell/main_window_state.h"
-#include "shell/mode_flags.h"
-#include "shell/page_form.h"
-#include "shell/page_host.h"
-#include "shell/transfer_display.h"
+#include "shell/app/main_window_state.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/page_form.h"
+#include "shell/pages/page_host.h"
+#include "shell/transfer/transfer_display.h"
 
 namespace vkd742 {
 
