@@ -1,7 +1,5 @@
 #include "link_host.h"
 
-#include <commctrl.h>
-
 #include "frame_codec.h"
 #include "link_state.h"
 #include "serial_port.h"

@@ -86,10 +86,10 @@ void BindLinkHost(LinkHost& host);
 // The bound host; a LinkHost with the defaults until one is bound.
 LinkHost& Host();
 
-// Window property under which the default PaintControl keeps a control's colour for its
+// Window property under which a control's painted colour is kept for its
 // owner's WM_CTLCOLOR / paint handling.
 extern const wchar_t kControlColourProperty[];
-// Keeps the colour as the control's property and redraws it (the default PaintControl).
+// Keeps the colour as the control's property and redraws it.
 void StoreControlColour(HWND control, uint32_t colour);
 // The colour last painted on a control; false when none was.
 bool GetControlColour(HWND control, uint32_t* colour);

@@ -4,7 +4,7 @@
 //
 // The request context, reply, value and report buffers are each thread's own:
 // a transaction is prepared, sent and decoded against the scratch of the
-// thread that runs it, so a reply never lands in a record, channel or control
+// thread that runs it, so a reply never lands in a record or channel
 // that another thread named meanwhile. The line itself is taken one request at
 // a time under the link lock (link_lock.h).
 //
