@@ -54,7 +54,8 @@ HINSTANCE Templates() { return PageResourceInstance ? PageResourceInstance : Get
 // identification reads it (no index, the base address), not with the stopped run's tag.
 void ResynchroniseLink() {
   Report.ErrorReportsEnabled = 0;
-  const TransferOutcome resync = TransferValue(CurrentPage, {ActivePageSet->resyncRecord, Model().noIndexTag, ReadOperation});
+  const TransferOutcome resync =
+      TransferValue(CurrentPage, {ActivePageSet->resyncRecord, Model().noIndexTag, ReadOperation});
   ShowTransferStatus(resync);
   if (resync.frame != FrameBuilt)
     ShowAsciiMessage(CurrentPage, L"Failed to form parcel to send.  ");
