@@ -54,7 +54,7 @@ inline int PrepareFuzzedRequest(FuzzedDataProvider& in) {
     const std::string text = in.ConsumeRandomLengthString(sizeof WorkTable[record].value);
     CopyRecordText(WorkTable[record].value, text.c_str());
   }
-  const int built = PrepareValueRequest(record, tag, kind, nullptr);
+  const int built = PrepareValueRequest(record, tag, kind);
   // Any format on the wire, not only the record's own.
   if (in.ConsumeBool()) Request.RequestFormat = in.PickValueInArray(kValueFormats);
   return built;

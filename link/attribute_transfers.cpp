@@ -20,61 +20,71 @@ enum class AttributeTransfer { Read, Write, WriteChanged };
 // As stored, blanks included: the log's value lines name the parameter the same way.
 std::wstring Mnemonic(int record) { return Utf8ToWide(ParamMnemonic(record)); }
 
-void KeepListSelection(HWND list, int record) {
-  if (list) SetSavedAttributeSelection(record, static_cast<int32_t>(SendMessageW(list, CB_GETCURSEL, 0, 0)));
-}
-
 enum class Outcome { Transferred, Skipped, NoFrame };
 
 // One attribute transfer of `record` under the link lock; the skip rules are the caller's.
-Outcome TransferUnderLock(int record, uint16_t tag, HWND list, AttributeTransfer transfer, int* result) {
+Outcome TransferUnderLock(AttributeTransfer transfer, TransferOutcome& outcome) {
   const LinkLock lock;
-  const int kind = transfer == AttributeTransfer::Read ? ReadOperation : WriteOperation;
+  const int record = outcome.record;
   const int previousKind = Request.OperationKind;
   Request.CurrentParamIndex = record;
-  Request.ChannelTag = tag;
-  Request.OperationKind = kind;
-  Request.ValueControl = list;
-  KeepListSelection(list, record);
+  Request.ChannelTag = outcome.tag;
+  Request.OperationKind = outcome.kind;
   Request.NameParamIndex = Model().attrRecord;
   Request.RequestFormat = 3;
-  Outcome outcome = Outcome::Transferred;
-  if (BuildAttributeFrame(Request.NameParamIndex, kind) != FrameBuilt)
-    outcome = Outcome::NoFrame;
+  Outcome result = Outcome::Transferred;
+  outcome.frame = BuildAttributeFrame(Request.NameParamIndex, outcome.kind);
+  if (outcome.frame != FrameBuilt)
+    result = Outcome::NoFrame;
   // Only a changed attribute is worth the line time.
   else if (transfer == AttributeTransfer::WriteChanged && ReferenceEditEquals(record, WorkTable[record].edit))
-    outcome = Outcome::Skipped;
+    result = Outcome::Skipped;
   else
-    *result = RunAttributeTransaction();
-  Request.ValueControl = nullptr;
+    outcome.result = RunAttributeTransaction(outcome);
   Request.OperationKind = previousKind;
-  return outcome;
+  return result;
 }
 
-int TransferAttribute(int record, uint16_t tag, HWND list, AttributeTransfer transfer) {
+TransferOutcome TransferAttribute(int record, uint16_t tag, bool listShown, AttributeTransfer transfer) {
   const bool reading = transfer == AttributeTransfer::Read;
-  int result = 0;
-  switch (TransferUnderLock(record, tag, list, transfer, &result)) {
+  TransferOutcome outcome;
+  outcome.record = record;
+  outcome.tag = tag;
+  outcome.kind = reading ? ReadOperation : WriteOperation;
+  outcome.side = TransferSide::Attribute;
+  outcome.shown = listShown;
+  switch (TransferUnderLock(transfer, outcome)) {
     case Outcome::NoFrame:
       Host().ShowBox(reading ? L"Failed to form parcel to send (read Attr).  "
                              : L"Failed to form parcel to send (write Attr).  ",
                      L"ASCII string", MB_OK);
-      return 0;
+      return outcome;
     case Outcome::Skipped:
-      return 0;
+      return outcome;
     case Outcome::Transferred:
       break;
   }
+  outcome.sent = true;
+  outcome.error = ErrorNumber(outcome.result);
   // The pause counts from the reply and is owed to the line: the bar, the log and what the
   // caller does next are done inside it.
   const PauseOrigin replied = TransactionPauseOrigin();
   if (transfer == AttributeTransfer::WriteChanged) Host().StepProgress();
-  if (result != 0 && IsWorkerRunning() && Run.CurrentAccessLevel == UserLevel) {
+  if (outcome.result != 0 && IsWorkerRunning() && Run.CurrentAccessLevel == UserLevel) {
     const wchar_t* what = reading ? L"ошибка при чтении атрибута параметра " : L"ошибка при записи атрибута параметра ";
     Host().LogTransferLine(what + Mnemonic(record) + L"\n");
   }
   OweLinePause(replied, kPauseAfterAttributeTransfer);
-  return 1;
+  return outcome;
+}
+
+// A transfer the rules skip: nothing sent, nothing to show.
+TransferOutcome NotTransferred(int record, uint16_t tag) {
+  TransferOutcome outcome;
+  outcome.record = record;
+  outcome.tag = tag;
+  outcome.side = TransferSide::Attribute;
+  return outcome;
 }
 
 // A user may not change what the factory owns.
@@ -84,17 +94,18 @@ bool FactoryOwnedForUser(int record) {
 
 }  // namespace
 
-int ReadParamAttribute(int record, uint16_t tag, HWND list) {
-  if (Model().attributeReadSkip.Contains(record) || !DeviceConnected()) return 0;
-  return TransferAttribute(record, tag, list, AttributeTransfer::Read);
+TransferOutcome ReadParamAttribute(int record, uint16_t tag, bool listShown) {
+  if (Model().attributeReadSkip.Contains(record) || !DeviceConnected()) return NotTransferred(record, tag);
+  return TransferAttribute(record, tag, listShown, AttributeTransfer::Read);
 }
 
-int WriteParamAttribute(int record, uint16_t tag, HWND list) {
-  if (!DeviceConnected() || FactoryOwnedForUser(record)) return 0;
-  return TransferAttribute(record, tag, list, AttributeTransfer::Write);
+TransferOutcome WriteParamAttribute(int record, uint16_t tag, bool listShown) {
+  if (!DeviceConnected() || FactoryOwnedForUser(record)) return NotTransferred(record, tag);
+  return TransferAttribute(record, tag, listShown, AttributeTransfer::Write);
 }
 
-int WriteChangedParamAttribute(int record, uint16_t tag, HWND list) {
-  if (!DeviceConnected() || Run.CurrentAccessLevel == OperatorLevel || FactoryOwnedForUser(record)) return 0;
-  return TransferAttribute(record, tag, list, AttributeTransfer::WriteChanged);
+TransferOutcome WriteChangedParamAttribute(int record, uint16_t tag, bool listShown) {
+  if (!DeviceConnected() || Run.CurrentAccessLevel == OperatorLevel || FactoryOwnedForUser(record))
+    return NotTransferred(record, tag);
+  return TransferAttribute(record, tag, listShown, AttributeTransfer::WriteChanged);
 }

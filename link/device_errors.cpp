@@ -118,16 +118,27 @@ int ReportDeviceError(int code) {
   if (Model().errorColourCodes.Contains(code) && record >= 0 && record < kRecordCount) {
     uint32_t& colour = slot == AttributeSide ? ParamInfoTable[record].editColour : ParamInfoTable[record].valueColour;
     colour = ErrorColour;
-    if (slot == ValueSide && Request.ValueControl) Host().PaintControl(Request.ValueControl, ErrorColour);
   }
 
-  bool known = true;
-  std::wstring message = DeviceErrorMessage(code, &known);
-  if (!known && Request.ValueControl) Host().SetControlText(Request.ValueControl, message.c_str());
+  std::wstring message = DeviceErrorMessage(code);
 
   DeviceErrorReport report{record, slot, code, message + ParameterSuffix(record, slot),
                            Utf8ToWide(Model().name) + L"  Ошибка",
                            code == kCombinationRefused ? Code71BoxFor(record) : nullptr};
   Host().DeviceError(report);
   return code;
+}
+
+void NoteReportedError(TransferOutcome& outcome, int code) {
+  const int record = Request.CurrentParamIndex;
+  const int slot = Report.ErrorSlot == AttributeSide ? AttributeSide : ValueSide;
+  if (code != 0 && outcome.error == 0) outcome.error = code;
+  if (!Report.ErrorReportsEnabled || code == 0 || record < 0 || record >= kRecordCount) return;
+  if (slot == ValueSide && Model().errorColourCodes.Contains(code)) outcome.Paint(ErrorColour);
+  bool known = true;
+  const std::wstring message = DeviceErrorMessage(code, &known);
+  if (!known) outcome.SetControlText(message);
+  // The autotuning list goes back to its first item before its explanation is read.
+  if (code == kCombinationRefused)
+    if (const Code71Box* box = Code71BoxFor(record); box && box->resetsListToFirstItem) outcome.SelectItem(0);
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "transfer_outcome.h"
+
 struct DeviceErrorText {
   int code;
   const wchar_t* text;
@@ -32,3 +34,7 @@ std::wstring DeviceErrorReportText(int record, int side, int code);
 // reports show it (an instrument code, or ErrorNumber of a LinkResult). The
 // result carries no meaning for the callers.
 int ReportDeviceError(int code);
+// What a reported code adds to the display of the request in flight: the error colour of the
+// codes the model colours, the text of a code without one of its own, the autotuning list back
+// at its first item on code 71.
+void NoteReportedError(TransferOutcome& outcome, int code);

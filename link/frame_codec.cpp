@@ -244,12 +244,11 @@ void PackAttributeByte() {
   FrameData()[0] = static_cast<uint8_t>(byte);
 }
 
-int PrepareValueRequest(int record, uint16_t tag, int kind, ControlHandle control) {
+int PrepareValueRequest(int record, uint16_t tag, int kind) {
   Request.ChannelTag = tag;
   Request.CurrentParamIndex = record;
   Request.NameParamIndex = record;
   Request.RequestFormat = static_cast<uint8_t>(ParamInfoTable[record].format);
-  Request.ValueControl = control;
   Request.OperationKind = kind;
   return BuildRequestFrame(record, kind);
 }

@@ -54,7 +54,7 @@ int DataLengthFromHead(const char* head);
 
 // Sets the request context for a value request on `record` the way every caller does
 // (mnemonic hashed from the record itself, format from ParamInfoTable) and builds its frame.
-int PrepareValueRequest(int record, uint16_t tag, int kind, ControlHandle control);
+int PrepareValueRequest(int record, uint16_t tag, int kind);
 
 // Builds Request.Frame and Request.RequestText for the request context:
 // kind 1 read, 2 write (any other kind repeats the kind built last). The

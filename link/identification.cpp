@@ -78,8 +78,7 @@ void SetRtsHoldDelayFromAnswerDelay() { SetRtsHoldDelay(WorkTableInt(Identificat
 // that cannot be built is reported and the transaction still runs: it then
 // sends nothing usable and ends as a failed read.
 bool ReadRecord(int record, uint16_t tag) {
-  const ValueTransfer transfer =
-      TransferValue({record, tag, ReadOperation, nullptr}, UnbuiltFrame::SentAnyway);
+  const TransferOutcome transfer = TransferValue({record, tag, ReadOperation}, UnbuiltFrame::SentAnyway);
   if (transfer.frame != FrameBuilt) Host().ShowBox(kFrameFailureText, L"ASCII string", MB_OK);
   Sleep(kPauseAfterRequest);
   return transfer.result == 0;
@@ -329,25 +328,21 @@ int SendApplyCommand() {
   if (Run.ParentLinkMode != 0 && PortClosed == 1) TakePortForTransfer();
 
   const int apply = Model().applyRecord;
-  const ControlHandle previousControl = Request.ValueControl;
   // No ChannelTag here: every caller sends the command right after a
   // request without index, so it goes out without one as well.
   Request.CurrentParamIndex = apply;
   Request.NameParamIndex = apply;
   Request.RequestFormat = static_cast<uint8_t>(ParamInfoTable[apply].format);
   Request.OperationKind = ReadOperation;
-  Request.ValueControl = nullptr;
   CopyRecordText(WorkTable[apply].value, "1");
   CopyRecordText(WorkTable[apply].edit, "1");
   CopyRecordText(WorkTable[apply].owner, "1");
 
   if (BuildRequestFrame(apply, WriteOperation) != FrameBuilt) {
     Host().ShowBox(kFrameFailureText, L"ASCII string", MB_OK);
-    Request.ValueControl = previousControl;
     return 1;
   }
   RunTransaction();
   ReleasePortAfterTransfer(false);
-  Request.ValueControl = previousControl;
   return 0;
 }

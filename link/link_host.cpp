@@ -20,17 +20,10 @@ void BindLinkHost(LinkHost& host) { BoundHost = &host; }
 
 LinkHost& Host() { return *BoundHost; }
 
-void LinkHost::ShowStatus(int, const wchar_t*) {}
-void LinkHost::PaintControl(HWND, uint32_t) {}
-void LinkHost::SelectListItem(HWND, int) {}
-void LinkHost::ReselectCurrentItem(HWND) {}
-void LinkHost::SetControlText(HWND, const wchar_t*) {}
-
 int LinkHost::ShowBox(const wchar_t*, const wchar_t*, UINT type) {
   return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
 }
 
-void LinkHost::ResetAutotuneList() {}
 void LinkHost::LinkFailed() {}
 void LinkHost::DeviceError(const DeviceErrorReport& report) { Report.LastErrorText = report.message; }
 void LinkHost::TransferUnanswered(int) {}
@@ -49,7 +42,3 @@ void LinkHost::ReleaseBus() {}
 
 // Whoever links the link gets the frame builders' notices to its host.
 static const bool FrameNoticeInstalled = (FrameNotice = ShowFrameNotice, true);
-
-void RestoreSavedSelection(HWND list, int record) {
-  if (list) Host().SelectListItem(list, SavedSelection(record));
-}

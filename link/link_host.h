@@ -1,8 +1,7 @@
 // What the link reports and asks while it transfers. The program that runs the link decides
 // what each report means for its windows and threads (which box, which worker to stop, which
-// exit state, which window owns a box); the link itself keeps no window but the controls a
-// request hands it, and its own defaults show nothing. One host is bound at start-up; tests bind
-// their own.
+// exit state, which window owns a box); the link itself keeps no window, and its own defaults
+// show nothing. One host is bound at start-up; tests bind their own.
 #pragma once
 
 #include <windows.h>
@@ -28,27 +27,13 @@ class LinkHost {
  public:
   virtual ~LinkHost() = default;
 
-  // --- What the user sees. The defaults do nothing.
+  // --- What the user sees. The defaults show nothing.
 
-  // Text of status-bar part 0 (mnemonic) or 1 (link state). The link has no status bar: the
-  // default shows nothing.
-  virtual void ShowStatus(int part, const wchar_t* text);
-  // Background StatusColour of a value control.
-  virtual void PaintControl(HWND control, uint32_t colour);
-  // Selects item `item` of a drop-down list.
-  virtual void SelectListItem(HWND list, int item);
-  // Selects the list's current item again (a failed transfer keeps it).
-  virtual void ReselectCurrentItem(HWND list);
-  // Replaces a control's text.
-  virtual void SetControlText(HWND control, const wchar_t* text);
   // A message box (device errors, frame notices, identification, the port); `type` and the
   // answer as MessageBoxW takes and gives them. The host chooses the window it belongs to. The
   // default shows nothing and answers as the box's default button would: IDOK, IDYES for a
   // yes-or-no question.
   virtual int ShowBox(const wchar_t* text, const wchar_t* caption, UINT type);
-  // Code 71 on autotuning: the autotuning list of the page goes back to its first item before
-  // the explanation is shown.
-  virtual void ResetAutotuneList();
 
   // --- What happened on the link.
 
@@ -103,5 +88,3 @@ void BindLinkHost(LinkHost& host);
 // The bound host; a LinkHost with the defaults until one is bound.
 LinkHost& Host();
 
-// Puts back the list selection saved for `record` before its request.
-void RestoreSavedSelection(HWND list, int record);

@@ -4,7 +4,7 @@
 //
 // The request context, reply, value and report buffers are each thread's own:
 // a transaction is prepared, sent and decoded against the scratch of the
-// thread that runs it, so a reply never lands in a record, channel or control
+// thread that runs it, so a reply never lands in a record or channel
 // that another thread named meanwhile. The line itself is taken one request at
 // a time under the link lock (link_lock.h).
 //
@@ -16,10 +16,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-
-// A window handle without <windows.h>: identical to HWND on Windows.
-struct HWND__;
-using ControlHandle = HWND__*;
 
 // ---------------------------------------------------------------------------
 // Parameter records and tables
@@ -184,7 +180,6 @@ struct RequestContext {
   int CurrentParamIndex = 0;   // record whose value is sent and receives the reply
   int NameParamIndex = 0;      // record whose mnemonic is hashed into the frame
   uint8_t RequestFormat = 0;   // ValueFormat of the request
-  ControlHandle ValueControl = nullptr;  // control showing the parameter; null: no display
   int OperationKind = ReadOperation;     // chooses ReadColour or WrittenColour
 
   // Left by the frame builders for the transaction.

@@ -34,12 +34,15 @@ int SuccessColour() {
 
 bool IsList(int record) { return ParamInfoTable[record].controlKind == ListControl; }
 
-void PaintValueControl(uint32_t colour) {
-  if (Request.ValueControl) Host().PaintControl(Request.ValueControl, colour);
+// A failed value request puts a list back to the selection saved before it.
+void RestoreList(int record, TransferOutcome& outcome) {
+  if (IsList(record)) outcome.SelectItem(SavedSelection(record));
 }
 
-void RestoreList(int record) {
-  if (Request.ValueControl && IsList(record)) RestoreSavedSelection(Request.ValueControl, record);
+// The error report, and what it adds to a display.
+int ReportError(int code, TransferOutcome& outcome) {
+  NoteReportedError(outcome, ReportDeviceError(code));
+  return code;
 }
 
 int WorkTableNumber(int record) { return std::atoi(WorkTable[record].value); }
@@ -48,11 +51,12 @@ int WorkTableNumber(int record) { return std::atoi(WorkTable[record].value); }
 // that was sent, for a write; nothing for a read.
 bool TextOfReplyWithoutValue() { return Request.LastFrameKind == WriteOperation; }
 
-// The table keeps nine characters of a value text.
-void ShowValue(int record, const char* text) {
-  if (Request.ValueControl) {
-    if (IsList(record)) Host().SelectListItem(Request.ValueControl, std::atoi(text));
-    else Host().SetControlText(Request.ValueControl, Cp1251ToWide(text).c_str());
+// A value no control shows goes to the work table (nine characters); a shown one reaches it
+// through its control.
+void ShowValue(int record, const char* text, TransferOutcome& outcome) {
+  if (outcome.shown) {
+    if (IsList(record)) outcome.SelectItem(std::atoi(text));
+    else outcome.SetControlText(Cp1251ToWide(text));
   } else {
     KeepValueText(record, text);
   }
@@ -61,7 +65,7 @@ void ShowValue(int record, const char* text) {
 
 }  // namespace
 
-int CheckValueReply() {
+int CheckValueReply(TransferOutcome& outcome) {
   const LinkModel& m = Model();
   const int record = Request.CurrentParamIndex;
   ParamRecord& info = ParamInfoTable[record];
@@ -70,51 +74,51 @@ int CheckValueReply() {
   if (m.applyReplyUnchecked && record == m.applyRecord) return ReplyAccepted;
 
   if (!ReplyCrcMatches(reply)) {
-    if (Request.ValueControl) {
-      Host().ShowStatus(1, L"CRC ошибка");
-      PaintValueControl(ErrorColour);
+    if (outcome.shown) {
+      outcome.Status(1, L"CRC ошибка");
+      outcome.Paint(ErrorColour);
     }
     info.valueColour = ErrorColour;
-    RestoreList(record);
-    ReportDeviceError(ErrorNumber(ReplyCrcError));
+    RestoreList(record, outcome);
+    ReportError(ErrorNumber(ReplyCrcError), outcome);
     return ReplyCrcError;
   }
 
   const int success = SuccessColour();
   if (success >= 0) {
     info.valueColour = static_cast<uint32_t>(success);
-    if (!IsList(record)) PaintValueControl(static_cast<uint32_t>(success));
+    if (!IsList(record)) outcome.Paint(static_cast<uint32_t>(success));
   }
 
   if (!ReplyAddressMatches(reply)) {
-    Host().ShowStatus(1, L"Addr ошибка");
+    outcome.Status(1, L"Addr ошибка");
     info.valueColour = ErrorColour;
-    if (!IsList(record)) PaintValueControl(ErrorColour);
-    RestoreList(record);
-    ReportDeviceError(ErrorNumber(ReplyAddressError));
+    if (!IsList(record)) outcome.Paint(ErrorColour);
+    RestoreList(record, outcome);
+    ReportError(ErrorNumber(ReplyAddressError), outcome);
     return ReplyAddressError;
   }
 
   if (IsErrorReply(reply)) {
     const int code = reply[kFrameHeadBytes];
     info.valueColour = ErrorColour;
-    PaintValueControl(ErrorColour);
-    RestoreList(record);
-    ReportDeviceError(code);
-    return code;
+    outcome.Paint(ErrorColour);
+    RestoreList(record, outcome);
+    return ReportError(code, outcome);
   }
 
   const ReplyValue value = DecodeReplyValue();
   if (value.sentinel) {
+    outcome.sentinel = true;
     if (value.sentinelColoursRecord) info.valueColour = ErrorColour;
-    PaintValueControl(ErrorColour);
+    outcome.Paint(ErrorColour);
   }
   ClearReply();
-  if (value.decoded || TextOfReplyWithoutValue()) ShowValue(record, Values.ValueTextBuffer);
+  if (value.decoded || TextOfReplyWithoutValue()) ShowValue(record, Values.ValueTextBuffer, outcome);
   return ReplyAccepted;
 }
 
-int CheckAttributeReply() {
+int CheckAttributeReply(TransferOutcome& outcome) {
   const LinkModel& m = Model();
   const int record = Request.CurrentParamIndex;
   const int nameRecord = Request.NameParamIndex;
@@ -122,16 +126,14 @@ int CheckAttributeReply() {
   uint32_t& colour = AttributeIsOwner(nameRecord) ? info.ownerColour : info.editColour;
   const uint8_t* reply = Reply.ReplyBytes;
   const bool protectionOn = WorkTableNumber(m.edPtRecord) != 0;
-  HWND list = Request.ValueControl;
-  auto restore = [&] {
-    if (list) Host().SelectListItem(list, SavedAttributeSelection(record));
-  };
+  const bool list = outcome.shown;
+  auto restore = [&] { outcome.SelectItem(SavedAttributeSelection(record)); };
 
   if (!ReplyCrcMatches(reply)) {
-    if (list) Host().ShowStatus(1, L"CRC ошибка");
+    if (list) outcome.Status(1, L"CRC ошибка");
     colour = ErrorColour;
     restore();
-    ReportDeviceError(ErrorNumber(ReplyCrcError));
+    ReportError(ErrorNumber(ReplyCrcError), outcome);
     return ReplyCrcError;
   }
 
@@ -139,10 +141,10 @@ int CheckAttributeReply() {
   if (success >= 0) colour = static_cast<uint32_t>(success);
 
   if (!ReplyAddressMatches(reply)) {
-    Host().ShowStatus(1, L"Addr ошибка");
+    outcome.Status(1, L"Addr ошибка");
     info.editColour = ErrorColour;
     restore();
-    ReportDeviceError(ErrorNumber(ReplyAddressError));
+    ReportError(ErrorNumber(ReplyAddressError), outcome);
     return ReplyAddressError;
   }
 
@@ -150,16 +152,16 @@ int CheckAttributeReply() {
     const int code = reply[kFrameHeadBytes];
     colour = ErrorColour;
     restore();
-    if (!m.attrErrorReplyNeedsEdPt || protectionOn) ReportDeviceError(code);
+    if (!m.attrErrorReplyNeedsEdPt || protectionOn) ReportError(code, outcome);
     return code;
   }
 
   const int n = DataLength(reply);
   if (n < 2 || n > 5) {
-    if (list) Host().ShowStatus(1, L"Ошибка размера ответа Attr/Mstr");
+    if (list) outcome.Status(1, L"Ошибка размера ответа Attr/Mstr");
     colour = ErrorColour;
     restore();
-    if (m.sizeErrorAlwaysReported || protectionOn) ReportDeviceError(ErrorNumber(ReplyAttributeSizeError));
+    if (m.sizeErrorAlwaysReported || protectionOn) ReportError(ErrorNumber(ReplyAttributeSizeError), outcome);
     return ReplyAttributeSizeError;
   }
 
@@ -168,10 +170,10 @@ int CheckAttributeReply() {
   const uint8_t* replyHash = reply + kFrameHeadBytes + n - 2;
   const uint8_t* requestHash = request + kFrameHeadBytes + requestLength - 2;
   if (requestLength < 2 || replyHash[0] != requestHash[0] || replyHash[1] != requestHash[1]) {
-    if (list) Host().ShowStatus(1, L"Ошибка hash ответа Attr/Mstr");
+    if (list) outcome.Status(1, L"Ошибка hash ответа Attr/Mstr");
     colour = ErrorColour;
     restore();
-    if (protectionOn) ReportDeviceError(ErrorNumber(ReplyAttributeHashError));
+    if (protectionOn) ReportError(ErrorNumber(ReplyAttributeHashError), outcome);
     return ReplyAttributeHashError;
   }
 
@@ -184,6 +186,7 @@ int CheckAttributeReply() {
 
   char text[8];
   std::snprintf(text, sizeof text, "%d", value);
+  CopyRecordText(outcome.text, text);
   if (AttributeIsOwner(nameRecord)) {
     CopyRecordText(WorkTable[record].owner, text);
     SetReferenceOwner(record, text);
@@ -191,11 +194,11 @@ int CheckAttributeReply() {
     CopyRecordText(WorkTable[record].edit, text);
     SetReferenceEdit(record, text);
   }
-  if (list) Host().SelectListItem(list, value);
+  outcome.SelectItem(value);
   return ReplyAccepted;
 }
 
-int RejectNonIntegerValue() {
+int RejectNonIntegerValue(TransferOutcome& outcome) {
   const int record = Request.CurrentParamIndex;
   if (Model().integerExemptRecords.Contains(record)) return 0;
   const char* text = WorkTable[record].value;
@@ -205,8 +208,8 @@ int RejectNonIntegerValue() {
   if (!fractional) return 0;
 
   ParamInfoTable[record].valueColour = ErrorColour;
-  PaintValueControl(ErrorColour);
+  outcome.Paint(ErrorColour);
   Report.ErrorSlot = ValueSide;
-  ReportDeviceError(ErrorNumber(RefusedFraction));
+  NoteReportedError(outcome, ReportDeviceError(ErrorNumber(RefusedFraction)));
   return kFractionalValueRefused;
 }

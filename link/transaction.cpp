@@ -45,10 +45,8 @@ void AskAfterLinkFailure(void*);
 constexpr DWORD kPauseAfterFailedAttempt = 14;
 constexpr DWORD kPauseAfterFailedWrite = 18;
 
-void ShowStatus(int part, const wchar_t* text) { Host().ShowStatus(part, text); }
-
-void ShowMnemonicInStatus() {
-  ShowStatus(0, Utf8ToWide(ParamMnemonic(Request.CurrentParamIndex)).c_str());
+void NoteMnemonicInStatus(TransferOutcome& outcome) {
+  outcome.Status(0, Utf8ToWide(ParamMnemonic(Request.CurrentParamIndex)));
 }
 
 bool Ql5Configured() {
@@ -74,20 +72,18 @@ void MarkNoAnswerColour(Transfer transfer) {
 
 // Status text and colours of results 1, 2, 4 and 6. A value request shows
 // them only with a display control; an attribute request always.
-void ShowTransportFailure(Transfer transfer, const wchar_t* statusText) {
-  HWND control = Request.ValueControl;
+void NoteTransportFailure(Transfer transfer, const wchar_t* statusText, TransferOutcome& outcome) {
   const bool isList = ParamInfoTable[Request.CurrentParamIndex].controlKind == ListControl;
   if (transfer == Transfer::Value) {
-    if (control) {
-      ShowStatus(1, statusText);
-      Host().PaintControl(control, NoAnswerColour);
+    if (outcome.shown) {
+      outcome.Status(1, statusText);
+      outcome.Paint(NoAnswerColour);
     }
   } else {
-    ShowStatus(1, statusText);
+    outcome.Status(1, statusText);
   }
   MarkNoAnswerColour(transfer);
-  if (control && (isList || transfer == Transfer::Attribute))
-    Host().ReselectCurrentItem(control);
+  if (isList || transfer == Transfer::Attribute) outcome.list = ListFate::Reselect;
 }
 
 bool StopRequested() { return Host().StopRequested(); }
@@ -110,10 +106,10 @@ void RecoverPort() {
 // One attempt: send the request and receive the whole reply into
 // Reply.ReplyText / ReplyBytes. 0 when a reply has been decoded, otherwise
 // the transport code.
-int AttemptTransfer(Transfer transfer) {
+int AttemptTransfer(Transfer transfer, TransferOutcome& outcome) {
   ReplyCameIn = false;
   RequestWentOut = true;
-  ShowStatus(1, L"");
+  outcome.Status(1, L"");
   PurgeComPort(ComPortHandle);
 
   DWORD written = 0;
@@ -126,8 +122,8 @@ int AttemptTransfer(Transfer transfer) {
     Host().ReopenPort();
     if (!writeOk)
       Sleep(kPauseAfterFailedWrite);
-    ShowMnemonicInStatus();
-    ShowTransportFailure(transfer, L"ошибка записи в порт");
+    NoteMnemonicInStatus(outcome);
+    NoteTransportFailure(transfer, L"ошибка записи в порт", outcome);
     return writeOk ? TransportWriteShort : TransportWriteFailed;
   }
 
@@ -144,7 +140,7 @@ int AttemptTransfer(Transfer transfer) {
       return TransportHeadReadFailed;
     case ReplyReceipt::NoAnswer:
       RecoverPort();
-      ShowTransportFailure(transfer, L"нет ответа");
+      NoteTransportFailure(transfer, L"нет ответа", outcome);
       return TransportNoAnswer;
     case ReplyReceipt::HeadGarbled:
       RecoverPort();
@@ -154,14 +150,14 @@ int AttemptTransfer(Transfer transfer) {
       return TransportRestReadFailed;
     case ReplyReceipt::Incomplete:
       RecoverPort();
-      ShowTransportFailure(transfer, L"нет ответа 2");
+      NoteTransportFailure(transfer, L"нет ответа 2", outcome);
       return TransportReplyIncomplete;
     case ReplyReceipt::TextGarbled:
-      ShowMnemonicInStatus();
+      NoteMnemonicInStatus(outcome);
       RecoverPort();
       return TransportReplyGarbled;
   }
-  ShowMnemonicInStatus();
+  NoteMnemonicInStatus(outcome);
   if (transfer == Transfer::Value && IsForeignValueReply(Reply.ReplyBytes)) {
     RecoverPort();
     return TransportForeignReply;
@@ -175,16 +171,16 @@ void TakePortIfReleased() {
     TakePortForTransfer();
 }
 
-int RefuseValueOutOfRange(int record) {
+int RefuseValueOutOfRange(int record, TransferOutcome& outcome) {
   ParamInfoTable[record].valueColour = ErrorColour;
-  if (Request.ValueControl)
-    Host().PaintControl(Request.ValueControl, ErrorColour);
-  ReportDeviceError(ErrorNumber(RefusedOutOfRange));
+  outcome.Paint(ErrorColour);
+  const int code = ReportDeviceError(ErrorNumber(RefusedOutOfRange));
+  NoteReportedError(outcome, code);
   return RefusedOutOfRange;
 }
 
 // Pre-send checks of a value write. 0: send; otherwise the refusal result.
-int CheckValueWrite() {
+int CheckValueWrite(TransferOutcome& outcome) {
   const LinkModel& model = Model();
   const int record = Request.CurrentParamIndex;
   const uint16_t tag = Request.ChannelTag;
@@ -195,10 +191,10 @@ int CheckValueWrite() {
     input = 0;
   else if (tag == 1)
     input = 1;
-  if (input >= 0 && DecimalPointOf(input) == 0 && RejectNonIntegerValue())
+  if (input >= 0 && DecimalPointOf(input) == 0 && RejectNonIntegerValue(outcome))
     return RefusedFraction;
   if (!ValueFitsFormat(record, Request.RequestFormat, WorkTable[record].value))
-    return RefuseValueOutOfRange(record);
+    return RefuseValueOutOfRange(record, outcome);
 
   for (int i = 0; i < model.rangeLimitCount; ++i) {
     const RangeLimit& limit = model.rangeLimits[i];
@@ -207,16 +203,16 @@ int CheckValueWrite() {
     if (limit.onlyWithAnalogOutput && KeyParamCache[model.outputKindRecord] != model.analogOutputValue)
       continue;
     if (Values.PackedValue > limit.limit)
-      return RefuseValueOutOfRange(record);
+      return RefuseValueOutOfRange(record, outcome);
   }
 
   return model.transaction.beforeValueWrite();
 }
 
-int CheckAttributeWrite() {
+int CheckAttributeWrite(TransferOutcome& outcome) {
   const uint16_t tag = Request.ChannelTag;
   const int input = tag == 0 ? 0 : tag == 1 ? 1 : -1;
-  if (input >= 0 && DecimalPointOf(input) == 0 && RejectNonIntegerValue())
+  if (input >= 0 && DecimalPointOf(input) == 0 && RejectNonIntegerValue(outcome))
     return RefusedFraction;
   return 0;
 }
@@ -224,13 +220,13 @@ int CheckAttributeWrite() {
 // Five attempts of the current request; 0 with a decoded reply, otherwise
 // the last transport code. `applyGivenUp` is set when a model takes a failed
 // apply command as done: 0 is then returned without a reply.
-int AttemptFiveTimes(Transfer transfer, bool* applyGivenUp = nullptr) {
+int AttemptFiveTimes(Transfer transfer, TransferOutcome& outcome, bool* applyGivenUp = nullptr) {
   int result = 0;
   for (int attempt = 0; attempt < kTransactionAttempts; ++attempt) {
     // A stopped worker sends nothing more, not even the rest of its attempts.
     if (StopRequested() || !SettleLinePause(StopRequested))
       return result != 0 ? result : TransportWriteFailed;
-    result = AttemptTransfer(transfer);
+    result = AttemptTransfer(transfer, outcome);
     if (result == 0)
       return 0;
 
@@ -267,6 +263,11 @@ PauseOrigin TransactionPauseOrigin() {
 }
 
 int RunTransaction() {
+  TransferOutcome unshown;
+  return RunTransaction(unshown);
+}
+
+int RunTransaction(TransferOutcome& outcome) {
   BeginTransaction();
   const LinkLock lock;
   if (StopRequested())
@@ -274,14 +275,14 @@ int RunTransaction() {
   Report.ErrorSlot = ValueSide;
 
   if (Request.LastFrameKind == WriteOperation) {
-    const int refused = CheckValueWrite();
+    const int refused = CheckValueWrite(outcome);
     if (refused != 0)
       return refused;
   }
   TakePortIfReleased();
 
   bool applyGivenUp = false;
-  const int result = AttemptFiveTimes(Transfer::Value, &applyGivenUp);
+  const int result = AttemptFiveTimes(Transfer::Value, outcome, &applyGivenUp);
   if (applyGivenUp) {
     ReleasePortAfterTransfer(false);
     return 0;
@@ -289,7 +290,7 @@ int RunTransaction() {
   if (result == 0) {
     FailedTransactionCount = 0;
     ReleasePortAfterTransfer(false);
-    return CheckValueReply();
+    return CheckValueReply(outcome);
   }
   // Attempts cut short by a stop are no link failure: no log, no question.
   if (StopRequested()) {
@@ -312,7 +313,7 @@ int RunTransaction() {
   return result;
 }
 
-int RunAttributeTransaction() {
+int RunAttributeTransaction(TransferOutcome& outcome) {
   BeginTransaction();
   const LinkLock lock;
   if (StopRequested())
@@ -322,17 +323,17 @@ int RunAttributeTransaction() {
     return 0;
 
   if (Request.LastFrameKind == WriteOperation) {
-    const int refused = CheckAttributeWrite();
+    const int refused = CheckAttributeWrite(outcome);
     if (refused != 0)
       return refused;
   }
   TakePortIfReleased();
 
-  const int result = AttemptFiveTimes(Transfer::Attribute);
+  const int result = AttemptFiveTimes(Transfer::Attribute, outcome);
   if (result == 0) {
     FailedAttributeTransactionCount = 0;
     ReleasePortAfterTransfer(false);
-    return CheckAttributeReply();
+    return CheckAttributeReply(outcome);
   }
   if (StopRequested()) {
     ReleasePortAfterTransfer(false);
@@ -346,15 +347,22 @@ int RunAttributeTransaction() {
   return result;
 }
 
-ValueTransfer TransferValue(const ValueRequest& request, UnbuiltFrame unbuilt) {
+TransferOutcome TransferValue(const ValueRequest& request, UnbuiltFrame unbuilt) {
   BeginTransaction();
   const LinkLock lock;
-  ValueTransfer transfer{PrepareValueRequest(request.record, request.tag, request.kind, request.control),
-                         LinkAccepted};
-  if (transfer.frame == FrameBuilt || unbuilt == UnbuiltFrame::SentAnyway) {
-    transfer.result = RunTransaction();
-    if (transfer.result == LinkAccepted)
-      CopyRecordText(transfer.text, Values.ValueTextBuffer);
+  TransferOutcome outcome;
+  outcome.record = request.record;
+  outcome.tag = request.tag;
+  outcome.kind = request.kind;
+  outcome.side = TransferSide::Value;
+  outcome.shown = request.shown;
+  outcome.frame = PrepareValueRequest(request.record, request.tag, request.kind);
+  if (outcome.frame == FrameBuilt || unbuilt == UnbuiltFrame::SentAnyway) {
+    outcome.sent = true;
+    outcome.result = RunTransaction(outcome);
+    outcome.error = ErrorNumber(outcome.result);
+    if (outcome.result == LinkAccepted)
+      CopyRecordText(outcome.text, Values.ValueTextBuffer);
   }
-  return transfer;
+  return outcome;
 }

@@ -10,6 +10,7 @@
 
 #include "link_result.h"
 #include "pause_clock.h"
+#include "transfer_outcome.h"
 
 // The hint's number of a value the range check refused.
 constexpr int kRangeRefused = kRangeErrorNumber;
@@ -18,10 +19,13 @@ constexpr int kRangeRefused = kRangeErrorNumber;
 // BuildRequestFrame). A LinkResult: accepted; the last transport failure after
 // five failed attempts; an instrument error code; an address or checksum error
 // from the reply check; a write refused before sending.
+// What a display would show goes into `outcome` (its request fields as the caller set them).
+int RunTransaction(TransferOutcome& outcome);
+// For a request nobody shows (the apply command).
 int RunTransaction();
 // The same for a frame built by BuildAttributeFrame; the reply goes to
 // CheckAttributeReply (which adds the attribute hash and size errors).
-int RunAttributeTransaction();
+int RunAttributeTransaction(TransferOutcome& outcome);
 
 // What the pause after this thread's last transaction counts from: the moment its reply came
 // in, or now when a request went out and no reply came. The reply's decoding and display then
@@ -35,14 +39,8 @@ struct ValueRequest {
   int record;          // sent and hashed
   uint16_t tag;        // ChannelTag
   int kind;            // ReadOperation or WriteOperation
-  HWND control;        // shows the value; null: WorkTable takes it
-};
-// What became of it: the FrameBuildResult of its frame, the LinkResult of its transaction and,
-// once accepted, the value text as the reply gave it (a write: as sent).
-struct ValueTransfer {
-  int frame = 0;
-  int result = 0;
-  char text[16] = {};
+  bool shown = false;  // a control shows the value (the caller applies the outcome to it);
+                       // false: WorkTable takes it
 };
 // Whether a request whose frame could not be built still goes through its transaction (which
 // then sends nothing usable and fails, as the reads of the identification and the bulk runs
@@ -52,5 +50,6 @@ enum class UnbuiltFrame { NotSent, SentAnyway };
 // Fills the calling thread's request context, builds the frame, transfers it and decodes the
 // reply as one unit under the link lock. The link-failure question, when one is due, comes once
 // the link is free again. A request not sent has result LinkAccepted. The caller reports an
-// unbuilt frame its own way.
-ValueTransfer TransferValue(const ValueRequest& request, UnbuiltFrame unbuilt = UnbuiltFrame::NotSent);
+// unbuilt frame its own way, and shows the outcome where it has a display.
+TransferOutcome TransferValue(const ValueRequest& request,
+                            UnbuiltFrame unbuilt = UnbuiltFrame::NotSent);

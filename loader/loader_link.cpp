@@ -180,8 +180,8 @@ void CloseLoaderPort() {
 int ReadLoaderRecord(HWND owner, int record, LoaderTransactionForm form) {
   LoaderHost.form = form;
   LoaderHost.owner = owner;
-  const ValueTransfer transfer =
-      TransferValue(ValueRequest{record, kNoIndexTag, ReadOperation, nullptr}, UnbuiltFrame::SentAnyway);
+  const TransferOutcome transfer =
+      TransferValue(ValueRequest{record, kNoIndexTag, ReadOperation}, UnbuiltFrame::SentAnyway);
   if (transfer.frame != FrameBuilt) ShowAsciiMessage(owner, L"Failed to form parcel to send.  ");
   return transfer.result;
 }

@@ -213,7 +213,7 @@ TEST_F(CountedLink, AStoppedRunSendsNothingMoreAndDoesNotClose) {
 DWORD WINAPI TwoHundredTransactions(void*) {
   for (int i = 0; i < 200; ++i) {
     // Both threads prepare the same request: the shared context stays valid.
-    EXPECT_EQ(PrepareValueRequest(vkd752::kSP, vkd752::kNoIndexTag, WriteOperation, nullptr), FrameBuilt);
+    EXPECT_EQ(PrepareValueRequest(vkd752::kSP, vkd752::kNoIndexTag, WriteOperation), FrameBuilt);
     RunTransaction();
   }
   return 0;

@@ -19,6 +19,7 @@
 #include "link/text_codepage.h"
 #include "msgbox_watcher.h"
 #include "shell/transfer/shell_link_host.h"
+#include "shell/transfer/transfer_display.h"
 #include "utf8.h"
 #include "vkd752_link_model.h"
 #include "shell/pages/page_host.h"
@@ -47,16 +48,10 @@ UiLog Seen;
 // The configurator's decisions; what they show recorded.
 class RecordingHost : public ShellLinkHost {
  public:
-  void ShowStatus(int part, const wchar_t* text) override { Seen.status.push_back(std::to_wstring(part) + L":" + text); }
-  void PaintControl(HWND, uint32_t colour) override { Seen.paints.push_back(colour); }
-  void SelectListItem(HWND, int item) override { Seen.selections.push_back(item); }
-  void ReselectCurrentItem(HWND) override {}
-  void SetControlText(HWND, const wchar_t* text) override { Seen.texts.push_back(text); }
   int ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT) override {
     Seen.boxes.push_back({owner, caption, text});
     return IDOK;
   }
-  void ResetAutotuneList() override { ++Seen.autotuneResets; }
 };
 RecordingHost Recording;
 LinkHost PlainHost;
@@ -87,6 +82,7 @@ class LinkCoreTest : public ::testing::Test {
     CopyRecordText(WorkTable[9].value, "1");  // dP of input 1
     CurrentPage = kPage;
     Seen = UiLog{};
+    Shown = nullptr;
     BindLinkHost(Recording);
   }
   void TearDown() override {
@@ -95,11 +91,56 @@ class LinkCoreTest : public ::testing::Test {
     ErrorLog.Reset();
   }
 
-  // Builds the request for `record` as the callers do.
+  // Builds the request for `record` as the callers do; `control` shows it.
   static void Ask(int record, int kind = ReadOperation, uint16_t tag = '!', HWND control = nullptr) {
     Report.ErrorSlot = ValueSide;  // as the value transaction marks it
-    ASSERT_EQ(PrepareValueRequest(record, tag, kind, control), FrameBuilt);
+    Shown = control;
+    ASSERT_EQ(PrepareValueRequest(record, tag, kind), FrameBuilt);
   }
+
+  // What the outcome shows: recorded, and applied to a real control as the configurator does.
+  static void Show(const TransferOutcome& outcome) {
+    for (const StatusText& line : outcome.status) Seen.status.push_back(std::to_wstring(line.part) + L":" + line.text);
+    if (!outcome.shown) return;
+    if (outcome.colour != kNoPaint) Seen.paints.push_back(outcome.colour);
+    if (outcome.list == ListFate::SelectItem) Seen.selections.push_back(outcome.listItem);
+    if (outcome.hasControlText) Seen.texts.push_back(outcome.controlText);
+    if (IsWindow(Shown)) ApplyTransferOutcome(Shown, outcome);
+  }
+  static TransferOutcome Shows() {
+    TransferOutcome outcome;
+    outcome.shown = Shown != nullptr;
+    return outcome;
+  }
+  static int CheckValue(HWND owner = kOwner) {
+    const BoxOwnerScope boxes(owner);
+    TransferOutcome outcome = Shows();
+    const int result = CheckValueReply(outcome);
+    Show(outcome);
+    return result;
+  }
+  static int CheckAttribute() {
+    const BoxOwnerScope boxes(kOwner);
+    TransferOutcome outcome = Shows();
+    const int result = CheckAttributeReply(outcome);
+    Show(outcome);
+    return result;
+  }
+  static int RejectNonInteger() {
+    TransferOutcome outcome = Shows();
+    const int result = RejectNonIntegerValue(outcome);
+    Show(outcome);
+    return result;
+  }
+  // An error report for the request in flight, as a transfer makes it.
+  static void ReportError(int code) {
+    OverOwner([code] { return ReportDeviceError(code); });
+    TransferOutcome outcome = Shows();
+    NoteReportedError(outcome, code);
+    if (outcome.list == ListFate::SelectItem && outcome.listItem == 0) ++Seen.autotuneResets;
+  }
+
+  static inline HWND Shown = nullptr;
 
   // Builds an attribute read of `record` under the hashed record `name`.
   static void AskAttribute(int record, int name = 56, HWND list = nullptr) {
@@ -107,7 +148,7 @@ class LinkCoreTest : public ::testing::Test {
     Request.CurrentParamIndex = record;
     Request.NameParamIndex = name;
     Request.RequestFormat = 3;
-    Request.ValueControl = list;
+    Shown = list;
     Request.OperationKind = ReadOperation;
     Report.ErrorSlot = AttributeSide;  // as the attribute transaction marks it
     ASSERT_EQ(BuildAttributeFrame(0, ReadOperation), FrameBuilt);
@@ -153,7 +194,7 @@ TEST_F(LinkCoreTest, ValueReplyWithoutControlFillsBothTables) {
     CopyRecordText(WorkTable[kSP].value, "12.5");
     Ask(kSP, c.kind);
     Answer(kSpHash, {0x41, c.secondByte, 0x00});
-    EXPECT_EQ(OverOwner(CheckValueReply), ReplyAccepted);
+    EXPECT_EQ(CheckValue(), ReplyAccepted);
     EXPECT_STREQ(WorkTable[kSP].value, c.text);
     EXPECT_TRUE(ReferenceValueEquals(kSP, c.text));
     EXPECT_EQ(ParamInfoTable[kSP].valueColour, c.colour);
@@ -166,7 +207,7 @@ TEST_F(LinkCoreTest, ValueReplyWithoutControlFillsBothTables) {
 TEST_F(LinkCoreTest, ValueReplyShownInItsControl) {
   Ask(kSP, ReadOperation, '!', kControl);
   Answer(kSpHash, {0x41, 0x48, 0x00});
-  ASSERT_EQ(OverOwner(CheckValueReply), ReplyAccepted);
+  ASSERT_EQ(CheckValue(), ReplyAccepted);
   EXPECT_EQ(Seen.texts, std::vector<std::wstring>{L"12.5"});
   EXPECT_EQ(Seen.paints, std::vector<uint32_t>{ReadColour});
   EXPECT_STREQ(WorkTable[kSP].value, "") << "a value with a control reaches WorkTable through the page";
@@ -175,7 +216,7 @@ TEST_F(LinkCoreTest, ValueReplyShownInItsControl) {
   Seen = UiLog{};
   Ask(kInputType, ReadOperation, '!', kControl);
   Answer(HashParamName("in.t"), {6});
-  ASSERT_EQ(OverOwner(CheckValueReply), ReplyAccepted);
+  ASSERT_EQ(CheckValue(), ReplyAccepted);
   EXPECT_EQ(Seen.selections, std::vector<int>{5});
   EXPECT_TRUE(Seen.paints.empty()) << "lists get no background";
   EXPECT_TRUE(ReferenceValueEquals(kInputType, "5"));
@@ -184,19 +225,19 @@ TEST_F(LinkCoreTest, ValueReplyShownInItsControl) {
 TEST_F(LinkCoreTest, TextAndKeyValueReplies) {
   Ask(kVer);
   Answer(HashParamName("ver "), {'5', '2', '0', '0', '.', '2', '0', 'V'});
-  ASSERT_EQ(OverOwner(CheckValueReply), ReplyAccepted);
+  ASSERT_EQ(CheckValue(), ReplyAccepted);
   EXPECT_STREQ(WorkTable[kVer].value, "V02.0025");
 
   Ask(kNodes);
   Answer(HashParamName("nOdE"), {7});
-  ASSERT_EQ(OverOwner(CheckValueReply), ReplyAccepted);
+  ASSERT_EQ(CheckValue(), ReplyAccepted);
   EXPECT_EQ(KeyParamCache[kNodes], 7);
 }
 
 TEST_F(LinkCoreTest, SentinelReadingIsNoErrorButShowsErrorColour) {
   Ask(kPV, ReadOperation, '!', kControl);
   Answer(HashParamName("PV  "), {0xF0, 0x00, 0x00});
-  EXPECT_EQ(OverOwner(CheckValueReply), ReplyAccepted);
+  EXPECT_EQ(CheckValue(), ReplyAccepted);
   EXPECT_EQ(Seen.texts, std::vector<std::wstring>{L"ош. вычисл."});
   EXPECT_EQ(ParamInfoTable[kPV].valueColour, ErrorColour);
   EXPECT_EQ(Seen.paints.back(), ErrorColour);
@@ -231,7 +272,7 @@ TEST_F(LinkCoreTest, FailedValueRepliesAreColouredStoredAndReported) {
     else if (name == "error reply by echo") Answer(0x1234, {8, uint8_t(kSpHash >> 8), uint8_t(kSpHash)});
     else Answer(kErrorReplyHash, {0x80, 0, 0});
 
-    EXPECT_EQ(ErrorNumber(OverOwner(CheckValueReply)), c.result);
+    EXPECT_EQ(ErrorNumber(CheckValue()), c.result);
     EXPECT_EQ(ParamInfoTable[kSP].valueColour, ErrorColour);
     EXPECT_EQ(ParamStatusTable[kSP][ValueSide], c.result);
     ASSERT_FALSE(Seen.paints.empty());
@@ -255,17 +296,17 @@ TEST_F(LinkCoreTest, ElevenBitReplyWithRequestBitIsAnAddressError) {
   Network().address = 13;  // byte 1, bits 2..0 = 5
   Ask(kSP);
   Answer(kSpHash, {0x41, 0x48, 0x00}, 0x01, 0xA0);
-  EXPECT_EQ(OverOwner(CheckValueReply), ReplyAccepted);
+  EXPECT_EQ(CheckValue(), ReplyAccepted);
   Ask(kSP);
   Answer(kSpHash, {0x41, 0x48, 0x00}, 0x01, 0xA0 | kRequestBit);
-  EXPECT_EQ(OverOwner(CheckValueReply), ReplyAddressError);
+  EXPECT_EQ(CheckValue(), ReplyAddressError);
 }
 
 TEST_F(LinkCoreTest, FailedListRequestReturnsToItsSavedSelection) {
   SetSavedSelection(kInputType, 3);
   Ask(kInputType, ReadOperation, '!', kControl);
   Answer(HashParamName("in.t"), {6}, 16, 0, false);
-  EXPECT_EQ(OverOwner(CheckValueReply), ReplyCrcError);
+  EXPECT_EQ(CheckValue(), ReplyCrcError);
   EXPECT_EQ(Seen.selections, std::vector<int>{3});
   EXPECT_EQ(ParamInfoTable[kInputType].valueColour, ErrorColour);
 }
@@ -274,10 +315,10 @@ TEST_F(LinkCoreTest, InputTwoReadingsGoToTheNextAddress) {
   CopyRecordText(WorkTable[110].value, "2");
   Ask(102, ReadOperation, ',');
   Answer(HashParamName("PV  "), {0x41, 0x48, 0x00}, 16);
-  EXPECT_EQ(OverOwner(CheckValueReply), ReplyAddressError);
+  EXPECT_EQ(CheckValue(), ReplyAddressError);
   Ask(102, ReadOperation, ',');
   Answer(HashParamName("PV  "), {0x41, 0x48, 0x00}, 17);
-  EXPECT_EQ(OverOwner(CheckValueReply), ReplyAccepted);
+  EXPECT_EQ(CheckValue(), ReplyAccepted);
   EXPECT_STREQ(WorkTable[102].value, "12.50");
 }
 
@@ -287,7 +328,7 @@ TEST_F(LinkCoreTest, InputTwoReadingsGoToTheNextAddress) {
 TEST_F(LinkCoreTest, AttributeReplyStoresAndSelects) {
   AskAttribute(kSP, 56, kControl);
   Answer(0x749F, {1, uint8_t(kSpHash >> 8), uint8_t(kSpHash)});
-  ASSERT_EQ(OverOwner(CheckAttributeReply), ReplyAccepted);
+  ASSERT_EQ(CheckAttribute(), ReplyAccepted);
   EXPECT_STREQ(WorkTable[kSP].edit, "1");
   EXPECT_TRUE(ReferenceEditEquals(kSP, "1"));
   EXPECT_EQ(ParamInfoTable[kSP].editColour, ReadColour);
@@ -296,7 +337,7 @@ TEST_F(LinkCoreTest, AttributeReplyStoresAndSelects) {
   // m.s.t.r. carries the owner attribute above the edit bit.
   AskAttribute(kSP, 55);
   Answer(HashParamName("m.s.t.r."), {3, uint8_t(kSpHash >> 8), uint8_t(kSpHash)});
-  ASSERT_EQ(OverOwner(CheckAttributeReply), ReplyAccepted);
+  ASSERT_EQ(CheckAttribute(), ReplyAccepted);
   EXPECT_STREQ(WorkTable[kSP].owner, "1");
   EXPECT_EQ(ParamInfoTable[kSP].ownerColour, ReadColour);
 }
@@ -334,7 +375,7 @@ TEST_F(LinkCoreTest, FailedAttributeReplies) {
     else if (name == "checksum") Answer(0x749F, {1, uint8_t(kSpHash >> 8), uint8_t(kSpHash)}, 16, 0, false);
     else Answer(kErrorReplyHash, {uint8_t(c.result), 0x74, 0x9F});
 
-    EXPECT_EQ(ErrorNumber(OverOwner(CheckAttributeReply)), c.result);
+    EXPECT_EQ(ErrorNumber(CheckAttribute()), c.result);
     EXPECT_EQ(ParamInfoTable[kSP].editColour, ErrorColour);
     EXPECT_EQ(ParamInfoTable[kSP].valueColour, PlainColour) << "attributes never touch the value colour";
     EXPECT_EQ(Seen.selections, std::vector<int>{0});
@@ -381,9 +422,9 @@ TEST_F(LinkCoreTest, FractionalValueForIntegerParameterIsRefused) {
     ParamInfoTable[c.record].valueColour = PlainColour;
     CopyRecordText(WorkTable[c.record].value, c.text);
     Request.CurrentParamIndex = c.record;
-    Request.ValueControl = kControl;
+    Shown = kControl;
     Report.ErrorSlot = AttributeSide;
-    EXPECT_EQ(RejectNonIntegerValue(), c.result);
+    EXPECT_EQ(RejectNonInteger(), c.result);
     if (c.result == 0) {
       EXPECT_TRUE(Seen.boxes.empty());
       continue;
@@ -402,7 +443,8 @@ TEST_F(LinkCoreTest, FractionalValueForIntegerParameterIsRefused) {
 
 TEST_F(LinkCoreTest, Code71OnAutotuningShowsOnlyItsOwnBox) {
   Request.CurrentParamIndex = 5;  // At
-  OverOwner([] { return ReportDeviceError(71); });
+  Shown = kControl;
+  ReportError(71);
   EXPECT_EQ(Seen.autotuneResets, 1);
   ASSERT_EQ(Seen.boxes.size(), 1u);
   EXPECT_EQ(Seen.boxes[0].caption, L"VKD752 редактирование параметра At недоступно ");
@@ -497,7 +539,7 @@ TEST_F(LinkCoreTest, ConfiguratorHostDrivesRealControls) {
 
   Ask(kSP, ReadOperation, '!', edit);
   Answer(kSpHash, {0x41, 0x48, 0x00});
-  ASSERT_EQ(OverOwner(CheckValueReply), ReplyAccepted);
+  ASSERT_EQ(CheckValue(), ReplyAccepted);
   wchar_t text[32] = {};
   GetWindowTextW(edit, text, 32);
   EXPECT_STREQ(text, L"12.5");
@@ -507,14 +549,13 @@ TEST_F(LinkCoreTest, ConfiguratorHostDrivesRealControls) {
 
   Ask(kInputType, ReadOperation, '!', list);
   Answer(HashParamName("in.t"), {6});
-  ASSERT_EQ(OverOwner(CheckValueReply), ReplyAccepted);
+  ASSERT_EQ(CheckValue(), ReplyAccepted);
   EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 5);
 
   vkdtest::MessageBoxWatcher watcher(IDOK);
   Ask(kSP, ReadOperation, '!', edit);
   Answer(kErrorReplyHash, {51, uint8_t(kSpHash >> 8), uint8_t(kSpHash)});
-  const BoxOwnerScope noOwner(nullptr);  // kPage is no real window
-  EXPECT_EQ(CheckValueReply(), 51);
+  EXPECT_EQ(CheckValue(nullptr), 51);
   const auto box = watcher.WaitForBox(0, 5s);
   ASSERT_TRUE(box.has_value());
   EXPECT_EQ(box->caption, "VKD752  Ошибка");

@@ -270,12 +270,9 @@ TEST_F(Identification, UnreadableOutputKindFallsBackToKeyOutputs)
 
 TEST_F(Identification, ApplyCommandIsAWriteWithoutData)
 {
-    const HWND before = field_;
-    Request.ValueControl = before;
     EXPECT_EQ(SendApplyCommand(), 0);
     EXPECT_EQ(RequestedParams(), Names{"APLY"});
     EXPECT_EQ(sim_->Get("APLY"), "1");
-    EXPECT_EQ(Request.ValueControl, before);
 }
 
 // Every model takes the family prefix of its name in either alphabet, and no other model's name.

@@ -13,6 +13,7 @@
 #include "link/transaction.h"
 #include "link/transaction_state.h"
 #include "shell/transfer/shell_link_host.h"
+#include "shell/transfer/transfer_display.h"
 #include "vkd752_link_model.h"
 #include "vkd752_records.h"
 
@@ -58,9 +59,22 @@ inline std::wstring LastStatusText(int part)
 // The configurator's host, but the status bar and the paints are recorded.
 class RecordingHost : public ShellLinkHost {
 public:
-    void ShowStatus(int part, const wchar_t* text) override { RecordStatus(part, text); }
-    void PaintControl(HWND control, uint32_t colour) override { RecordPaint(control, colour); }
+    virtual void Status(int part, const wchar_t* text) { RecordStatus(part, text); }
+    virtual void Paint(HWND control, uint32_t colour) { RecordPaint(control, colour); }
 };
+
+// What the configurator shows goes to the bound host where it records, to the windows otherwise.
+inline RecordingHost* BoundRecorder() { return dynamic_cast<RecordingHost*>(&Host()); }
+inline void ShowOnBoundHost(int part, const wchar_t* text)
+{
+    if (RecordingHost* host = BoundRecorder()) host->Status(part, text);
+    else WindowDisplaySink().status(part, text);
+}
+inline void PaintOnBoundHost(HWND control, uint32_t colour)
+{
+    if (RecordingHost* host = BoundRecorder()) host->Paint(control, colour);
+    else WindowDisplaySink().paint(control, colour);
+}
 
 // Bound after each test: the link's defaults.
 inline LinkHost PlainHost;
@@ -76,6 +90,7 @@ protected:
         ErrorLog.Reset();
         EnablePortTrace(false);
         BindLinkHost(host_);
+        BindTransferDisplaySink({ShowOnBoundHost, PaintOnBoundHost});
         StatusLog.clear();
         PaintLog.clear();
         ComPortHandle = nullptr;
@@ -103,25 +118,36 @@ protected:
             CloseComPort(ComPortHandle);
         ComPortHandle = nullptr;
         BindLinkHost(PlainHost);
+        UnbindTransferDisplaySink();
         DestroyWindow(field_);
     }
 
-    static void Prepare(int record, uint16_t tag, HWND control, int kind)
+    static void Prepare(int record, uint16_t tag, int kind)
     {
-        ASSERT_EQ(PrepareValueRequest(record, tag, kind, control), FrameBuilt);
+        ASSERT_EQ(PrepareValueRequest(record, tag, kind), FrameBuilt);
+    }
+
+    // The transaction of the prepared request, its outcome shown on `control` as the pages do.
+    static int RunShown(HWND control)
+    {
+        TransferOutcome outcome;
+        outcome.shown = control != nullptr;
+        const int result = RunTransaction(outcome);
+        ApplyTransferOutcome(control, outcome);
+        return result;
     }
 
     static int Read(int record, uint16_t tag = '!', HWND control = nullptr)
     {
-        Prepare(record, tag, control, ReadOperation);
-        return RunTransaction();
+        Prepare(record, tag, ReadOperation);
+        return RunShown(control);
     }
 
     static int Write(int record, const char* text, uint16_t tag = '!', HWND control = nullptr)
     {
         CopyRecordText(WorkTable[record].value, text);
-        Prepare(record, tag, control, WriteOperation);
-        return RunTransaction();
+        Prepare(record, tag, WriteOperation);
+        return RunShown(control);
     }
 
     // Attribute request of `record` on the Attr pseudo-parameter.
@@ -131,11 +157,14 @@ protected:
         Request.CurrentParamIndex = record;
         Request.NameParamIndex = vkd752::kAttr;
         Request.RequestFormat = 3;
-        Request.ValueControl = control;
         Request.OperationKind = ReadOperation;
         if (BuildAttributeFrame(vkd752::kAttr, ReadOperation) != FrameBuilt)
             return -1;
-        return RunAttributeTransaction();
+        TransferOutcome outcome;
+        outcome.shown = control != nullptr;
+        const int result = RunAttributeTransaction(outcome);
+        ApplyTransferOutcome(control, outcome);
+        return result;
     }
 
     HWND field_ = nullptr;

@@ -202,8 +202,8 @@ TEST_F(OfflineTransaction, FailedAttributeTransfersOfAWorkerLogTheMnemonicAsStor
     CopyRecordText(WorkTable[vkd752::kSP].owner, "1");
     CopyRecordText(WorkTable[vkd752::kSP].edit, "1");
 
-    EXPECT_EQ(ReadParamAttribute(vkd752::kSP, '!', nullptr), 1);
-    EXPECT_EQ(WriteParamAttribute(vkd752::kSP, '!', nullptr), 1);
+    EXPECT_TRUE(ReadParamAttribute(vkd752::kSP, '!', false).sent);
+    EXPECT_TRUE(WriteParamAttribute(vkd752::kSP, '!', false).sent);
     EXPECT_EQ(lines, (std::vector<std::wstring>{L"ошибка при чтении атрибута параметра SP  \n",
                                                 L"ошибка при записи атрибута параметра SP  \n"}));
     BindLinkHost(PlainHost);
@@ -260,7 +260,7 @@ DWORD WINAPI WriteOwnRecord(void* record)
 {
     OwnRecord = static_cast<int>(reinterpret_cast<intptr_t>(record));
     for (int i = 0; i < 300; ++i)
-        TransferValue({OwnRecord, '!', WriteOperation, nullptr});
+        TransferValue({OwnRecord, '!', WriteOperation});
     return 0;
 }
 

@@ -331,7 +331,8 @@ TEST_F(SimTransaction, APauseOwedToTheLineHoldsBackTheNextRequestOfAnyThread)
     const PauseOrigin replied = TransactionPauseOrigin();
 
     Request.CurrentParamIndex = 79;  // Pv_1: no attributes, so nothing goes out
-    EXPECT_EQ(RunAttributeTransaction(), 0);
+    TransferOutcome unshown;
+    EXPECT_EQ(RunAttributeTransaction(unshown), 0);
     EXPECT_EQ(TransactionPauseOrigin().counter, replied.counter);
 
     OweLinePause(replied, kOwedMs);

@@ -41,8 +41,14 @@ const PageParam kTestParams[] = {
 const PageParam kRangedParams[] = {
     {kSpButton, kSpField, vkd752::kSP, 33, ParamShape::Field, kSpEditAttrList, 0, true, false, true, 0, 100},
 };
+// PV in the field and r-S in the list, neither with an attribute list: nothing follows a read.
+const PageParam kBareParams[] = {
+    {kSpButton, kSpField, vkd752::kPV, 33, ParamShape::MeasuredValue},
+    {kRunStopButton, kRunStopList, vkd752::kRunStop, 33, ParamShape::List},
+};
 const PageProtocol kTestProtocol{kTestParams, 2};
 const PageProtocol kRangedProtocol{kRangedParams, 1};
+const PageProtocol kBareProtocol{kBareParams, 2};
 const PageProtocol* ActiveProtocol = &kTestProtocol;
 
 void FillList(HWND list, std::initializer_list<const wchar_t*> items) {
@@ -200,11 +206,11 @@ protected:
     void TypeIntoField(const wchar_t* text) { SetWindowTextW(field_, text); }
 
     static std::string SpRead() {
-        return FrameText([] { return PrepareValueRequest(vkd752::kSP, 33, ReadOperation, nullptr); });
+        return FrameText([] { return PrepareValueRequest(vkd752::kSP, 33, ReadOperation); });
     }
     static std::string SpWrite(const char* value) {
         CopyRecordText(WorkTable[vkd752::kSP].value, value);
-        return FrameText([] { return PrepareValueRequest(vkd752::kSP, 33, WriteOperation, nullptr); });
+        return FrameText([] { return PrepareValueRequest(vkd752::kSP, 33, WriteOperation); });
     }
     static std::string SpAttrRead() {
         return FrameText([] {
@@ -312,6 +318,64 @@ TEST_F(PageProtocolTest, SilentInstrumentLeavesNoAnswerAndItsHint) {
     EXPECT_EQ(StatusText(0), L"Нет ответа от прибора.   Параметр - SP   ");
 }
 
+// What a read leaves on the page's own control and in the status bar when the instrument
+// answers with a sentinel, a spoiled checksum or not at all: the user clicks, the instrument fails.
+TEST_F(PageProtocolTest, AReadsOutcomeShowsOnThePageControlItWasAskedFrom) {
+    MessageBoxWatcher watcher(IDYES);
+    DestroyWindow(CurrentPage);
+    ActiveProtocol = &kBareProtocol;
+    CurrentPage = nullptr;
+    SwitchPage(PageContainer, 0);
+    field_ = GetDlgItem(CurrentPage, kSpField);
+    list_ = GetDlgItem(CurrentPage, kRunStopList);
+
+    struct Case {
+        const char* name;
+        bool list;
+        const char* fault;         // null: none
+        const char* pv;            // PV at the instrument
+        uint32_t colour;           // the field's background, or the list's colour
+        const wchar_t* fieldText;  // the field afterwards (fields only)
+        const wchar_t* nameText;   // status-bar part 0: the mnemonic once a reply came
+        const wchar_t* linkText;   // status-bar part 1
+    } cases[] = {
+        {"sentinel", false, nullptr, "sentinel:F0", ErrorColour, L"ош. вычисл.", L"PV  ", L""},
+        {"checksum, field", false, "crc 1", "25.0", ErrorColour, L"7.5", L"PV  ", L"CRC ошибка"},
+        {"no answer, field", false, "silent", "25.0", NoAnswerColour, L"7.5", L"before", L"нет ответа"},
+        {"checksum, list", true, "crc 1", "25.0", ErrorColour, nullptr, L"r-S ", L"CRC ошибка"},
+        {"no answer, list", true, "silent", "25.0", NoAnswerColour, nullptr, L"before", L"нет ответа"},
+        {"read, list", true, nullptr, "25.0", ReadColour, nullptr, L"r-S ", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim_->Fault("clear");
+        sim_->Set("PV", c.pv);
+        sim_->Set("r-S", "1");
+        ResetTransactionState();
+        SetWindowTextW(field_, L"7.5");
+        SendMessageW(list_, CB_SETCURSEL, 0, 0);  // "StoP" shown; the instrument runs
+        for (int part : {0, 1}) SendMessageW(StatusBar, SB_SETTEXTW, part, reinterpret_cast<LPARAM>(L"before"));
+        if (c.fault) sim_->Fault(c.fault);
+
+        if (c.list) ClickAndChoose(kRunStopButton, ReadParamCommand);
+        else ClickAndChoose(kSpButton, 0);
+
+        EXPECT_EQ(StatusText(0), c.nameText);
+        EXPECT_EQ(StatusText(1), c.linkText);
+        if (c.list) {
+            EXPECT_EQ(ParamInfoTable[vkd752::kRunStop].valueColour, c.colour);
+            // Only an accepted reply moves the list; a failed one puts back what it showed.
+            EXPECT_EQ(SendMessageW(list_, CB_GETCURSEL, 0, 0), c.colour == ReadColour ? 1 : 0);
+        } else {
+            EXPECT_EQ(RichEditBackground(field_), c.colour);
+            EXPECT_EQ(ControlStatusColour(field_), c.colour);
+            wchar_t text[32] = L"";
+            GetWindowTextW(field_, text, 32);
+            EXPECT_STREQ(text, c.fieldText);
+        }
+    }
+}
+
 TEST_F(PageProtocolTest, OutOfRangeValueIsRefusedWithoutAWrite) {
     MessageBoxWatcher watcher;
     DestroyWindow(CurrentPage);
@@ -408,7 +472,7 @@ TEST_F(PageProtocolTest, SwitchingAwayStopsTheWorkerAndResynchronisesSilently) {
     const std::string read = SpRead();
     Request.ChannelTag = 33;
     const std::string deviceRead =
-        FrameText([] { return PrepareValueRequest(vkd752::kDeviceName, 33, ReadOperation, nullptr); });
+        FrameText([] { return PrepareValueRequest(vkd752::kDeviceName, 33, ReadOperation); });
     sim_->Fault("silent-param dev");  // the resynchronising read shows nothing even unanswered
     AutoReadMode = 1;
     SwitchPage(PageContainer, 1);
@@ -471,10 +535,10 @@ TEST_F(PageProtocolTest, AttributeTransfersSendOnlyWhatTheLevelAndTablesAllow) {
         Request.CurrentParamIndex = vkd752::kSP;
         Request.OperationKind = ReadOperation;
 
-        EXPECT_EQ(c.transfer(vkd752::kSP, 33, editList), c.result) << c.name;
+        EXPECT_EQ(static_cast<int>(TransferAttributeShown(c.transfer, vkd752::kSP, 33, editList).sent), c.result)
+            << c.name;
         EXPECT_EQ(Received().size(), c.result ? 1u : 0u) << c.name;
         EXPECT_EQ(sim_->GetAttr("SP"), c.simAttrAfter) << c.name;
-        EXPECT_EQ(Request.ValueControl, nullptr) << c.name;
         EXPECT_EQ(Request.OperationKind, ReadOperation) << c.name;
     }
 }

@@ -50,8 +50,8 @@ public:
                 for (const Channel& channel : channels_) {
                     if (stop_)
                         break;
-                    const ValueTransfer transfer =
-                        TransferValueOver(nullptr, {channel.record, channel.tag, ReadOperation, nullptr});
+                    const TransferOutcome transfer =
+                        TransferValueOver(nullptr, {channel.record, channel.tag, ReadOperation});
                     std::lock_guard<std::mutex> hold(lock_);
                     samples_.push_back({channel.record, transfer.result, transfer.text});
                 }

@@ -38,7 +38,7 @@ inline void ServeMessagesUntil(const std::function<bool()>& done, std::chrono::m
 
 // The configurator's own colouring over the recording host.
 struct PaintingHost : linktest::RecordingHost {
-    void PaintControl(HWND control, uint32_t colour) override { ShellLinkHost::PaintControl(control, colour); }
+    void Paint(HWND control, uint32_t colour) override { PaintStatusColour(control, colour); }
 };
 
 // Where the simulator of a bench listens.

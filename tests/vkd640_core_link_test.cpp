@@ -17,6 +17,7 @@
 #include "link/link_state.h"
 #include "link/serial_port.h"
 #include "link/transaction.h"
+#include "shell/transfer/transfer_display.h"
 #include "link/transaction_state.h"
 #include "recording_link_host.h"
 #include "sim_control.h"
@@ -86,9 +87,11 @@ class Vkd640Link : public ::testing::Test {
     DestroyWindow(field_);
   }
 
-  ValueTransfer Transfer(int record, int kind = ReadOperation, HWND control = nullptr) {
+  TransferOutcome Transfer(int record, int kind = ReadOperation, HWND control = nullptr) {
     sim_->Clear();
-    return TransferValueOver(nullptr, {record, vkd640::kNoIndexTag, kind, control});
+    const TransferOutcome outcome = TransferValueOver(nullptr, {record, vkd640::kNoIndexTag, kind, control != nullptr});
+    if (control) ApplyTransferOutcome(control, outcome);
+    return outcome;
   }
 
   Names RequestedParams() {

@@ -334,7 +334,7 @@ TEST_F(Vkd742BulkTest, WriteChangedFollowsOnlyTheNetworkSettingsTheInstrumentToo
 
   SCOPED_TRACE("the link still talks to the instrument");
   sim_->Clear();
-  EXPECT_EQ(TransferValueOver(nullptr, {vkd742::kSP, vkd742::kChannel1, ReadOperation, nullptr}).result, 0);
+  EXPECT_EQ(TransferValueOver(nullptr, {vkd742::kSP, vkd742::kChannel1, ReadOperation}).result, 0);
 }
 
 // The instrument at the last 11-bit address (COM18): channel 2's own-address rows have no

@@ -18,6 +18,7 @@
 #include "link/serial_port.h"
 #include "link/text_codepage.h"
 #include "link/transaction.h"
+#include "shell/transfer/transfer_display.h"
 #include "link/transaction_state.h"
 #include "recording_link_host.h"
 #include "sim_control.h"
@@ -107,9 +108,11 @@ class Vkd742Link : public ::testing::Test {
     ASSERT_EQ(OpenConfiguredPort(), 1);
   }
 
-  ValueTransfer Transfer(int record, uint16_t tag, int kind = ReadOperation, HWND control = nullptr) {
+  TransferOutcome Transfer(int record, uint16_t tag, int kind = ReadOperation, HWND control = nullptr) {
     sim_->Clear();
-    return TransferValueOver(nullptr, {record, tag, kind, control});
+    const TransferOutcome outcome = TransferValueOver(nullptr, {record, tag, kind, control != nullptr});
+    if (control) ApplyTransferOutcome(control, outcome);
+    return outcome;
   }
 
   std::vector<SimRequest> Requests() { return ReceivedRequests(*sim_); }
@@ -162,7 +165,7 @@ TEST_F(Vkd742Link, EachRequestGoesToItsChannel) {
     SCOPED_TRACE(c.name);
     if (c.elevenBit) UseElevenBitSim();
     if (c.value) CopyRecordText(WorkTable[c.record].value, c.value);
-    const ValueTransfer transfer = Transfer(c.record, c.tag, c.kind);
+    const TransferOutcome transfer = Transfer(c.record, c.tag, c.kind);
     EXPECT_EQ(transfer.frame, FrameBuilt);
     EXPECT_EQ(transfer.result, LinkAccepted);  // the instrument answered at that address
     const std::vector<SimRequest> requests = Requests();
@@ -200,7 +203,7 @@ TEST_F(Vkd742Link, SecondChannelOfTheLastAddressIsRefusedUnsent) {
   }
   Network().addressLength = Address8Bit;
   Network().address = 255;
-  const ValueTransfer refused = Transfer(vkd742::kPV2, 4);
+  const TransferOutcome refused = Transfer(vkd742::kPV2, 4);
   EXPECT_EQ(refused.frame, FrameAddressOutOfRange);
   EXPECT_TRUE(Requests().empty());
 }

@@ -9,9 +9,10 @@
 #include "shell/app/command_ids.h"
 #include "shell/app/group_codes.h"
 #include "shell/app/mode_flags.h"
-#include "shell/pages/page_host.h"
 #include "shell/app/shared_resource_ids.h"
 #include "shell/app/main_window_state.h"
+#include "shell/pages/page_host.h"
+#include "shell/transfer/transfer_display.h"
 
 int RequestedAccessLevel = UserLevel;
 
@@ -149,7 +150,7 @@ void WalkUserLevel(const PageForm& form, const PageAccessView& view) {
     HWND list = param ? FormAttributeList(form, *param, false) : nullptr;
     Request.CurrentParamIndex = entry.record;
     Request.ChannelTag = view.channelTag;
-    if (readAttributes) ReadParamAttribute(entry.record, view.channelTag, list);
+    if (readAttributes) TransferAttributeShown(ReadParamAttribute, entry.record, view.channelTag, list);
     int owner = -1;
     if (!list || !LeadingNumber(WorkTable[entry.record].owner, owner)) continue;
     if (owner == 0 || owner == 1) {

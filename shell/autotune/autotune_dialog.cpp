@@ -18,17 +18,18 @@
 #include "link/reply_checks.h"
 #include "link/text_codepage.h"
 #include "link/transaction.h"
-#include "shell/autotune/autotune_ids.h"
-#include "shell/bulk/bulk_run.h"
-#include "shell/bulk/bulk_run_internal.h"
 #include "shell/app/command_ids.h"
 #include "shell/app/configurator_model.h"
 #include "shell/app/main_window_state.h"
 #include "shell/app/mode_flags.h"
+#include "shell/autotune/autotune_ids.h"
+#include "shell/bulk/bulk_run.h"
+#include "shell/bulk/bulk_run_internal.h"
 #include "shell/pages/page_protocol.h"
-#include "shell/transfer/transfer_error_log.h"
-#include "shell/registration/registration.h"
 #include "shell/pages/value_fields.h"
+#include "shell/registration/registration.h"
+#include "shell/transfer/transfer_display.h"
+#include "shell/transfer/transfer_error_log.h"
 #include "shell/transfer/worker_slot.h"
 #include "shell/pages/page_host.h"
 #include "shell/transfer/box_owner.h"
@@ -108,11 +109,11 @@ HWND PageControl(int id) { return CurrentPage ? GetDlgItem(CurrentPage, id) : nu
 
 int ValueOf(int record) { return std::atoi(WorkTable[record].value); }
 
-bool Succeeded(const ValueTransfer& t) { return t.frame == FrameBuilt && t.result == LinkAccepted; }
+bool Succeeded(const TransferOutcome& t) { return t.frame == FrameBuilt && t.result == LinkAccepted; }
 
 // What a request of the dialog reports: its failure line in the transfer error log and, where
 // the model's status follows the steps, the step's text there (after a failed write, the log).
-void ReportStep(int record, int kind, const ValueTransfer& t) {
+void ReportStep(int record, int kind, const TransferOutcome& t) {
   const bool write = kind == WriteOperation;
   const std::wstring name = Utf8ToWide(ParamMnemonic(record)) + L" ";
   const bool failed = !Succeeded(t);
@@ -128,13 +129,17 @@ void ReportStep(int record, int kind, const ValueTransfer& t) {
   SendMessageW(Dialog, AtStatusText, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-ValueTransfer Transfer(int record, uint16_t tag, int kind, HWND control = nullptr) {
-  return TransferValueOver(Dialog, {record, tag, kind, control});
+// `control` shows the value (the dialog's thread); without one, only the status bar does.
+TransferOutcome Transfer(int record, uint16_t tag, int kind, HWND control = nullptr) {
+  const TransferOutcome t = TransferValueOver(Dialog, {record, tag, kind, control != nullptr});
+  if (control) ApplyTransferOutcome(control, t);
+  else ShowTransferStatus(t);
+  return t;
 }
 
 // A request of the workers and of the opening's reads, reported as a step.
-ValueTransfer TransferStep(int record, uint16_t tag, int kind) {
-  const ValueTransfer t = Transfer(record, tag, kind);
+TransferOutcome TransferStep(int record, uint16_t tag, int kind) {
+  const TransferOutcome t = Transfer(record, tag, kind);
   ReportStep(record, kind, t);
   return t;
 }
@@ -187,13 +192,14 @@ void AfterParamTransfer(HWND dialog, const PageParam*, int record, int) {
 
 // A setpoint of an input shown without decimals takes whole numbers only.
 bool RefuseSetpointWrite(HWND dialog, const PageParam& param) {
-  if (param.record != Tuning().setpointRecord || Request.ValueControl != GetDlgItem(dialog, IDC_AT_SP_FIELD))
+  const CommandParam& command = CurrentCommandParam();
+  if (param.record != Tuning().setpointRecord || command.control != GetDlgItem(dialog, IDC_AT_SP_FIELD))
     return false;
   // Tag 0 and the model's tag without index are input 1, tag 1 input 2.
-  const uint16_t tag = Request.ChannelTag;
+  const uint16_t tag = command.tag;
   const int input = tag == 1 ? 1 : tag == 0 || tag == Tuning().plainTag ? 0 : -1;
   if (input < 0 || std::atoi(WorkTable[Model().decimalPointRecord[input]].value) != 0) return false;
-  return RejectNonIntegerValue() != 0;
+  return RefuseNonIntegerValue();
 }
 
 void BuildDialogProtocol() {
@@ -275,7 +281,7 @@ DWORD WINAPI AutotuneStartThread(LPVOID) {
     if (Shown(row)) SendMessageW(Dialog, AtShow, static_cast<WPARAM>(FieldOf(row, true)), -1);
   }
   std::strcpy(WorkTable[m.autotuneRecord].value, "1");
-  const ValueTransfer start = Transfer(m.autotuneRecord, m.plainTag, WriteOperation);
+  const TransferOutcome start = Transfer(m.autotuneRecord, m.plainTag, WriteOperation);
   // Only a tuning the instrument took is watched: a refused or unanswered start is a failure.
   const bool started = Succeeded(start) && ParamInfoTable[m.autotuneRecord].valueColour == WrittenColour;
   if (started) Run.AutotuneActive = 1;
@@ -313,7 +319,7 @@ DWORD WINAPI AutotuneRestoreThread(LPVOID) {
       continue;
     }
     if (s.needsLocalControl && !localControl) continue;
-    WriteParamAttribute(s.record, s.channelTag, nullptr);
+    ShowTransferStatus(WriteParamAttribute(s.record, s.channelTag, false));
     TransferStep(s.record, s.channelTag, WriteOperation);
     Show(FieldOf(row, true), s.record);
     // Reported like a step of a bulk write, to a progress dialog if one is open.

@@ -16,16 +16,17 @@
 #include "link/text_codepage.h"
 #include "link/transaction.h"
 #include "shell/app/command_ids.h"
+#include "shell/app/toolbar_status.h"
 #include "shell/bulk/bulk_run_internal.h"
 #include "shell/bulk/bulk_walk.h"
-#include "shell/config/command_line.h"
-#include "shell/config/config_names.h"
-#include "shell/config/config_file.h"
-#include "shell/network/network_address.h"
-#include "shell/pages/page_host.h"
 #include "shell/bulk/progress_dialog.h"
 #include "shell/bulk/progress_feed.h"
-#include "shell/app/toolbar_status.h"
+#include "shell/config/command_line.h"
+#include "shell/config/config_file.h"
+#include "shell/config/config_names.h"
+#include "shell/network/network_address.h"
+#include "shell/pages/page_host.h"
+#include "shell/transfer/transfer_display.h"
 #include "shell/transfer/transfer_error_log.h"
 #include "shell/transfer/worker_slot.h"
 #include "shell/app/main_window_state.h"
@@ -96,9 +97,9 @@ std::atomic<int> StartedRunKind{0};
 
 // One request of a row; an unbuildable frame is logged, and sent or not as the model says.
 int TransferRow(const BulkRow& row, int kind) {
-  // A run's boxes belong to no window.
-  const ValueTransfer transfer =
-      TransferValueOver(nullptr, {row.record, row.channelTag, kind, nullptr}, ActiveBulkModel().unbuiltFrames);
+  const TransferOutcome transfer =
+      TransferValueOver(nullptr, {row.record, row.channelTag, kind}, ActiveBulkModel().unbuiltFrames);
+  ShowTransferStatus(transfer);
   if (transfer.frame != FrameBuilt) LogFailure(Failure::Frame, row);
   return transfer.result;
 }
@@ -168,7 +169,6 @@ void BeginBulkRun(int operation) {
   TakeBus(kLongBusWait);
   Request.OperationKind = operation == ReadAllOperation ? ReadOperation : WriteOperation;
   StartedRunKind = Request.OperationKind;
-  Request.ValueControl = nullptr;
   TransferErrorLog.Clear();
 }
 
@@ -223,8 +223,9 @@ void WriteStepWhen(bool send, const BulkRow& row) {
 
 int TransferRowAttribute(const BulkRow& row, AttributeRoutine routine) {
   if (BulkRunStopped() || !routine) return kStepStopped;
-  const int result = routine(row.record, row.channelTag, nullptr);
-  return BulkRunStopped() ? kStepStopped : result;
+  const TransferOutcome outcome = routine(row.record, row.channelTag, false);
+  ShowTransferStatus(outcome);
+  return BulkRunStopped() ? kStepStopped : outcome.sent;
 }
 
 bool CheckNetworkAddressBeforeWrites() {
@@ -245,7 +246,7 @@ void FinishBulkRun(int operation, int changedItemsLeft) {
   if (!kind || BulkRunStopped()) return;
   FlushProgressFeed();  // the rows' captions and steps before the closing ones
 
-  if (kind->clearsStatusBar) Host().ShowStatus(0, L"");
+  if (kind->clearsStatusBar) ShowStatusText(0, L"");
   // The same content is saved again, flushed, once the run reads as closable: flushing it
   // twice would only hold the closing line back.
   SaveConfigFile(nullptr, ConfigNames.CurrentConfigPath.c_str(), WriteDurability::Unflushed);

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "link/pause_clock.h"
+#include "link/transfer_outcome.h"
 #include "shell/bulk/bulk_model.h"
 
 // Pauses the instrument needs between requests of a run.
@@ -55,8 +56,8 @@ void WriteStepWhen(bool send, const BulkRow& row);
 
 // The attribute routine of the run (ReadParamAttribute, WriteParamAttribute,
 // WriteChangedParamAttribute) for the row's record and tag, without a list
-// control. Returns the routine's result, or kStepStopped.
-using AttributeRoutine = int (*)(int record, uint16_t tag, HWND list);
+// control; its status texts shown. 1 transferred, 0 skipped, or kStepStopped.
+using AttributeRoutine = TransferOutcome (*)(int record, uint16_t tag, bool listShown);
 int TransferRowAttribute(const BulkRow& row, AttributeRoutine routine);
 
 // A line of the run's transfer error log, shown in the dialog at once.

@@ -14,14 +14,16 @@
 #include "link/transaction.h"
 #include "winui/window_utils.h"
 #include "shell/network/baud_rates.h"
+#include "shell/app/main_window_state.h"
 #include "shell/bulk/bulk_model.h"
 #include "shell/config/config_file.h"
 #include "shell/config/config_names.h"
-#include "shell/app/main_window_state.h"
+#include "shell/network/baud_rates.h"
 #include "shell/network/network_address.h"
 #include "shell/network/network_adoption.h"
 #include "shell/network/network_settings_ids.h"
 #include "shell/pages/page_host.h"
+#include "shell/transfer/transfer_display.h"
 #include "shell/transfer/worker_slot.h"
 #include "shell/transfer/box_owner.h"
 
@@ -194,7 +196,8 @@ int WritePendingNetworkSettings(HWND owner) {
     if (!NetworkValueAdoptable(record)) continue;
     std::string text;
     if (PendingText(record, &text)) CopyRecordText(WorkTable[record].value, text.c_str());
-    const ValueTransfer transfer = TransferValue({record, Model().noIndexTag, WriteOperation, nullptr});
+    const TransferOutcome transfer = TransferValue({record, Model().noIndexTag, WriteOperation});
+    ShowTransferStatus(transfer);
     if (transfer.frame != FrameBuilt) {
       ShowAsciiMessage(owner, kFrameNotFormed);
       continue;

@@ -153,7 +153,7 @@ bool AfterListChange(HWND page, const PageParam& param) {
 // length; a group write it refuses goes no further (no APLY, nothing adopted).
 bool RefuseWrite(HWND page, const PageParam& param) {
   if (!Comm) return false;
-  if (param.record == Comm->answerDelayRecord && (RejectNonIntegerValue() != 0 || RefuseOutOfRange(page, param)))
+  if (param.record == Comm->answerDelayRecord && (RefuseNonIntegerValue() || RefuseOutOfRange(page, param)))
     return true;
   if (ValidateNetworkAddress(page, Comm->network)) return false;
   if (WorkerSlotBusy()) StopWorker();

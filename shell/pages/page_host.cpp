@@ -13,6 +13,7 @@
 #include "shell/app/mode_flags.h"
 #include "shell/pages/page_template.h"
 #include "shell/pages/value_fields.h"
+#include "shell/transfer/transfer_display.h"
 #include "shell/transfer/worker_slot.h"
 
 namespace {
@@ -53,11 +54,13 @@ HINSTANCE Templates() { return PageResourceInstance ? PageResourceInstance : Get
 // identification reads it (no index, the base address), not with the stopped run's tag.
 void ResynchroniseLink() {
   Report.ErrorReportsEnabled = 0;
-  if (TransferValue({ActivePageSet->resyncRecord, Model().noIndexTag, ReadOperation, nullptr}).frame !=
-      FrameBuilt)
+  const TransferOutcome resync =
+      TransferValue({ActivePageSet->resyncRecord, Model().noIndexTag, ReadOperation});
+  ShowTransferStatus(resync);
+  if (resync.frame != FrameBuilt)
     ShowAsciiMessage(CurrentPage, L"Failed to form parcel to send.  ");
   Report.ErrorReportsEnabled = 1;
-  Host().ShowStatus(0, L"");
+  ShowStatusText(0, L"");
 }
 
 void StopWorkerForSwitch() {

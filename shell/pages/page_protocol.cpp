@@ -12,6 +12,7 @@
 #include "link/link_model.h"
 #include "link/link_state.h"
 #include "link/link_host.h"
+#include "link/reply_checks.h"
 #include "link/text_codepage.h"
 #include "link/transaction.h"
 #include "link/value_codec.h"
@@ -21,6 +22,7 @@
 #include "shell/pages/page_host.h"
 #include "shell/pages/page_steps.h"
 #include "shell/pages/value_fields.h"
+#include "shell/transfer/transfer_display.h"
 #include "shell/transfer/worker_slot.h"
 #include "shell/transfer/box_owner.h"
 
@@ -30,6 +32,8 @@ int ValueChanged = 0xFF;
 ParkedCommand ParkedPageCommand;
 
 namespace {
+
+CommandParam Command;
 
 constexpr int kStoredCharacters = 8;
 constexpr size_t kClearedValueBytes = 9;
@@ -78,13 +82,9 @@ void NoRegistrationToHold() {}
 // The mnemonic as the model stores it, padding blanks included.
 std::wstring Mnemonic(int record) { return Utf8ToWide(ParamMnemonic(record)); }
 
-void ShowStatus(int part, const wchar_t* text) {
-  Host().ShowStatus(part, text);
-}
+void ShowStatus(int part, const wchar_t* text) { ShowStatusText(part, text); }
 
-void Paint(HWND control, uint32_t colour) {
-  if (control) Host().PaintControl(control, colour);
-}
+void Paint(HWND control, uint32_t colour) { PaintControl(control, colour); }
 
 int OriginOf(LPARAM lParam) {
   return lParam == ReadOrigin || lParam == WriteOrigin ? static_cast<int>(lParam) : UserClickOrigin;
@@ -145,9 +145,7 @@ bool ParkWhileRegistrationRuns(HWND page, const PageParam& param, int origin, bo
 
 INT_PTR RunMeasuredValueCommand(HWND page, const PageParam& param, int origin) {
   HWND field = GetDlgItem(page, param.controlId);
-  Request.ChannelTag = param.channelTag;
-  Request.CurrentParamIndex = param.record;
-  Request.ValueControl = field;
+  SetCommandParam(param.record, param.channelTag, field);
   if (origin == UserClickOrigin && DeviceConnected()) {
     ParamInfoTable[param.record].valueColour = EditedColour;
     Paint(field, EditedColour);
@@ -160,7 +158,7 @@ INT_PTR RunMeasuredValueCommand(HWND page, const PageParam& param, int origin) {
 
 // Command 117 or 118 on the current parameter, then the page's follow-up.
 void TransferCommand(HWND page, const PageProtocol& protocol, int command) {
-  const int record = Request.CurrentParamIndex;
+  const int record = Command.record;
   const int sent = command == ReadParamCommand ? ReadCurrentParam(page) : WriteCurrentParam(page, protocol);
   if (sent != kParamNotSent) protocol.afterTransfer(page, FindParamByRecord(protocol, record), record, command);
 }
@@ -170,21 +168,20 @@ void PerformMenuChoice(HWND page, const PageProtocol& protocol, int command) {
   PendingChoice = MenuChoice{};
   if (choice.page != page || choice.command != command || !choice.param) return;
   UserCommandScope user;
-  Request.ChannelTag = choice.param->channelTag;
-  Request.CurrentParamIndex = choice.param->record;
-  Request.ValueControl = GetDlgItem(page, choice.param->controlId);
+  SetCommandParam(choice.param->record, choice.param->channelTag, GetDlgItem(page, choice.param->controlId));
   ValueChanged = 0xFF;
   TransferCommand(page, protocol, command);
 }
 
 // One read of a re-read run; the attribute read after it replaces the run's pause.
 StepOutcome ReadIntoTables(HWND page, int record, uint16_t tag, bool withAttributes) {
-  if (TransferValueOver(page, {record, tag, ReadOperation, nullptr}).frame != FrameBuilt)
-    ShowAsciiMessage(page, kFrameNotFormed);
+  const TransferOutcome read = TransferValueOver(page, {record, tag, ReadOperation});
+  ApplyTransferOutcome(nullptr, read);
+  if (read.frame != FrameBuilt) ShowAsciiMessage(page, kFrameNotFormed);
   if (!withAttributes || !AutoReadMode || (Run.CurrentAccessLevel != UserLevel && Run.CurrentAccessLevel != FactoryLevel))
     return StepOutcome::CommandRan;
   Sleep(kPauseAfterAttributeRead);
-  ReadParamAttribute(record, tag, nullptr);
+  TransferAttributeShown(ReadParamAttribute, record, tag, nullptr);
   return StepOutcome::Done;
 }
 
@@ -248,7 +245,7 @@ void HandleAttributeListSelection(HWND page, const PageParam& param, HWND list, 
   MarkChangedControl(list, param.record, EditAttributeCompare);
   Request.CurrentParamIndex = param.record;
   CopyRecordText(WorkTable[param.record].edit, text);
-  if (DeviceConnected()) WriteParamAttribute(param.record, param.channelTag, list);
+  if (DeviceConnected()) TransferAttributeShown(WriteParamAttribute, param.record, param.channelTag, list);
 }
 
 INT_PTR ListColour(HDC dc, HWND control, const PageProtocol& protocol) {
@@ -417,9 +414,7 @@ INT_PTR RunParamCommand(HWND page, const PageProtocol& protocol, const PageParam
   if (ParkWhileRegistrationRuns(page, param, origin, &suspended)) return 1;
 
   HWND control = GetDlgItem(page, param.controlId);
-  Request.ChannelTag = param.channelTag;
-  Request.CurrentParamIndex = param.record;
-  Request.ValueControl = control;
+  SetCommandParam(param.record, param.channelTag, control);
 
   int chosen = 0;
   if (origin == UserClickOrigin) {
@@ -470,14 +465,10 @@ void StoreListIndex(const PageParam& param, HWND list) {
 
 namespace {
 
-// The current parameter as the command found it: its record, channel tag and control.
-ValueRequest CurrentParamRequest(int kind) {
-  return {Request.CurrentParamIndex, Request.ChannelTag, kind, Request.ValueControl};
-}
-
-// One read or write of the parameter the command was given.
-int TransferParam(HWND page, const ValueRequest& request) {
-  const ValueTransfer transfer = TransferValueOver(page, request);
+// One read or write of the parameter the command was given, shown on its control.
+int TransferParam(HWND page, const CommandParam& param, int kind) {
+  const TransferOutcome transfer = TransferValueOver(page, {param.record, param.tag, kind, param.control != nullptr});
+  ApplyTransferOutcome(param.control, transfer);
   if (transfer.frame != FrameBuilt) {
     ShowAsciiMessage(page, kFrameNotFormed);
     return kParamNotSent;
@@ -489,9 +480,9 @@ int TransferParam(HWND page, const ValueRequest& request) {
 
 int ReadCurrentParam(HWND page) {
   if (WorkerStopRequested()) return kParamNotSent;
-  const ValueRequest request = CurrentParamRequest(ReadOperation);
-  const int result = TransferParam(page, request);
-  if (result != kParamNotSent) ReadAttributeAfterRead(request.record, request.tag);
+  const CommandParam param = Command;
+  const int result = TransferParam(page, param, ReadOperation);
+  if (result != kParamNotSent) ReadAttributeAfterRead(param.record, param.tag);
   return result;
 }
 
@@ -499,18 +490,21 @@ int WriteCurrentParam(HWND page, const PageProtocol& protocol) {
   if (WorkerStopRequested()) return kParamNotSent;
   // Taken whole before anything else runs: the attribute read and the page's checks below
   // prepare requests of their own.
-  const ValueRequest request = CurrentParamRequest(WriteOperation);
+  const CommandParam request = Command;
   const PageParam* param = FindParamByRecord(protocol, request.record);
 
   // The instrument's attributes decide whether the write can succeed.
-  ReadParamAttribute(request.record, request.tag, param ? AttributeList(page, *param, false) : nullptr);
-  Request.ValueControl = request.control;
+  TransferAttributeShown(ReadParamAttribute, request.record, request.tag,
+                         param ? AttributeList(page, *param, false) : nullptr);
+  // A box of the attribute read serves messages: the command's parameter is put back whole,
+  // and the page's checks below judge the request about to go.
+  Command = request;
   Request.CurrentParamIndex = request.record;
   Request.ChannelTag = request.tag;
 
   if (param && (protocol.refuseWrite(page, *param) || RefuseOutOfRange(page, *param))) return kParamNotSent;
 
-  return TransferParam(page, request);
+  return TransferParam(page, request, WriteOperation);
 }
 
 bool RefuseOutOfRange(HWND page, const PageParam& param) {
@@ -542,7 +536,7 @@ int ReadAttributeAfterRead(int record, uint16_t tag) {
   Sleep(kPauseAfterAttributeRead);
   const PageParam* param = BoundProtocol ? FindParamByRecord(*BoundProtocol, record) : nullptr;
   if (param && param->editAttrListId && !param->noAttributeAfterRead) {
-    ReadParamAttribute(record, tag, AttributeList(BoundPage, *param, false));
+    TransferAttributeShown(ReadParamAttribute, record, tag, AttributeList(BoundPage, *param, false));
   }
   Request.CurrentParamIndex = 1;
   return 1;
@@ -630,4 +624,18 @@ void ReplayParkedPageCommand() {
   ReplayingParkedCommand = true;
   SendMessageW(target, WM_COMMAND, MAKEWPARAM(parked.controlId, 0), parked.origin);
   ReplayingParkedCommand = false;
+}
+
+void SetCommandParam(int record, uint16_t tag, HWND control) { Command = CommandParam{record, tag, control}; }
+
+const CommandParam& CurrentCommandParam() { return Command; }
+
+bool RefuseNonIntegerValue() {
+  TransferOutcome outcome;
+  outcome.record = Command.record;
+  outcome.kind = WriteOperation;
+  outcome.shown = true;
+  if (RejectNonIntegerValue(outcome) == 0) return false;
+  ApplyTransferOutcome(Command.control, outcome);
+  return true;
 }

@@ -10,9 +10,9 @@
 // tables); it keeps only what is its own (rules, special parameters) in the
 // protocol's rules.
 //
-// The user-interface thread's request context (ChannelTag, CurrentParamIndex,
-// ValueControl) belongs to one command at a time; other threads transfer
-// against their own: a worker's step
+// The parameter of the page's command (CommandParam: record, channel tag,
+// control) belongs to one command at a time; other threads transfer
+// against their own request contexts: a worker's step
 // (page_steps.h) waits while the user's command is in hand, from the click to
 // the end of the command chosen in its menu, and a user's command that arrives
 // while a step is in hand (a box of its transfer serving messages) is refused.
@@ -136,6 +136,20 @@ int ReadAttributeAfterRead(int record, uint16_t tag);
 int ShowParamErrorHint(HWND control);
 // The same for a control of a dialog that follows the protocol with parameters of its own.
 int ShowParamErrorHintOf(const PageProtocol& protocol, HWND control);
+// The parameter the read (117) and write (118) commands act on: its record, channel tag and
+// the control that shows it (null: the tables only). A page that sends itself 117 for a record
+// of its own sets it first. User-interface thread only.
+struct CommandParam {
+  int record = 0;
+  uint16_t tag = 33;
+  HWND control = nullptr;
+};
+void SetCommandParam(int record, uint16_t tag, HWND control);
+const CommandParam& CurrentCommandParam();
+// A page's refusal of a fraction for the integer parameter being written (its write checks):
+// true when refused (204 reported, the error colour on the command's control).
+bool RefuseNonIntegerValue();
+
 // Sends the parameter's command with WriteOrigin when auto-write is on and an
 // instrument is connected (the write of a list or a field that lost the focus).
 void AutoWriteParam(HWND page, const PageParam& param);

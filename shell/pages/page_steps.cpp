@@ -5,11 +5,12 @@
 #include "link/link_state.h"
 #include "link/link_host.h"
 #include "link/serial_port.h"
-#include "shell/config/config_file.h"
 #include "shell/app/access_levels.h"
-#include "shell/config/config_names.h"
 #include "shell/app/mode_flags.h"
+#include "shell/config/config_file.h"
+#include "shell/config/config_names.h"
 #include "shell/pages/page_host.h"
+#include "shell/transfer/transfer_display.h"
 #include "shell/transfer/worker_slot.h"
 
 bool EveryTime() { return true; }
@@ -18,7 +19,7 @@ void NoStepAction() {}
 void ApplyPageAccessLevel() { ApplyAccessLevel(); }
 
 void ClearStatusText() {
-  Host().ShowStatus(0, L"");
+  ShowStatusText(0, L"");
 }
 
 void SaveCurrentConfig() {

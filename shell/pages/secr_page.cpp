@@ -19,7 +19,7 @@ const ValueListItems kValueLists[] = {{IDC_SECR_EDPT_LIST, kOffOnItems}};
 
 // The protection levels are whole numbers.
 bool RefuseFraction(HWND, const PageParam& param) {
-  return param.shape == ParamShape::Field && RejectNonIntegerValue() != 0;
+  return param.shape == ParamShape::Field && RefuseNonIntegerValue();
 }
 
 // EdPt chosen: the access level follows at once, before anything is written.

@@ -16,6 +16,7 @@
 #include "shell/registration/registration_history.h"
 #include "shell/registration/registration_ids.h"
 #include "shell/registration/registration_internal.h"
+#include "shell/transfer/transfer_display.h"
 #include "shell/transfer/transfer_error_log.h"
 #include "shell/transfer/worker_slot.h"
 #include "shell/transfer/box_owner.h"
@@ -84,8 +85,9 @@ void FillSample(const RegistrationChannel& channel, const char* valueText, bool 
 // One channel: read, fill the row, show it, insert it. false: the insert failed.
 bool RecordChannel(const RegistrationChannel& channel, bool keepHistory) {
   // The sample is the reply's own text, not the record's table text that page commands share.
-  const ValueTransfer transfer =
-      TransferValueOver(Reg.dialog, {channel.record, channel.channelTag, ReadOperation, nullptr});
+  const TransferOutcome transfer =
+      TransferValueOver(Reg.dialog, {channel.record, channel.channelTag, ReadOperation});
+  ShowTransferStatus(transfer);
   const char* text = transfer.text;
   bool failed = transfer.result != 0;
   if (transfer.frame != FrameBuilt) {

@@ -29,7 +29,7 @@ int ShowBoxOver(HWND owner, const wchar_t* text, const wchar_t* caption, UINT ty
   return Host().ShowBox(text, caption, type);
 }
 
-ValueTransfer TransferValueOver(HWND owner, const ValueRequest& request, UnbuiltFrame unbuilt) {
+TransferOutcome TransferValueOver(HWND owner, const ValueRequest& request, UnbuiltFrame unbuilt) {
   const BoxOwnerScope boxes(owner);
   return TransferValue(request, unbuilt);
 }

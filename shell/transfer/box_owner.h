@@ -30,4 +30,4 @@ class BoxOwnerScope {
 int ShowBoxOver(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
 
 // TransferValue with the boxes of its transfer over `owner`.
-ValueTransfer TransferValueOver(HWND owner, const ValueRequest& request, UnbuiltFrame unbuilt = UnbuiltFrame::NotSent);
+TransferOutcome TransferValueOver(HWND owner, const ValueRequest& request, UnbuiltFrame unbuilt = UnbuiltFrame::NotSent);

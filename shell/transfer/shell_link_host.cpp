@@ -50,30 +50,6 @@ void PostExit() {
 
 }  // namespace
 
-void ShellLinkHost::ShowStatus(int part, const wchar_t* text) {
-  // A bulk worker hands its texts to the dialog's thread in order, without waiting for it.
-  if (FeedingFromWorker())
-    FeedStatus(part, text ? text : L"");
-  else if (StatusBar)
-    SendMessageW(StatusBar, SB_SETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
-}
-
-void ShellLinkHost::PaintControl(HWND control, uint32_t colour) { PaintStatusColour(control, colour); }
-
-void ShellLinkHost::SelectListItem(HWND list, int item) {
-  if (list) SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
-}
-
-void ShellLinkHost::ReselectCurrentItem(HWND list) {
-  if (!list) return;
-  const LRESULT current = SendMessageW(list, CB_GETCURSEL, 0, 0);
-  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(current), 0);
-}
-
-void ShellLinkHost::SetControlText(HWND control, const wchar_t* text) {
-  if (control) SetWindowTextW(control, text);
-}
-
 int ShellLinkHost::ShowBox(const wchar_t* text, const wchar_t* caption, UINT type) {
   return ShowBox(BoxOwner(), text, caption, type);
 }
@@ -81,8 +57,6 @@ int ShellLinkHost::ShowBox(const wchar_t* text, const wchar_t* caption, UINT typ
 int ShellLinkHost::ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
   return MessageBoxW(owner, text, caption, type);
 }
-
-void ShellLinkHost::ResetAutotuneList() { SelectListItem(Request.ValueControl, 0); }
 
 void ShellLinkHost::LinkFailed() {
   if (Run.AutotuneActive == 1) {
@@ -101,7 +75,6 @@ void ShellLinkHost::LinkFailed() {
 
 void ShellLinkHost::DeviceError(const DeviceErrorReport& report) {
   if (const Code71Box* box = report.explanation; box && !IsWorkerRunning()) {
-    if (box->resetsListToFirstItem) ResetAutotuneList();
     ShowBox(CurrentPage, Utf8ToWide(box->text).c_str(), Utf8ToWide(box->caption).c_str(), MB_OK | MB_ICONWARNING);
   }
   if (!GeneralBoxSuppressed(report)) ShowBox(BoxOwner(), report.message.c_str(), report.caption.c_str(), MB_OK | MB_ICONWARNING);

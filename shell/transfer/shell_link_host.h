@@ -1,24 +1,16 @@
-// The configurator's answers to what the link reports: the status bar, the page's controls
-// and their colours, the boxes and their owner windows, the link-failure question and what
-// giving up the link stops, the exit state of option runs, the bulk run's transfer log and
-// progress bar, the worker's stop and the bus the registration shares.
+// The configurator's answers to what the link reports: the boxes and their owner windows, the
+// link-failure question and what giving up the link stops, the exit state of option runs, the
+// bulk run's transfer log and progress bar, the worker's stop and the bus the registration shares.
 #pragma once
 
 #include "link/link_host.h"
 
 class ShellLinkHost : public LinkHost {
  public:
-  void ShowStatus(int part, const wchar_t* text) override;
-  void PaintControl(HWND control, uint32_t colour) override;
-  void SelectListItem(HWND list, int item) override;
-  void ReselectCurrentItem(HWND list) override;
-  void SetControlText(HWND control, const wchar_t* text) override;
   // Over the calling thread's box owner (BoxOwner).
   int ShowBox(const wchar_t* text, const wchar_t* caption, UINT type) override;
   // Every box of the configurator, over `owner`: MessageBoxW.
   virtual int ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
-  // The autotuning list of the request goes back to its first item.
-  void ResetAutotuneList() override;
   // Asks whether to go on; on No ends what would keep using the link and, in an option run
   // that already failed for want of an answer, the run itself (exit state 205).
   void LinkFailed() override;

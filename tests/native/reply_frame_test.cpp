@@ -41,7 +41,7 @@ class ReplyLineTest : public LinkTest {};
 // 0xB8, and position 6 lies behind it. It is another request's answer, not an error reply
 // with the code 0x3F.
 TEST_F(ReplyLineTest, AShortReplyIsJudgedByItsOwnBytesNotByAnEarlierReplys) {
-  ASSERT_EQ(PrepareValueRequest(1, '!', ReadOperation, nullptr), FrameBuilt);  // PV, 0xB8DF
+  ASSERT_EQ(PrepareValueRequest(1, '!', ReadOperation), FrameBuilt);  // PV, 0xB8DF
   LineText line{ReplyText({0x10, 0x03, 0x02, 0x33, 51, 0xB8, 0xDF}) +  // N.err: code 51 on PV
                 ReplyText({0x10, 0x00, 0x00, 0x3E})};                  // hash 0x003E, no data
 

@@ -26,7 +26,7 @@ bool TakeOption(const wchar_t* arg, const wchar_t* name, int* out) {
 
 // One read with the link's ordinary request sequence; returns the transaction result.
 int ReadRecord(int record) {
-  const ValueTransfer transfer = TransferValue({record, Model().noIndexTag, ReadOperation, nullptr});
+  const TransferOutcome transfer = TransferValue({record, Model().noIndexTag, ReadOperation});
   return transfer.frame == FrameBuilt ? transfer.result : -1;
 }
 

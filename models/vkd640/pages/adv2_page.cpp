@@ -50,7 +50,7 @@ const ValueListItems kValueLists[] = {
 
 // LBA: a fraction is refused before its range is judged.
 bool RefuseWrite(HWND, const PageParam& param) {
-  return param.record == kLoopBreakTime && RejectNonIntegerValue() != 0;
+  return param.record == kLoopBreakTime && RefuseNonIntegerValue();
 }
 
 // LBA read or written (taken or not): the loop-break band follows the value in the field.

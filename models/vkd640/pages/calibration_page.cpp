@@ -32,7 +32,7 @@ const wchar_t* const kOffOnItems[] = {L"oFF", L"on"};
 const ValueListItems kValueLists[] = {{IDC_CAL_WXC_LIST, kOffOnItems}};
 
 bool RefuseFraction(HWND, const PageParam& param) {
-  return param.shape == ParamShape::Field && RejectNonIntegerValue() != 0;
+  return param.shape == ParamShape::Field && RefuseNonIntegerValue();
 }
 
 const PageProtocol kCalibrationProtocol{kCalibrationParams,

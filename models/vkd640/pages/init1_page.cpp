@@ -79,7 +79,7 @@ bool AfterListChange(HWND page, const PageParam& param) {
 // dPt and dP are whole numbers whatever the decimal point in force.
 bool RefuseWrite(HWND, const PageParam& param) {
   if (param.record != kDisplayPrecision && param.record != kDecimalPoint) return false;
-  return RejectNonIntegerValue() != 0;
+  return RefuseNonIntegerValue();
 }
 
 void FieldKeyUp(HWND field, const PageParam& param) {

@@ -12,10 +12,11 @@
 #include "lvop_init_pages.h"
 #include "page_ids.h"
 #include "vkd640_rules.h"
-#include "shell/pages/alarm_type_rule.h"
 #include "shell/transfer/box_owner.h"
 #include "shell/app/mode_flags.h"
+#include "shell/pages/alarm_type_rule.h"
 #include "shell/pages/page_form.h"
+#include "shell/transfer/transfer_display.h"
 #include "shell/transfer/worker_slot.h"
 #include "vkd640_records.h"
 
@@ -62,7 +63,7 @@ extern const PageForm kInit2Form;
 // The run state into the tables only: no control of this page shows it.
 void ReadRunStateBack() {
   Sleep(kRunStateSettleMs);
-  TransferValueOver(nullptr, {kRunStop, kNoIndexTag, ReadOperation, nullptr});
+  ShowTransferStatus(TransferValueOver(nullptr, {kRunStop, kNoIndexTag, ReadOperation}));
   Sleep(kPauseAfterRead);
   Request.OperationKind = WriteOperation;
 }
@@ -85,7 +86,7 @@ bool AfterListChange(HWND, const PageParam& param) {
 // inF and CP are whole numbers whatever the decimal point; their ranges follow.
 bool RefuseWrite(HWND, const PageParam& param) {
   if (param.record != kFilter && param.record != kControlPeriod) return false;
-  return RejectNonIntegerValue() != 0;
+  return RefuseNonIntegerValue();
 }
 
 void AfterLoad(HWND) {

@@ -31,7 +31,7 @@ const PageParam kLvopParams[] = {
 };
 
 bool RefuseWrite(HWND, const PageParam& param) {
-  return param.record == kReturnTime && RejectNonIntegerValue() != 0;
+  return param.record == kReturnTime && RefuseNonIntegerValue();
 }
 
 const PageProtocol kLvopProtocol{kLvopParams,         static_cast<int>(std::size(kLvopParams)), NoFollowUp,

@@ -13,6 +13,7 @@
 #include "shell/app/mode_flags.h"
 #include "shell/pages/page_form.h"
 #include "shell/pages/page_host.h"
+#include "shell/transfer/transfer_display.h"
 
 namespace vkd742 {
 
@@ -120,7 +121,7 @@ void ReadPass(const PageView& view, uint16_t& mask, uint16_t bits, bool factory,
     if (!row->present() || (!factory && !row->readAtUserLevel)) continue;
     Request.ChannelTag = row->tag;
     Request.CurrentParamIndex = row->record;
-    if (due && ReadParamAttribute(row->record, row->tag, ControlInUse(row->editList)) == 1) {
+    if (due && TransferAttributeShown(ReadParamAttribute, row->record, row->tag, ControlInUse(row->editList)).sent) {
       sent = true;
       if (row->record == view.markingRecord) markingRowSent = true;
     }

@@ -36,7 +36,7 @@ const ValueListItems kValueLists[] = {{IDC_CAL_WXC_LIST, kOffOnItems}};
 
 // The instrument takes its calibration points as whole numbers; their bounds are its own.
 bool RefuseFraction(HWND, const PageParam& param) {
-  return param.shape == ParamShape::Field && RejectNonIntegerValue() != 0;
+  return param.shape == ParamShape::Field && RefuseNonIntegerValue();
 }
 
 void AfterLoad(HWND) { ApplyCalibrationOutputRules(); }

@@ -119,7 +119,7 @@ bool AfterListChange(const InputPage& input, HWND page, const PageParam& param) 
 
 // dPt, dP and inF are whole numbers whatever the decimal point.
 bool RefuseWrite(const InputPage& input, const PageParam& param) {
-  if (IsRecordOf(input, param, {kDisplayPrecision, kDecimalPoint, kFilter})) return RejectNonIntegerValue() != 0;
+  if (IsRecordOf(input, param, {kDisplayPrecision, kDecimalPoint, kFilter})) return RefuseNonIntegerValue();
   return false;
 }
 

@@ -75,7 +75,7 @@ bool IsTiming(int channel, int record) {
 
 // The range check of the protocol follows a refusal here; a fraction is refused first.
 bool RefuseWrite(int channel, const PageParam& param) {
-  return IsTiming(channel, param.record) && RejectNonIntegerValue() != 0;
+  return IsTiming(channel, param.record) && RefuseNonIntegerValue();
 }
 
 void AfterTransfer(int channel, const PageParam* param, int command) {

@@ -24,9 +24,7 @@ int ValueOf(int record) { return std::atoi(WorkTable[record].value); }
 
 // Reads `record` into the tables only (no control), as the page's own read command.
 void ReadHidden(HWND page, int record, uint16_t tag) {
-  Request.ChannelTag = tag;
-  Request.CurrentParamIndex = record;
-  Request.ValueControl = nullptr;
+  SetCommandParam(record, tag, nullptr);
   SendMessageW(page, WM_COMMAND, MAKEWPARAM(ReadParamCommand, 0), 0);
 }
 
@@ -72,7 +70,7 @@ int RemoteControlInterlock(HWND page, TableRef<RemoteChannel> channels, const Pa
 bool RemoteOutputRefused(HWND page, TableRef<RemoteChannel> channels, const PageParam& param) {
   const RemoteChannel* channel = ChannelOf(channels, param.record);
   if (!channel || param.record != channel->remoteOutput) return false;
-  if (KeyParamCache[channel->outputKind] == 1 && RejectNonIntegerValue() != 0) return true;
+  if (KeyParamCache[channel->outputKind] == 1 && RefuseNonIntegerValue()) return true;
   if (OutputSignalAllowed(WorkTable[param.record].value)) return false;
   ShowRangeRefusal(page, param);
   return true;

@@ -43,7 +43,7 @@ int LvopBeforeParamCommand(HWND page, const PageParam& param, int origin) {
 }
 template <const auto& channels>
 bool LvopRefuseWrite(HWND page, const PageParam& param) {
-  if (param.record == kReturnTime) return RejectNonIntegerValue() != 0;
+  if (param.record == kReturnTime) return RefuseNonIntegerValue();
   return RemoteOutputRefused(page, channels, param);
 }
 

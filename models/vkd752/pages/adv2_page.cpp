@@ -100,7 +100,7 @@ bool AfterListChange(HWND, const PageParam& param) {
 bool RefuseWrite(HWND, const PageParam& param) {
   const bool keyOutputs = KeyParamCache[kOutputKind] == 0;
   if (param.record == kLoopBreakTime || (keyOutputs && (param.record == kErrorOutput || param.record == kStopOutput)))
-    return RejectNonIntegerValue() != 0;
+    return RefuseNonIntegerValue();
   return false;
 }
 

@@ -111,7 +111,7 @@ bool InputAfterListChange(const InputPage& input, HWND page, const PageParam& pa
 // dPt, dP and inF are whole numbers whatever the decimal point.
 bool InputRefuseWrite(const InputPage& input, HWND, const PageParam& param) {
   for (int record : {kDisplayPrecision, kDecimalPoint, kFilter})
-    if (param.record == InputRecord(input, record)) return RejectNonIntegerValue() != 0;
+    if (param.record == InputRecord(input, record)) return RefuseNonIntegerValue();
   return false;
 }
 

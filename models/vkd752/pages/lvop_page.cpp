@@ -90,9 +90,7 @@ int BeforeParamCommand(HWND page, const PageParam& param, int origin) {
   if (param.record != kRemoteOutput || !DeviceConnected()) return origin;
 
   const uint32_t remoteControlColour = ParamInfoTable[kRemoteControl].valueColour;
-  Request.ChannelTag = kNoIndexTag;
-  Request.CurrentParamIndex = kRemoteControl;
-  Request.ValueControl = nullptr;
+  SetCommandParam(kRemoteControl, kNoIndexTag, nullptr);
   SendMessageW(page, WM_COMMAND, MAKEWPARAM(ReadParamCommand, 0), 0);
   ParamInfoTable[kRemoteControl].valueColour = remoteControlColour;
 

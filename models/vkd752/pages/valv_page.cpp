@@ -47,7 +47,7 @@ bool WholeNumbersOnly(int record) {
 
 // A fraction is refused whatever dP is (the link refuses any fraction of the page while dP is 0).
 bool RefuseFraction(HWND, const PageParam& param) {
-  return WholeNumbersOnly(param.record) && RejectNonIntegerValue() != 0;
+  return WholeNumbersOnly(param.record) && RefuseNonIntegerValue();
 }
 
 void AfterLoad(HWND) { ApplyValvRules(); }
