@@ -21,7 +21,9 @@ protected:
     void SetUp() override
     {
         PageTest::SetUp();
-        for (const char* param : {"EdPt", "oAPt", "wtPt"})
+        // Editable whatever an earlier case on the bench's instrument left: SP and LBA are written
+        // here too.
+        for (const char* param : {"EdPt", "oAPt", "wtPt", "SP", "LBA"})
             sim_->SetAttr(param, true, true);
         sim_->Clear();
     }

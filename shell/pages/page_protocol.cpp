@@ -58,7 +58,7 @@ std::atomic<bool> ReplayingParkedCommand{false};
 ParamMenuTracker MenuTracker = TrackParamMenu;
 RegistrationPause Registration = NoRegistrationPause;
 
-// Who has the request context in hand (user-interface thread only).
+// Who has the command's parameter in hand (user-interface thread only).
 bool StepInHand = false;
 int UserCommandDepth = 0;
 struct MenuChoice {
@@ -122,8 +122,8 @@ int ShowParamContextMenu(HWND page, const PageProtocol& protocol, const PagePara
   return chosen == ReadParamCommand || chosen == WriteParamCommand ? chosen : 0;
 }
 
-// The menu's choice reaches the page after the click's command; until then the request
-// context stays the menu's parameter's.
+// The menu's choice reaches the page after the click's command; until then the command's
+// parameter stays the menu's.
 void PostMenuChoice(HWND page, const PageParam& param, int command) {
   PendingChoice = MenuChoice{page, &param, command};
   if (!PostMessageW(page, ParamMenuChoiceMsg, static_cast<WPARAM>(command), 0)) PendingChoice = MenuChoice{};
@@ -271,7 +271,7 @@ bool HandleCommand(HWND page, const PageProtocol& protocol, WPARAM wParam, LPARA
   *result = 1;
 
   // The commands a step's own command sends go on; any other command the protocol acts on
-  // would take the request context from the step in hand (a box of its transfer serves
+  // would take the command's parameter from the step in hand (a box of its transfer serves
   // messages): refused.
   const bool transfer = code == 0 && (id == ReadParamCommand || id == WriteParamCommand);
   if (!transfer && StepInHand && (code == BN_CLICKED || code == CBN_SETFOCUS || code == CBN_SELENDOK)) return true;

@@ -1,5 +1,5 @@
 // The page read and write-group runs: a page's steps as data, and the worker that goes
-// through them. The worker never touches the page or the request context itself: it sends
+// through them. The worker never touches the page or the command's parameter itself: it sends
 // each step to the page on show, the user-interface thread prepares and performs it (the
 // parameter command with its transfer, as if the button had been pressed), and the worker
 // pauses between steps. A step that finds a user's command in hand is sent again until it is
