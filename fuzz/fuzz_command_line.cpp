@@ -10,10 +10,10 @@
 
 #include "fuzz_check.h"
 #include "link/link_model.h"
-#include "shell/command_line_options.h"
-#include "shell/config_bytes.h"
-#include "shell/config_header.h"
-#include "shell/config_image.h"
+#include "shell/config/command_line_options.h"
+#include "shell/config/config_bytes.h"
+#include "shell/config/config_header.h"
+#include "shell/config/config_image.h"
 #include "vkd752_config_file.h"
 #include "vkd752_link_model.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "shell/config_bytes.h"
-#include "shell/config_header.h"
-#include "shell/config_image.h"
+#include "shell/config/config_bytes.h"
+#include "shell/config/config_header.h"
+#include "shell/config/config_image.h"
 #include "vkd752_config_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

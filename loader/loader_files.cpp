@@ -7,8 +7,8 @@
 #include "link/text_codepage.h"
 #include "loader/instrument_types.h"
 #include "loader/loader_state.h"
-#include "shell/config_image.h"
-#include "shell/whole_file_write.h"
+#include "shell/config/config_image.h"
+#include "shell/config/whole_file_write.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "loader/loader_state.h"
 #include "loader/type_dialog.h"
 #include "resources/loader/loader_ids.h"
-#include "shell/family_window_class.h"
-#include "shell/rich_edit_library.h"
+#include "shell/app/family_window_class.h"
+#include "shell/app/rich_edit_library.h"
 
 namespace {
 

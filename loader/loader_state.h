@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "shell/config_header.h"
+#include "shell/config/config_header.h"
 
 // The header in memory and its copy from before the last read. The records are WorkTable.
 extern ConfigHeader LoaderHeader;

@@ -12,7 +12,7 @@
 #include "loader/loader_state.h"
 #include "loader/type_dialog.h"
 #include "resources/loader/loader_ids.h"
-#include "shell/network_address_rules.h"
+#include "shell/network/network_address_rules.h"
 
 namespace {
 

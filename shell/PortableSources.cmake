@@ -8,10 +8,10 @@ get_filename_component(VKD_SOURCE_ROOT ${VKDSHELL_DIR} DIRECTORY)
 
 if(NOT TARGET vkdimages)
   add_library(vkdimages STATIC
-    ${VKDSHELL_DIR}/config_bytes.cpp
-    ${VKDSHELL_DIR}/config_header.cpp
-    ${VKDSHELL_DIR}/config_image.cpp
-    ${VKDSHELL_DIR}/default_config_image.cpp
+    ${VKDSHELL_DIR}/config/config_bytes.cpp
+    ${VKDSHELL_DIR}/config/config_header.cpp
+    ${VKDSHELL_DIR}/config/config_image.cpp
+    ${VKDSHELL_DIR}/config/default_config_image.cpp
     ${VKD_SOURCE_ROOT}/plotwin/chart_data_block.cpp
   )
   target_include_directories(vkdimages PUBLIC ${VKD_SOURCE_ROOT})
@@ -19,9 +19,9 @@ endif()
 
 if(NOT TARGET vkdoptions)
   add_library(vkdoptions STATIC
-    ${VKDSHELL_DIR}/baud_rates.cpp
-    ${VKDSHELL_DIR}/command_line_options.cpp
-    ${VKDSHELL_DIR}/text_search.cpp
+    ${VKDSHELL_DIR}/network/baud_rates.cpp
+    ${VKDSHELL_DIR}/config/command_line_options.cpp
+    ${VKDSHELL_DIR}/config/text_search.cpp
   )
   target_include_directories(vkdoptions PUBLIC ${VKD_SOURCE_ROOT})
   target_link_libraries(vkdoptions PUBLIC vkdlink_portable)

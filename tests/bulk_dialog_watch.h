@@ -13,10 +13,10 @@
 
 #include "bench_env.h"
 #include "link/link_state.h"
-#include "shell/bulk_run.h"
-#include "shell/page_host.h"
-#include "shell/progress_dialog.h"
-#include "shell/worker_slot.h"
+#include "shell/bulk/bulk_run.h"
+#include "shell/pages/page_host.h"
+#include "shell/bulk/progress_dialog.h"
+#include "shell/transfer/worker_slot.h"
 
 namespace bulktest {
 

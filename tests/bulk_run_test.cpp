@@ -6,14 +6,14 @@
 #include "link_transaction_helpers.h"
 
 #include "link/attribute_transfers.h"
-#include "shell/bulk_run.h"
+#include "shell/bulk/bulk_run.h"
 #include "msgbox_watcher.h"
-#include "shell/command_line.h"
-#include "shell/network_address.h"
+#include "shell/config/command_line.h"
+#include "shell/network/network_address.h"
 #include "vkd752_bulk.h"
-#include "shell/progress_dialog.h"
-#include "shell/transfer_error_log.h"
-#include "shell/worker_slot.h"
+#include "shell/bulk/progress_dialog.h"
+#include "shell/transfer/transfer_error_log.h"
+#include "shell/transfer/worker_slot.h"
 #include "bulk_dialog_watch.h"
 
 #include <atomic>

@@ -12,8 +12,8 @@
 
 #include "chart_double/chart_double.h"
 #include "link/link_state.h"
-#include "shell/chart_hook.h"
-#include "shell/mode_flags.h"
+#include "shell/report/chart_hook.h"
+#include "shell/app/mode_flags.h"
 #include "vkd752_link_model.h"
 #include "vkd752_pages.h"
 

@@ -21,7 +21,7 @@
 #include "link/link_state.h"
 #include "link/text_codepage.h"
 #include "msgbox_watcher.h"
-#include "shell/command_line.h"
+#include "shell/config/command_line.h"
 #include "sim_control.h"
 #include "sim_requests.h"
 #include "vkd752_link_model.h"

@@ -1,8 +1,8 @@
 // The configuration file under Wine: load checks, whole-file saves, the commit question and
 // its roll-back, failures that leave the program running.
 #include "vkd752_config_file.h"
-#include "shell/config_file.h"
-#include "shell/page_host.h"
+#include "shell/config/config_file.h"
+#include "shell/pages/page_host.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -18,9 +18,9 @@
 
 #include "link/link_state.h"
 #include "link/text_codepage.h"
-#include "shell/html_report.h"
-#include "shell/main_window_state.h"
-#include "shell/report_commands.h"
+#include "shell/report/html_report.h"
+#include "shell/app/main_window_state.h"
+#include "shell/report/report_commands.h"
 #include "utf8.h"
 #include "vkd640_report.h"
 #include "vkd740_report.h"

@@ -18,7 +18,7 @@
 #include "link/reply_checks.h"
 #include "link/text_codepage.h"
 #include "msgbox_watcher.h"
-#include "shell/shell_link_host.h"
+#include "shell/transfer/shell_link_host.h"
 #include "utf8.h"
 #include "vkd752_link_model.h"
 

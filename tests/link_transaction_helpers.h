@@ -12,7 +12,7 @@
 #include "link/serial_port.h"
 #include "link/transaction.h"
 #include "link/transaction_state.h"
-#include "shell/shell_link_host.h"
+#include "shell/transfer/shell_link_host.h"
 #include "vkd752_link_model.h"
 #include "vkd752_records.h"
 

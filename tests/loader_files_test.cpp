@@ -18,7 +18,7 @@
 #include "loader/network_dialog.h"
 #include "loader_folder.h"
 #include "msgbox_watcher.h"
-#include "shell/rich_edit_library.h"
+#include "shell/app/rich_edit_library.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // connected (the simulated VKD752 on COM10) the writes of the pending settings, APLY, and the
 // program switching to them except where the instrument refused one.
 #include "msgbox_watcher.h"
-#include "shell/config_file.h"
-#include "shell/config_names.h"
-#include "shell/network_address.h"
-#include "shell/network_settings_dialog.h"
-#include "shell/network_settings_ids.h"
+#include "shell/config/config_file.h"
+#include "shell/config/config_names.h"
+#include "shell/network/network_address.h"
+#include "shell/network/network_settings_dialog.h"
+#include "shell/network/network_settings_ids.h"
 #include "utf8.h"
 #include "vkd752_config_file.h"
 #include "vkd752_page_fixture.h"

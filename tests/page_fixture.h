@@ -4,8 +4,8 @@
 #pragma once
 
 #include "link/identification.h"
-#include "shell/bulk_model.h"
-#include "shell/page_form.h"
+#include "shell/bulk/bulk_model.h"
+#include "shell/pages/page_form.h"
 #include "sim_page_bench.h"
 #include "sim_requests.h"
 

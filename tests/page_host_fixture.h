@@ -4,7 +4,7 @@
 // the simulator's COM port, the page set and the link model.
 #pragma once
 
-#include "shell/page_form.h"
+#include "shell/pages/page_form.h"
 #include "sim_page_bench.h"
 #include "sim_requests.h"
 

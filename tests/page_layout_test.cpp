@@ -25,11 +25,11 @@
 #include "configurator_process.h"
 #include "loader_folder.h"
 #include "printed_pixel.h"
-#include "shell/command_ids.h"
-#include "shell/config_image.h"
-#include "shell/main_window_layout.h"
-#include "shell/page_host.h"
-#include "shell/shared_resource_ids.h"
+#include "shell/app/command_ids.h"
+#include "shell/config/config_image.h"
+#include "shell/app/main_window_layout.h"
+#include "shell/pages/page_host.h"
+#include "shell/app/shared_resource_ids.h"
 #include "utf8.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include "sim_control.h"
 
 #include "link/attribute_transfers.h"
-#include "shell/bulk_run.h"
-#include "shell/mode_flags.h"
-#include "shell/page_host.h"
-#include "shell/page_protocol.h"
-#include "shell/page_steps.h"
-#include "shell/toolbar_status.h"
-#include "shell/value_fields.h"
-#include "shell/worker_slot.h"
+#include "shell/bulk/bulk_run.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/page_host.h"
+#include "shell/pages/page_protocol.h"
+#include "shell/pages/page_steps.h"
+#include "shell/app/toolbar_status.h"
+#include "shell/pages/value_fields.h"
+#include "shell/transfer/worker_slot.h"
 
 #include <commctrl.h>
 #include <richedit.h>

@@ -22,9 +22,9 @@
 #include "link/link_state.h"
 #include "loader_folder.h"
 #include "msgbox_watcher.h"
-#include "shell/config_header.h"
-#include "shell/config_image.h"
-#include "shell/shared_resource_ids.h"
+#include "shell/config/config_header.h"
+#include "shell/config/config_image.h"
+#include "shell/app/shared_resource_ids.h"
 #include "utf8.h"
 
 using namespace std::chrono_literals;

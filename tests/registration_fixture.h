@@ -17,7 +17,7 @@
 #include "loader_folder.h"
 #include "msgbox_watcher.h"
 #include "sim_control.h"
-#include "shell/config_file.h"
+#include "shell/config/config_file.h"
 #include "utf8.h"
 
 namespace vkdtest {

@@ -15,9 +15,9 @@
 #include "link/link_state.h"
 #include "link/serial_port.h"
 #include "link/text_codepage.h"
-#include "shell/registration_history.h"
-#include "shell/registration_internal.h"
-#include "shell/registration_odbc.h"
+#include "shell/registration/registration_history.h"
+#include "shell/registration/registration_internal.h"
+#include "shell/registration/registration_odbc.h"
 #include "workbook_odbc.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "link_transaction_helpers.h"
-#include "shell/mode_flags.h"
-#include "shell/page_host.h"
-#include "shell/page_protocol.h"
-#include "shell/value_fields.h"
-#include "shell/worker_slot.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/page_host.h"
+#include "shell/pages/page_protocol.h"
+#include "shell/pages/value_fields.h"
+#include "shell/transfer/worker_slot.h"
 #include "sim_control.h"
 
 #include <chrono>

@@ -12,8 +12,8 @@
 
 #include "family_bulk_fixture.h"
 #include "msgbox_watcher.h"
-#include "shell/bulk_run.h"
-#include "shell/transfer_error_log.h"
+#include "shell/bulk/bulk_run.h"
+#include "shell/transfer/transfer_error_log.h"
 #include "utf8.h"
 #include "vkd640_bulk.h"
 #include "vkd640_config_file.h"

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <string>
 
-#include "shell/worker_slot.h"
+#include "shell/transfer/worker_slot.h"
 #include "vkd640_page_host_fixture.h"
 
 namespace {

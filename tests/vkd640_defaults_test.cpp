@@ -11,8 +11,8 @@
 
 #include "link/link_state.h"
 #include "settings_pages.h"
-#include "shell/mode_flags.h"
-#include "shell/page_host.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/page_host.h"
 #include "vkd640_link_model.h"
 #include "vkd640_model.h"
 #include "vkd640_pages.h"

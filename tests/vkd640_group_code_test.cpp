@@ -11,9 +11,9 @@
 #include "code_typer.h"
 #include "msgbox_watcher.h"
 #include "vkd640_pages.h"
-#include "shell/bulk_model.h"
-#include "shell/configurator_model.h"
-#include "shell/group_codes.h"
+#include "shell/bulk/bulk_model.h"
+#include "shell/app/configurator_model.h"
+#include "shell/app/group_codes.h"
 #include "vkd640_model.h"
 
 using namespace std::chrono_literals;

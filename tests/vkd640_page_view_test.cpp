@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "shell/comm_page_ids.h"
+#include "shell/pages/comm_page_ids.h"
 #include "link/link_state.h"
 #include "page_fixture.h"
 #include "page_ids.h"
-#include "shell/access_levels.h"
-#include "shell/page_protocol.h"
+#include "shell/app/access_levels.h"
+#include "shell/pages/page_protocol.h"
 #include "vkd640_link_model.h"
 #include "vkd640_pages.h"
 #include "vkd640_records.h"

@@ -1,8 +1,8 @@
 // The VKD640's re-reads against the simulated VKD640: after a new input type and after dP was
 // written they read what the instrument rescaled, in order, with or without the attributes.
-#include "shell/access_levels.h"
-#include "shell/mode_flags.h"
-#include "shell/value_fields.h"
+#include "shell/app/access_levels.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/value_fields.h"
 #include "vkd640_settings_fixture.h"
 
 using namespace vkd640test;

@@ -3,8 +3,8 @@
 // checks they make before sending, and what a choice in a list changes at once.
 #include "link/identification.h"
 #include "vkd640_identification.h"
-#include "shell/access_levels.h"
-#include "shell/value_fields.h"
+#include "shell/app/access_levels.h"
+#include "shell/pages/value_fields.h"
 #include "vkd640_settings_fixture.h"
 
 using namespace vkd640test;

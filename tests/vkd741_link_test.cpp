@@ -10,7 +10,7 @@
 #include "link/identification.h"
 #include "link/link_model.h"
 #include "link/link_state.h"
-#include "shell/configurator_lifecycle.h"
+#include "shell/app/configurator_lifecycle.h"
 #include "vkd740_identification.h"
 #include "vkd740_link_model.h"
 #include "vkd741_identification.h"

@@ -1,7 +1,7 @@
 // The VKD742's calibration and secrecy pages against the simulated VKD742: their runs by the
 // output kinds, whole numbers only, the calibration commands kept at "StoP", the secrecy
 // fields stored as typed, EdPt setting the access level, and the secrecy page's colours.
-#include "shell/value_fields.h"
+#include "shell/pages/value_fields.h"
 #include "vkd742_page_fixture.h"
 
 using namespace vkd742test;

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "msgbox_watcher.h"
-#include "shell/comm_page.h"
+#include "shell/pages/comm_page.h"
 #include "utf8.h"
 #include "vkd742_page_fixture.h"
 

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "io_pages.h"
-#include "shell/access_levels.h"
+#include "shell/app/access_levels.h"
 #include "page_ids.h"
 #include "vkd742_link_model.h"
 #include "vkd742_pages.h"

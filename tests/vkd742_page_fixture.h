@@ -6,7 +6,7 @@
 #include "io_pages.h"
 #include "page_fixture.h"
 #include "page_ids.h"
-#include "shell/bulk_model.h"
+#include "shell/bulk/bulk_model.h"
 #include "vkd742_link_model.h"
 #include "vkd742_pages.h"
 #include "vkd742_records.h"

@@ -1,7 +1,7 @@
 // The GrAF page against the simulated VKD752 with the real chart library beside the program:
 // the chart buttons, one chart window however often it is shown, the refresh only while it is on
 // show; the point count's rule; the point frames with their indexes; the re-read after nOdE.
-#include "shell/chart_hook.h"
+#include "shell/report/chart_hook.h"
 #include "vkd752_page_fixture.h"
 
 #include <string>

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "shell/command_ids.h"
-#include "shell/config_file.h"
-#include "shell/config_names.h"
-#include "shell/main_commands.h"
+#include "shell/app/command_ids.h"
+#include "shell/config/config_file.h"
+#include "shell/config/config_names.h"
+#include "shell/app/main_commands.h"
 #include "vkd752_config_file.h"
 #include "utf8.h"
 #include "vkd752_page_fixture.h"

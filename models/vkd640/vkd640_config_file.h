@@ -2,7 +2,7 @@
 // texts of the embedded default configuration (the same for both).
 #pragma once
 
-#include "shell/config_names.h"
+#include "shell/config/config_names.h"
 
 namespace vkd640 {
 

@@ -1,7 +1,7 @@
 // The VKD740's configuration-file facts: signature, file names and the embedded defaults.
 #pragma once
 
-#include "shell/config_names.h"
+#include "shell/config/config_names.h"
 
 namespace vkd740 {
 

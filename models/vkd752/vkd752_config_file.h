@@ -2,7 +2,7 @@
 // default configuration.
 #pragma once
 
-#include "shell/config_names.h"
+#include "shell/config/config_names.h"
 
 namespace vkd752 {
 

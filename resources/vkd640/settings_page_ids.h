@@ -2,8 +2,8 @@
 // take the shell's). Read by the resource compiler and by C++ code, so only #define lines here.
 #pragma once
 
-#include "shell/comm_page_ids.h"
-#include "shell/secr_page_ids.h"
+#include "shell/pages/comm_page_ids.h"
+#include "shell/pages/secr_page_ids.h"
 
 // Adv I: heading, then per row button, value control, edit-attribute list.
 #define IDC_ADV1_ATTR_HEADING 288

@@ -79,8 +79,8 @@
 #define IDC_CAL_I21_OWNER_ATTR 1321
 
 // Comm and secrecy pages: the shell's shared pages.
-#include "shell/comm_page_ids.h"
-#include "shell/secr_page_ids.h"
+#include "shell/pages/comm_page_ids.h"
+#include "shell/pages/secr_page_ids.h"
 // Pages Lvin 1, Lvin 2, LvoU 1, LvoU 2: per row the button, the value control and the two
 // attribute lists.
 #define IDC_LVIN1_ATTR_HEADING 286

@@ -265,8 +265,8 @@
 #define IDC_VALV_TOF_EDIT_ATTR 1600
 
 // Comm and Параметры секретности: the shell's shared pages.
-#include "shell/comm_page_ids.h"
-#include "shell/secr_page_ids.h"
+#include "shell/pages/comm_page_ids.h"
+#include "shell/pages/secr_page_ids.h"
 
 // SELF: heading, then per row button, field, edit-attribute list.
 #define IDC_SELF_ATTR_HEADING 293

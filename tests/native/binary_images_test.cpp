@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "plotwin/chart_data_block.h"
-#include "shell/config_image.h"
+#include "shell/config/config_image.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell/shared_resource_ids.h"
+#include "shell/app/shared_resource_ids.h"
 
 namespace vkdtest {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/default_config_image.h"
+#include "shell/config/default_config_image.h"
 #include "vkd640_config_file.h"
 #include "vkd740_config_file.h"
 #include "vkd741_config_file.h"

@@ -18,7 +18,7 @@
 #include <cwchar>
 #include <string>
 
-#include "shell/page_template.h"
+#include "shell/pages/page_template.h"
 
 namespace {
 

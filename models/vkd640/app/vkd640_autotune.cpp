@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "shell/autotune_ids.h"
+#include "shell/autotune/autotune_ids.h"
 #include "vkd640_records.h"
 
 namespace vkd640 {

@@ -2,7 +2,7 @@
 // them and ramP read but not shown, the control mode read when the dialog opens, no Pv0.
 #pragma once
 
-#include "shell/configurator_model.h"
+#include "shell/app/configurator_model.h"
 
 namespace vkd640 {
 

@@ -2,7 +2,7 @@
 // the same pages and transfers, each program's own names, firmware and link variant.
 #pragma once
 
-#include "shell/configurator_model.h"
+#include "shell/app/configurator_model.h"
 
 namespace vkd640 {
 

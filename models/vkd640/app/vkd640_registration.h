@@ -1,7 +1,7 @@
 // What the VKD640 (and the VKD750) records: PV and o; the table has no channel column.
 #pragma once
 
-#include "shell/configurator_model.h"
+#include "shell/app/configurator_model.h"
 
 namespace vkd640 {
 

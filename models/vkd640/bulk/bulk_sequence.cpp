@@ -5,9 +5,9 @@
 
 #include "link/attribute_transfers.h"
 #include "link/link_state.h"
-#include "shell/bulk_regulator_rows.h"
-#include "shell/bulk_run.h"
-#include "shell/worker_slot.h"
+#include "shell/bulk/bulk_regulator_rows.h"
+#include "shell/bulk/bulk_run.h"
+#include "shell/transfer/worker_slot.h"
 #include "vkd640_records.h"
 
 namespace vkd640 {

@@ -1,13 +1,13 @@
 // The VKD640 bulk sequence (also the VKD750's): every parameter that read all, write all and
 // write changed transfer, in the instrument's order, with the condition under which a row
 // exists under the instrument's present settings. The three runs walk the same rows
-// (shell/bulk_walk.h); the conditions read KeyParamCache as it stands when a row is reached,
+// (shell/bulk/bulk_walk.h); the conditions read KeyParamCache as it stands when a row is reached,
 // and the rows that feed a key refresh it as they pass.
 #pragma once
 
 #include <cstdint>
 
-#include "shell/bulk_model.h"
+#include "shell/bulk/bulk_model.h"
 
 namespace vkd640 {
 

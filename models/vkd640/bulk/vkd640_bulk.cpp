@@ -1,7 +1,7 @@
 #include "vkd640_bulk.h"
 
 #include "bulk_sequence.h"
-#include "shell/page_host.h"
+#include "shell/pages/page_host.h"
 #include "vkd640_pages.h"
 #include "vkd640_records.h"
 #include "vkd640_rules.h"

@@ -4,7 +4,7 @@
 #include "link/link_state.h"
 #include "vkd640_rules.h"
 #include "settings_pages.h"
-#include "shell/access_levels.h"
+#include "shell/app/access_levels.h"
 #include "vkd640_records.h"
 
 namespace vkd640 {

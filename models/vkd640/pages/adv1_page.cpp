@@ -9,7 +9,7 @@
 #include "page_ids.h"
 #include "vkd640_rules.h"
 #include "settings_pages.h"
-#include "shell/page_form.h"
+#include "shell/pages/page_form.h"
 #include "vkd640_records.h"
 
 namespace vkd640 {

@@ -3,7 +3,7 @@
 // configuration saved; a group write drives the same parameters and nothing more.
 #include "page_ids.h"
 #include "settings_pages.h"
-#include "shell/page_steps.h"
+#include "shell/pages/page_steps.h"
 
 namespace vkd640 {
 namespace {

@@ -10,7 +10,7 @@
 #include "link/reply_checks.h"
 #include "page_ids.h"
 #include "settings_pages.h"
-#include "shell/page_form.h"
+#include "shell/pages/page_form.h"
 #include "vkd640_records.h"
 
 namespace vkd640 {

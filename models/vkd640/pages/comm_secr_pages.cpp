@@ -1,11 +1,11 @@
-// Pages Comm and "Параметры секретности" on the shell's shared pages (shell/comm_page.h,
-// shell/secr_page.h), and their runs. The Comm page sends APLY after every single write made
+// Pages Comm and "Параметры секретности" on the shell's shared pages (shell/pages/comm_page.h,
+// shell/pages/secr_page.h), and their runs. The Comm page sends APLY after every single write made
 // while connected; the secrecy page has EdPt alone.
 #include <windows.h>
 
 #include "settings_pages.h"
-#include "shell/comm_page.h"
-#include "shell/secr_page.h"
+#include "shell/pages/comm_page.h"
+#include "shell/pages/secr_page.h"
 #include "vkd640_records.h"
 
 namespace vkd640 {

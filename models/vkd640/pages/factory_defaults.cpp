@@ -10,10 +10,10 @@
 #include "link/text_codepage.h"
 #include "vkd640_rules.h"
 #include "settings_pages.h"
-#include "shell/access_levels.h"
-#include "shell/mode_flags.h"
-#include "shell/page_form.h"
-#include "shell/value_fields.h"
+#include "shell/app/access_levels.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/page_form.h"
+#include "shell/pages/value_fields.h"
 #include "vkd640_records.h"
 
 namespace vkd640 {

@@ -10,11 +10,11 @@
 #include "lvop_init_pages.h"
 #include "page_ids.h"
 #include "vkd640_rules.h"
-#include "shell/input_types.h"
-#include "shell/mode_flags.h"
-#include "shell/page_form.h"
-#include "shell/value_fields.h"
-#include "shell/worker_slot.h"
+#include "shell/pages/input_types.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/page_form.h"
+#include "shell/pages/value_fields.h"
+#include "shell/transfer/worker_slot.h"
 #include "vkd640_records.h"
 
 namespace vkd640 {

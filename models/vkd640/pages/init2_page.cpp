@@ -12,10 +12,10 @@
 #include "lvop_init_pages.h"
 #include "page_ids.h"
 #include "vkd640_rules.h"
-#include "shell/alarm_type_rule.h"
-#include "shell/mode_flags.h"
-#include "shell/page_form.h"
-#include "shell/worker_slot.h"
+#include "shell/pages/alarm_type_rule.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/page_form.h"
+#include "shell/transfer/worker_slot.h"
 #include "vkd640_records.h"
 
 namespace vkd640 {

@@ -1,6 +1,6 @@
 // The VKD640 (and VKD750) pages LvoP, Init I and Init II with their read and write-group
-// threads. Every page follows the parameter protocol of the shell (shell/page_protocol.h) and
-// is described by a PageForm (shell/page_form.h); the threads are PageStep runs.
+// threads. Every page follows the parameter protocol of the shell (shell/pages/page_protocol.h) and
+// is described by a PageForm (shell/pages/page_form.h); the threads are PageStep runs.
 #pragma once
 
 #include <windows.h>

@@ -8,8 +8,8 @@
 #include "lvop_init_pages.h"
 #include "page_ids.h"
 #include "vkd640_rules.h"
-#include "shell/mode_flags.h"
-#include "shell/page_steps.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/page_steps.h"
 #include "vkd640_records.h"
 
 namespace vkd640 {

@@ -11,10 +11,10 @@
 #include "lvop_init_pages.h"
 #include "page_ids.h"
 #include "vkd640_rules.h"
-#include "shell/autotune_dialog.h"
-#include "shell/autotune_start.h"
-#include "shell/page_form.h"
-#include "shell/page_host.h"
+#include "shell/autotune/autotune_dialog.h"
+#include "shell/autotune/autotune_start.h"
+#include "shell/pages/page_form.h"
+#include "shell/pages/page_host.h"
 #include "vkd640_records.h"
 
 namespace vkd640 {

@@ -2,9 +2,9 @@
 
 #include "page_ids.h"
 #include "settings_pages.h"
-#include "shell/empty_page.h"
-#include "shell/group_codes.h"
-#include "shell/main_window_state.h"
+#include "shell/pages/empty_page.h"
+#include "shell/app/group_codes.h"
+#include "shell/app/main_window_state.h"
 #include "lvop_init_pages.h"
 #include "vkd640_pages.h"
 #include "vkd640_rules.h"

@@ -6,7 +6,7 @@
 #include "page_ids.h"
 #include "settings_pages.h"
 #include "vkd640_rules.h"
-#include "shell/page_steps.h"
+#include "shell/pages/page_steps.h"
 #include "vkd640_records.h"
 
 namespace vkd640 {

@@ -5,8 +5,8 @@
 #include "page_ids.h"
 #include "settings_pages.h"
 #include "vkd640_records.h"
-#include "shell/input_types.h"
-#include "shell/page_steps.h"
+#include "shell/pages/input_types.h"
+#include "shell/pages/page_steps.h"
 
 namespace vkd640 {
 

@@ -2,7 +2,7 @@
 // its procedure and threads in its own header; the page table binds them.
 #pragma once
 
-#include "shell/page_host.h"
+#include "shell/pages/page_host.h"
 
 namespace vkd640 {
 

@@ -8,10 +8,10 @@
 
 #include "link/link_state.h"
 #include "link/text_codepage.h"
-#include "shell/mode_flags.h"
-#include "shell/page_form.h"
-#include "shell/page_steps.h"
-#include "shell/worker_slot.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/page_form.h"
+#include "shell/pages/page_steps.h"
+#include "shell/transfer/worker_slot.h"
 #include "vkd640_records.h"
 
 namespace vkd640 {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "link/link_state.h"
-#include "shell/report_labels.h"
+#include "shell/report/report_labels.h"
 
 namespace vkd640 {
 namespace {

@@ -2,7 +2,7 @@
 // name in the title).
 #pragma once
 
-#include "shell/report_model.h"
+#include "shell/report/report_model.h"
 
 namespace vkd640 {
 

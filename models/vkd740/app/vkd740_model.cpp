@@ -4,8 +4,8 @@
 
 #include <iterator>
 
-#include "shell/bulk_model.h"
-#include "shell/registration_tables.h"
+#include "shell/bulk/bulk_model.h"
+#include "shell/registration/registration_tables.h"
 #include "io_pages.h"
 #include "vkd740_bulk.h"
 #include "vkd740_config_file.h"

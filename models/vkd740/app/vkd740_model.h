@@ -1,7 +1,7 @@
 // The VKD740 configurator's model descriptor.
 #pragma once
 
-#include "shell/configurator_model.h"
+#include "shell/app/configurator_model.h"
 
 namespace vkd740 {
 

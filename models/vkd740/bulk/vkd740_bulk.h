@@ -3,7 +3,7 @@
 // the network records and the rules of a run's end.
 #pragma once
 
-#include "shell/bulk_model.h"
+#include "shell/bulk/bulk_model.h"
 
 namespace vkd740 {
 

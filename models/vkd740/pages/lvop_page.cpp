@@ -7,8 +7,8 @@
 
 #include "link/reply_checks.h"
 #include "resources/vkd742/page_ids.h"
-#include "shell/page_form.h"
-#include "shell/page_steps.h"
+#include "shell/pages/page_form.h"
+#include "shell/pages/page_steps.h"
 #include "vkd740_page_procs.h"
 #include "vkd742_pages.h"
 #include "vkd742_records.h"

@@ -3,7 +3,7 @@
 // meter moves besides: no regulator or recorder ranges, only the setpoint limits of logic
 // unit 1 after an iLU of either input.
 #include "io_pages.h"
-#include "shell/page_steps.h"
+#include "shell/pages/page_steps.h"
 #include "vkd740_page_procs.h"
 #include "vkd742_records.h"
 

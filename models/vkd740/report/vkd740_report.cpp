@@ -3,7 +3,7 @@
 #include "vkd740_report.h"
 
 #include "family_report_rows.h"
-#include "shell/report_labels.h"
+#include "shell/report/report_labels.h"
 #include "vkd742_records.h"
 #include "vkd742_report.h"
 

@@ -1,7 +1,7 @@
 // The VKD740's HTML report: the input rows of both inputs side by side.
 #pragma once
 
-#include "shell/report_model.h"
+#include "shell/report/report_model.h"
 
 namespace vkd740 {
 

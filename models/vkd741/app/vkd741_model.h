@@ -1,7 +1,7 @@
 // The VKD741 configurator's model descriptor.
 #pragma once
 
-#include "shell/configurator_model.h"
+#include "shell/app/configurator_model.h"
 
 namespace vkd741 {
 

@@ -1,7 +1,7 @@
 // The calibration page's runs: the points of the one output only while it is the analog output.
 #include "io_pages.h"
 #include "resources/vkd742/page_ids.h"
-#include "shell/page_steps.h"
+#include "shell/pages/page_steps.h"
 #include "vkd741_page_procs.h"
 #include "vkd742_pages.h"
 

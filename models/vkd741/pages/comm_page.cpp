@@ -2,8 +2,8 @@
 // VKD740's page types (the VKD740 shows both pages in the same places).
 #include <windows.h>
 
-#include "shell/comm_page.h"
-#include "shell/secr_page.h"
+#include "shell/pages/comm_page.h"
+#include "shell/pages/secr_page.h"
 #include "vkd741_pages.h"
 
 namespace vkd741 {

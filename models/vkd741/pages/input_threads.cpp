@@ -3,7 +3,7 @@
 // when it is reached, after in.t itself was transferred.
 #include "io_pages.h"
 #include "resources/vkd742/page_ids.h"
-#include "shell/page_steps.h"
+#include "shell/pages/page_steps.h"
 #include "vkd741_page_procs.h"
 
 namespace vkd741 {

@@ -1,7 +1,7 @@
 #include <iterator>
 
 #include "page_ids.h"
-#include "shell/value_fields.h"
+#include "shell/pages/value_fields.h"
 #include "vkd741_pages.h"
 #include "vkd741_records.h"
 #include "vkd741_page_procs.h"

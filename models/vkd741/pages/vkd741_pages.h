@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "shell/page_host.h"
+#include "shell/pages/page_host.h"
 
 namespace vkd741 {
 

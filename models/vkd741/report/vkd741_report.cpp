@@ -4,7 +4,7 @@
 #include "vkd741_report.h"
 
 #include "family_report_rows.h"
-#include "shell/report_labels.h"
+#include "shell/report/report_labels.h"
 #include "structure_rules.h"
 #include "vkd742_records.h"
 #include "vkd742_report.h"

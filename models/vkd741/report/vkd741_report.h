@@ -1,7 +1,7 @@
 // The VKD741's HTML report: the rows of its one channel.
 #pragma once
 
-#include "shell/report_model.h"
+#include "shell/report/report_model.h"
 
 namespace vkd741 {
 

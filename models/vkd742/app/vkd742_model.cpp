@@ -4,7 +4,7 @@
 
 #include <iterator>
 
-#include "shell/bulk_model.h"
+#include "shell/bulk/bulk_model.h"
 #include "vkd742_bulk.h"
 #include "vkd742_config_file.h"
 #include "vkd742_identification.h"

@@ -1,7 +1,7 @@
 // What the VKD742's registration records.
 #pragma once
 
-#include "shell/configurator_model.h"
+#include "shell/app/configurator_model.h"
 
 namespace vkd742 {
 extern const RegistrationModel Registration;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "link/link_state.h"
-#include "shell/worker_slot.h"
+#include "shell/transfer/worker_slot.h"
 #include "vkd742_records.h"
 
 namespace vkd742 {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "io_pages.h"
-#include "shell/bulk_model.h"
+#include "shell/bulk/bulk_model.h"
 #include "structure_rules.h"
 #include "vkd742_records.h"
 

@@ -8,7 +8,7 @@
 
 #include "family_rows.h"
 #include "link/link_state.h"
-#include "shell/bulk_run.h"
+#include "shell/bulk/bulk_run.h"
 #include "vkd742_records.h"
 
 namespace vkd742 {

@@ -9,10 +9,10 @@
 #include "vkd742_records.h"
 #include "link/attribute_transfers.h"
 #include "link/link_state.h"
-#include "shell/main_window_state.h"
-#include "shell/mode_flags.h"
-#include "shell/page_form.h"
-#include "shell/page_host.h"
+#include "shell/app/main_window_state.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/page_form.h"
+#include "shell/pages/page_host.h"
 
 namespace vkd742 {
 

@@ -7,7 +7,7 @@
 #include "link/link_state.h"
 #include "link/reply_checks.h"
 #include "page_ids.h"
-#include "shell/page_form.h"
+#include "shell/pages/page_form.h"
 #include "structure_rules.h"
 #include "vkd742_pages.h"
 #include "vkd742_records.h"

@@ -3,7 +3,7 @@
 // channels', each only while its channel has the analog output.
 #include "io_pages.h"
 #include "page_ids.h"
-#include "shell/page_steps.h"
+#include "shell/pages/page_steps.h"
 #include "vkd742_pages.h"
 
 namespace vkd742 {

@@ -1,9 +1,9 @@
-// Page Comm: the instrument's RS-485 parameters on the shared Comm page (shell/comm_page.h), and
+// Page Comm: the instrument's RS-485 parameters on the shared Comm page (shell/pages/comm_page.h), and
 // its read and write-group runs. The VKD742 sends APLY only after a write the instrument took.
 #include <windows.h>
 
-#include "shell/comm_page.h"
-#include "shell/page_steps.h"
+#include "shell/pages/comm_page.h"
+#include "shell/pages/page_steps.h"
 #include "vkd742_pages.h"
 #include "vkd742_records.h"
 

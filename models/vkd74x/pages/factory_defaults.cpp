@@ -9,12 +9,12 @@
 #include "io_pages.h"
 #include "vkd742_records.h"
 #include "link/link_state.h"
-#include "shell/access_levels.h"
-#include "shell/input_types.h"
+#include "shell/app/access_levels.h"
+#include "shell/pages/input_types.h"
 #include "link/text_codepage.h"
-#include "shell/mode_flags.h"
-#include "shell/value_fields.h"
-#include "shell/worker_slot.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/value_fields.h"
+#include "shell/transfer/worker_slot.h"
 
 namespace vkd742 {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "shell/page_form.h"
-#include "shell/page_steps.h"
+#include "shell/pages/page_form.h"
+#include "shell/pages/page_steps.h"
 #include "vkd742_pages.h"
 
 namespace vkd742 {

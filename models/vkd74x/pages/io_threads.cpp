@@ -5,9 +5,9 @@
 #include "io_pages.h"
 #include "link/link_state.h"
 #include "page_ids.h"
-#include "shell/mode_flags.h"
-#include "shell/page_steps.h"
-#include "shell/worker_slot.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/page_steps.h"
+#include "shell/transfer/worker_slot.h"
 
 namespace vkd742 {
 namespace {

@@ -14,11 +14,11 @@
 #include "link/reply_checks.h"
 #include "link/text_codepage.h"
 #include "page_ids.h"
-#include "shell/mode_flags.h"
-#include "shell/input_types.h"
-#include "shell/page_host.h"
-#include "shell/value_fields.h"
-#include "shell/worker_slot.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/input_types.h"
+#include "shell/pages/page_host.h"
+#include "shell/pages/value_fields.h"
+#include "shell/transfer/worker_slot.h"
 
 namespace vkd742 {
 

@@ -2,7 +2,7 @@
 // command. The page counts as read as soon as its read starts; the group write leaves out the
 // measured values.
 #include "page_ids.h"
-#include "shell/page_steps.h"
+#include "shell/pages/page_steps.h"
 #include "vkd742_pages.h"
 
 namespace vkd742 {

@@ -7,7 +7,7 @@
 #include "io_pages.h"
 #include "vkd742_records.h"
 #include "link/link_state.h"
-#include "shell/page_host.h"
+#include "shell/pages/page_host.h"
 
 namespace vkd742 {
 

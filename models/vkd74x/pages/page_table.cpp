@@ -2,9 +2,9 @@
 
 #include "io_pages.h"
 #include "page_ids.h"
-#include "shell/value_fields.h"
-#include "shell/group_codes.h"
-#include "shell/main_window_state.h"
+#include "shell/pages/value_fields.h"
+#include "shell/app/group_codes.h"
+#include "shell/app/main_window_state.h"
 #include "vkd742_pages.h"
 #include "vkd742_records.h"
 

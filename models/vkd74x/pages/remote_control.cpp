@@ -5,9 +5,9 @@
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/reply_checks.h"
-#include "shell/mode_flags.h"
-#include "shell/page_host.h"
-#include "shell/value_fields.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/page_host.h"
+#include "shell/pages/value_fields.h"
 #include "vkd742_page_rules.h"
 
 namespace vkd742 {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "link/reply_checks.h"
-#include "shell/page_form.h"
+#include "shell/pages/page_form.h"
 #include "vkd742_records.h"
 
 namespace vkd742 {

@@ -10,8 +10,8 @@
 #include "vkd742_records.h"
 #include "link/link_state.h"
 #include "page_ids.h"
-#include "shell/mode_flags.h"
-#include "shell/page_steps.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/page_steps.h"
 
 namespace vkd742 {
 namespace {

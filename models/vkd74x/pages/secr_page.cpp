@@ -1,8 +1,8 @@
-// Page "Параметры секретности" on the shared secrecy page (shell/secr_page.h), and its read and
+// Page "Параметры секретности" on the shared secrecy page (shell/pages/secr_page.h), and its read and
 // write-group runs. The fields keep what was typed and are checked as whole numbers when written.
 #include <windows.h>
 
-#include "shell/secr_page.h"
+#include "shell/pages/secr_page.h"
 #include "vkd742_pages.h"
 #include "vkd742_records.h"
 

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "shell/page_host.h"
+#include "shell/pages/page_host.h"
 
 struct PageForm;
 

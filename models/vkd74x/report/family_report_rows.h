@@ -5,8 +5,8 @@
 #include <array>
 #include <cstddef>
 
-#include "shell/report_labels.h"
-#include "shell/report_model.h"
+#include "shell/report/report_labels.h"
+#include "shell/report/report_model.h"
 #include "vkd742_records.h"
 
 namespace vkd742 {

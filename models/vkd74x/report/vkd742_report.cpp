@@ -7,7 +7,7 @@
 #include "family_report_rows.h"
 
 #include "structure_rules.h"
-#include "shell/report_labels.h"
+#include "shell/report/report_labels.h"
 #include "vkd742_records.h"
 
 namespace vkd742 {

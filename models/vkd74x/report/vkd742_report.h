@@ -1,7 +1,7 @@
 // The VKD742's HTML report: its groups and rows, both channels side by side.
 #pragma once
 
-#include "shell/report_model.h"
+#include "shell/report/report_model.h"
 
 namespace vkd742 {
 

@@ -1,7 +1,7 @@
 // The VKD752 configurator: the shell run with the VKD752's model.
 #include <windows.h>
 
-#include "shell/configurator_main.h"
+#include "shell/app/configurator_main.h"
 #include "vkd752_model.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCommand) {

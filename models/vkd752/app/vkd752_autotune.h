@@ -1,7 +1,7 @@
 // What the VKD752's autotuning reads, shows and writes back.
 #pragma once
 
-#include "shell/configurator_model.h"
+#include "shell/app/configurator_model.h"
 
 namespace vkd752 {
 extern const AutotuneModel Autotune;

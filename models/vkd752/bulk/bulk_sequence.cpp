@@ -4,9 +4,9 @@
 #include <iterator>
 
 #include "link/link_state.h"
-#include "shell/bulk_regulator_rows.h"
-#include "shell/bulk_run.h"
-#include "shell/worker_slot.h"
+#include "shell/bulk/bulk_regulator_rows.h"
+#include "shell/bulk/bulk_run.h"
+#include "shell/transfer/worker_slot.h"
 #include "vkd752_records.h"
 
 namespace vkd752 {

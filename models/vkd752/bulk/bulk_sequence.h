@@ -1,13 +1,13 @@
 // The VKD752 bulk sequence: every parameter that read all, write all and write
 // changed transfer, in the instrument's order, with the condition under which
 // a row exists in the instrument's present structure. The three runs walk the
-// same rows (shell/bulk_walk.h); the few rows with a role of their own have
+// same rows (shell/bulk/bulk_walk.h); the few rows with a role of their own have
 // their handlers in bulk_special_rows.cpp.
 #pragma once
 
 #include <cstdint>
 
-#include "shell/bulk_model.h"
+#include "shell/bulk/bulk_model.h"
 #include "structure_rules.h"
 
 namespace vkd752 {

@@ -1,12 +1,12 @@
 // The row of the VKD752 bulk sequence that the writes treat in their own way
-// beside the regulator's (shell/bulk_regulator_rows.h): r.oUt only under remote
+// beside the regulator's (shell/bulk/bulk_regulator_rows.h): r.oUt only under remote
 // control. Read all reads it as every other row.
 #include <cstdlib>
 
 #include "bulk_sequence.h"
 #include "link/attribute_transfers.h"
 #include "link/link_state.h"
-#include "shell/bulk_run.h"
+#include "shell/bulk/bulk_run.h"
 #include "vkd752_records.h"
 
 namespace vkd752 {

@@ -2,7 +2,7 @@
 
 #include "bulk_sequence.h"
 #include "page_runs.h"
-#include "shell/page_host.h"
+#include "shell/pages/page_host.h"
 #include "vkd752_records.h"
 #include "vkd752_pages.h"
 

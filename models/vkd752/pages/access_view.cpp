@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "link/link_state.h"
-#include "shell/access_levels.h"
+#include "shell/app/access_levels.h"
 #include "step_conditions.h"
 #include "vkd752_pages.h"
 #include "vkd752_records.h"

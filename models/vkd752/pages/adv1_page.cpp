@@ -8,9 +8,9 @@
 
 #include "link/link_state.h"
 #include "page_ids.h"
-#include "shell/mode_flags.h"
-#include "shell/page_form.h"
-#include "shell/worker_slot.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/page_form.h"
+#include "shell/transfer/worker_slot.h"
 #include "step_conditions.h"
 #include "vkd752_pages.h"
 #include "vkd752_records.h"

@@ -3,7 +3,7 @@
 // write keeps the re-reads and the sensor-type defaults aside for its length.
 #include "page_runs.h"
 #include "page_ids.h"
-#include "shell/page_steps.h"
+#include "shell/pages/page_steps.h"
 #include "step_conditions.h"
 #include "vkd752_pages.h"
 

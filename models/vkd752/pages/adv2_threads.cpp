@@ -4,7 +4,7 @@
 // the alarm re-read aside for its length.
 #include "page_runs.h"
 #include "page_ids.h"
-#include "shell/page_steps.h"
+#include "shell/pages/page_steps.h"
 #include "step_conditions.h"
 #include "vkd752_pages.h"
 #include "vkd752_records.h"

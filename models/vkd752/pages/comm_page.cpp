@@ -1,8 +1,8 @@
-// Page Comm: the instrument's RS-485 parameters on the shared Comm page (shell/comm_page.h), and
+// Page Comm: the instrument's RS-485 parameters on the shared Comm page (shell/pages/comm_page.h), and
 // its read and write-group runs. APLY follows every single write made while connected.
 #include <windows.h>
 
-#include "shell/comm_page.h"
+#include "shell/pages/comm_page.h"
 #include "vkd752_pages.h"
 #include "vkd752_records.h"
 

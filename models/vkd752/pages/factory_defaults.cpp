@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "link/link_state.h"
-#include "shell/page_steps.h"
-#include "shell/value_fields.h"
+#include "shell/pages/page_steps.h"
+#include "shell/pages/value_fields.h"
 #include "vkd752_records.h"
 
 namespace vkd752 {

@@ -3,7 +3,7 @@
 #include "link/link_state.h"
 #include "page_runs.h"
 #include "page_ids.h"
-#include "shell/page_steps.h"
+#include "shell/pages/page_steps.h"
 #include "vkd752_pages.h"
 #include "vkd752_records.h"
 

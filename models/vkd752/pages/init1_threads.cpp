@@ -4,7 +4,7 @@
 // aside until its end and then re-reads the setpoint limits the instrument may have moved.
 #include "page_runs.h"
 #include "page_ids.h"
-#include "shell/page_steps.h"
+#include "shell/pages/page_steps.h"
 #include "step_conditions.h"
 #include "vkd752_pages.h"
 

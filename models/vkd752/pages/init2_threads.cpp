@@ -2,7 +2,7 @@
 // in use (the group write re-reads the setpoint limits at its end all the same).
 #include "page_runs.h"
 #include "page_ids.h"
-#include "shell/page_steps.h"
+#include "shell/pages/page_steps.h"
 #include "step_conditions.h"
 #include "vkd752_pages.h"
 

@@ -11,10 +11,10 @@
 #include "link/link_state.h"
 #include "link/reply_checks.h"
 #include "link/text_codepage.h"
-#include "shell/mode_flags.h"
-#include "shell/page_host.h"
-#include "shell/value_fields.h"
-#include "shell/worker_slot.h"
+#include "shell/app/mode_flags.h"
+#include "shell/pages/page_host.h"
+#include "shell/pages/value_fields.h"
+#include "shell/transfer/worker_slot.h"
 #include "vkd752_records.h"
 
 namespace vkd752 {

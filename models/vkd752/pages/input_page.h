@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-#include "shell/input_types.h"
-#include "shell/page_form.h"
+#include "shell/pages/input_types.h"
+#include "shell/pages/page_form.h"
 
 namespace vkd752 {
 

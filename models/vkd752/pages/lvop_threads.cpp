@@ -1,7 +1,7 @@
 // The LvoP page's read and write-group runs: the parameters in order, each as its button's
 // command, under the conditions the instrument's key values set when the step is reached.
 #include "page_ids.h"
-#include "shell/page_steps.h"
+#include "shell/pages/page_steps.h"
 #include "step_conditions.h"
 #include "vkd752_pages.h"
 #include "vkd752_records.h"

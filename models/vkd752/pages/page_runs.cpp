@@ -1,6 +1,6 @@
 #include "page_runs.h"
 
-#include "shell/mode_flags.h"
+#include "shell/app/mode_flags.h"
 #include "vkd752_pages.h"
 
 namespace vkd752 {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/page_steps.h"
+#include "shell/pages/page_steps.h"
 
 namespace vkd752 {
 

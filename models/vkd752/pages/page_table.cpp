@@ -2,9 +2,9 @@
 
 #include "page_runs.h"
 #include "page_ids.h"
-#include "shell/group_codes.h"
-#include "shell/main_window_state.h"
-#include "shell/value_fields.h"
+#include "shell/app/group_codes.h"
+#include "shell/app/main_window_state.h"
+#include "shell/pages/value_fields.h"
 #include "vkd752_pages.h"
 #include "vkd752_records.h"
 

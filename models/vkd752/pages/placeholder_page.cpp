@@ -1,4 +1,4 @@
-#include "shell/empty_page.h"
+#include "shell/pages/empty_page.h"
 #include "vkd752_pages.h"
 
 namespace vkd752 {

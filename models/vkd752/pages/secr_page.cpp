@@ -1,8 +1,8 @@
-// Page "Параметры секретности" on the shared secrecy page (shell/secr_page.h), and its read and
+// Page "Параметры секретности" on the shared secrecy page (shell/pages/secr_page.h), and its read and
 // write-group runs.
 #include <windows.h>
 
-#include "shell/secr_page.h"
+#include "shell/pages/secr_page.h"
 #include "vkd752_pages.h"
 #include "vkd752_records.h"
 

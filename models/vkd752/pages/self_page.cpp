@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "page_ids.h"
-#include "shell/page_form.h"
+#include "shell/pages/page_form.h"
 #include "vkd752_pages.h"
 #include "vkd752_records.h"
 

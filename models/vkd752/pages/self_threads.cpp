@@ -1,6 +1,6 @@
 // The SELF page's read and write-group runs: its ten parameters in order.
 #include "page_ids.h"
-#include "shell/page_steps.h"
+#include "shell/pages/page_steps.h"
 #include "vkd752_pages.h"
 
 namespace vkd752 {

@@ -9,8 +9,8 @@
 
 #include "link/link_state.h"
 #include "page_ids.h"
-#include "shell/page_form.h"
-#include "shell/page_host.h"
+#include "shell/pages/page_form.h"
+#include "shell/pages/page_host.h"
 #include "step_conditions.h"
 #include "vkd752_pages.h"
 #include "vkd752_records.h"

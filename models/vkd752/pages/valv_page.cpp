@@ -8,7 +8,7 @@
 #include "link/link_state.h"
 #include "link/reply_checks.h"
 #include "page_ids.h"
-#include "shell/page_form.h"
+#include "shell/pages/page_form.h"
 #include "vkd752_pages.h"
 #include "vkd752_records.h"
 

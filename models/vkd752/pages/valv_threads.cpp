@@ -2,7 +2,7 @@
 // rows as inP2, CALC and the output kind let them exist.
 #include "link/link_state.h"
 #include "page_ids.h"
-#include "shell/page_steps.h"
+#include "shell/pages/page_steps.h"
 #include "vkd752_pages.h"
 #include "vkd752_records.h"
 

@@ -5,9 +5,9 @@
 
 #include <atomic>
 
-#include "shell/chart_hook.h"
-#include "shell/comm_page.h"
-#include "shell/page_host.h"
+#include "shell/report/chart_hook.h"
+#include "shell/pages/comm_page.h"
+#include "shell/pages/page_host.h"
 
 namespace vkd752 {
 
@@ -117,7 +117,7 @@ constexpr int kCommPageType = 7;
 INT_PTR CALLBACK CommPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 DWORD WINAPI CommPageReadThread(LPVOID workerOperation);
 DWORD WINAPI CommWriteGroupThread(LPVOID workerOperation);
-// The shared Comm page's group-write state (shell/comm_page.h).
+// The shared Comm page's group-write state (shell/pages/comm_page.h).
 using ::CommGroupWriteActive;
 using ::kCommGroupPauseMs;
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "link/link_state.h"
-#include "shell/report_labels.h"
+#include "shell/report/report_labels.h"
 #include "structure_rules.h"
 #include "vkd752_records.h"
 

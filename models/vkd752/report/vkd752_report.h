@@ -1,7 +1,7 @@
 // The VKD752's HTML report: its groups and rows.
 #pragma once
 
-#include "shell/report_model.h"
+#include "shell/report/report_model.h"
 
 namespace vkd752 {
 

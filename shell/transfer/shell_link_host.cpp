@@ -1,0 +1,153 @@
+#include "shell/transfer/shell_link_host.h"
+
+#include <commctrl.h>
+
+#include "shell/config/command_line.h"
+#include "link/error_log.h"
+#include "link/link_model.h"
+#include "link/link_state.h"
+#include "link/text_codepage.h"
+#include "shell/autotune/autotune_dialog.h"
+#include "shell/bulk/bulk_run.h"
+#include "shell/app/main_window_state.h"
+#include "shell/pages/page_host.h"
+#include "shell/bulk/progress_dialog.h"
+#include "shell/bulk/progress_feed.h"
+#include "shell/app/toolbar_status.h"
+#include "shell/pages/value_fields.h"
+#include "shell/registration/registration.h"
+#include "shell/transfer/worker_slot.h"
+
+namespace {
+
+const wchar_t kLinkFailureQuestion[] =
+    L"Программа не получила ответной квитанции от прибора,  \n"
+    L"возможно отсутствует связь. Продолжить?  ";
+const wchar_t kLinkFailureCaption[] = L"  Конфигуратор - ошибка связи";
+
+// Exit states of option runs.
+constexpr int kUnansweredExitState = ExitCode::NoAnswer;              // a transfer went unanswered
+constexpr int kDeviceErrorExitState = ExitCode::InstrumentError;      // an error was reported ("/read", "/write")
+constexpr int kAbortedExitState = ExitCode::Aborted;                  // unanswered, and the user gave the link up
+constexpr int kWrongInstrumentExitState = ExitCode::WrongInstrument;  // another model or firmware on the line
+// The instrument is busy with another task: attribute replies may say so quietly.
+constexpr int kOtherTaskRunning = 65;
+
+bool IsReadOrWriteRun() { return Run.ExitState == ExitCode::WriteRun || Run.ExitState == ExitCode::ReadRun; }
+
+bool GeneralBoxSuppressed(const DeviceErrorReport& report) {
+  const LinkModel& m = Model();
+  return IsWorkerRunning() || Run.AutotuneTimer != 0 ||
+         m.silentBoxRecords.Contains(report.record) ||
+         (m.silentCode65OnAttributes && report.code == kOtherTaskRunning && report.side == AttributeSide);
+}
+
+void PostExit() {
+  if (Run.MainWindow) PostMessageW(Run.MainWindow, WM_COMMAND, kExitCommand, 0);
+}
+
+}  // namespace
+
+void ShellLinkHost::ShowStatus(int part, const wchar_t* text) {
+  // A bulk worker hands its texts to the dialog's thread in order, without waiting for it.
+  if (FeedingFromWorker())
+    FeedStatus(part, text ? text : L"");
+  else if (StatusBar)
+    SendMessageW(StatusBar, SB_SETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
+}
+
+void ShellLinkHost::PaintControl(HWND control, uint32_t colour) { PaintStatusColour(control, colour); }
+
+void ShellLinkHost::LinkFailed(HWND owner) {
+  if (Run.AutotuneActive == 1) {
+    StopAutotunePoll();
+    Run.AutotuneStartedFromPage = 0;
+    Run.AutotuneTimer = 0;
+    Run.AutotuneResultsPass = 0;
+  }
+  const int answer = ShowBox(owner, kLinkFailureQuestion, kLinkFailureCaption, MB_ICONQUESTION | MB_YESNO | MB_TOPMOST);
+  if (answer == IDNO) AbandonLink();
+  if (Run.AutotuneActive == 1) {
+    StartAutotunePoll();
+    Run.AutotuneResultsPass = 0;
+  }
+}
+
+void ShellLinkHost::DeviceError(HWND owner, const DeviceErrorReport& report) {
+  if (const Code71Box* box = report.explanation; box && !IsWorkerRunning()) {
+    if (box->resetsListToFirstItem) ResetAutotuneList();
+    ShowBox(Run.CurrentPage, Utf8ToWide(box->text).c_str(), Utf8ToWide(box->caption).c_str(), MB_OK | MB_ICONWARNING);
+  }
+  if (!GeneralBoxSuppressed(report)) ShowBox(owner, report.message.c_str(), report.caption.c_str(), MB_OK | MB_ICONWARNING);
+
+  Report.LastErrorText = report.message;
+  if (IsReadOrWriteRun()) Run.ExitState = kDeviceErrorExitState;
+  if (Run.ExitState != ExitCode::Success) AppendErrorLogLine(kMessageLine);
+}
+
+void ShellLinkHost::TransferUnanswered(int side) {
+  if (Run.ExitState == 0) return;
+  Run.ExitState = kUnansweredExitState;
+  AppendErrorLogLine(side == AttributeSide ? kUnansweredAttributeLine : kUnansweredValueLine);
+}
+
+void ShellLinkHost::AbandonLink() {
+  if (Run.ExitState == kUnansweredExitState) {
+    Run.ExitState = kAbortedExitState;
+    if (IsRegistrationRunning()) ReleaseBus();
+    if (IsWorkerRunning()) StopWorkerInSlot();
+    PostExit();
+  }
+  if (IsWorkerRunning()) {
+    MarkProgressClosable();
+    if (IsRegistrationRunning()) ReleaseBus();
+    StopWorkerInSlot();
+  }
+  if (IsRegistrationRunning()) StopRegistration();
+  if (Run.AutotuneActive == 1) {
+    ShowAutotuneStopped();
+    Run.AutotuneActive = 0;
+    Run.AutotuneResultsPass = 0;
+  }
+}
+
+void ShellLinkHost::WrongInstrumentForRun() {
+  Run.ExitState = kWrongInstrumentExitState;
+  PostExit();
+}
+
+void ShellLinkHost::LinkLostWhileAutotuning() { ShowAutotuneLinkLost(false); }
+
+void ShellLinkHost::LogTransferLine(const std::wstring& line) {
+  if (!BulkRunStopped()) AppendBulkLogLine(line);
+}
+
+void ShellLinkHost::StepProgress() {
+  if (!BulkRunStopped()) StepBulkProgress(1);
+}
+
+void ShellLinkHost::ApplyKeyRule(int record) { ActivePageSet->rules.afterKeyRead(record); }
+
+void ShellLinkHost::RecreatePageTooltips() {
+  if (CurrentPage) ::RecreatePageTooltips(CurrentPage, AppInstance);
+}
+
+bool ShellLinkHost::StopRequested() { return RegistrationStopRequested() || WorkerStopRequested(); }
+
+void ShellLinkHost::TakeBus(DWORD timeoutMs) { ::TakeBus(timeoutMs); }
+
+void ShellLinkHost::ReleaseBus() { GiveBackBus(); }
+
+void ShellLinkHost::StopWorkerInSlot() { StopWorker(); }
+
+void ShellLinkHost::MarkProgressClosable() { ::MarkProgressClosable(); }
+
+void ShellLinkHost::StopRegistration() { StopRegistrationForLink(); }
+void ShellLinkHost::StopAutotunePoll() { StopAutotunePolling(); }
+void ShellLinkHost::StartAutotunePoll() { RestartAutotunePolling(); }
+void ShellLinkHost::ShowAutotuneStopped() { ShowAutotuneLinkLost(true); }
+
+ShellLinkHost& ConfiguratorLinkHost() {
+  static ShellLinkHost host;
+  return host;
+}
