@@ -23,6 +23,7 @@
 #include "link/frame_codec.h"
 #include "link/link_state.h"
 #include "msgbox_watcher.h"
+#include "painted_pixels.h"
 #include "shell/config/config_file.h"
 #include "shell/config/config_names.h"
 #include "sim_control.h"
@@ -559,39 +560,34 @@ struct MarkerArea {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 MarkerArea MarkersOnScreen(HWND window, COLORREF colour) {
-  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  Sleep(700);  // the window paints once its thread is idle
   RECT r{};
   GetWindowRect(window, &r);
   const int width = r.right - r.left, height = r.bottom - r.top;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ previous = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-  GdiFlush();
+  const std::vector<uint32_t> pixels = vkdtest::PaintedPixels(width, height, [&r, width, height](HDC dc) {
+    HDC screen = GetDC(nullptr);
+    BitBlt(dc, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+  });
   MarkerArea area;
-  const auto* pixels = static_cast<const uint32_t*>(bits);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-      if (RGB(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF) != colour) continue;
+      if (vkdtest::PixelColour(pixels[static_cast<size_t>(y) * width + x]) != colour) continue;
       if (!area.found) area = {true, x, y, x, y};
       area.left = std::min(area.left, x), area.right = std::max(area.right, x);
       area.top = std::min(area.top, y), area.bottom = std::max(area.bottom, y);
     }
-  SelectObject(memory, previous);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  return area;
+}
+
+// The chart window kept above the windows of the tests beside this one (the library opens
+// every chart window at the same place), until markers of `colour` show; not found after 10 s.
+MarkerArea WaitForMarkers(HWND window, COLORREF colour) {
+  MarkerArea area;
+  for (int i = 0; i < 100 && !area.found; ++i) {
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Sleep(100);
+    area = MarkersOnScreen(window, colour);
+  }
   return area;
 }
 
@@ -612,12 +608,16 @@ TEST_F(GraphInUse, WriteChangedRefreshesTheChartOnShow) {
     sim_.Set("X", i, std::to_string(10 * (i + 1)));
     sim_.Set("Y", i, std::to_string(i + 1));
   }
+  // Another configurator's chart on the desktop, closed and so only hidden, under the same
+  // caption: this program's chart is its own.
+  HWND otherChart = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", kChartCaption, WS_POPUP, 0, 0, 100, 100, nullptr,
+                                    nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(otherChart, nullptr);
   StartAndClickGrafTab();
   HWND chart = ShowGraph();
   ASSERT_NE(chart, nullptr);
   constexpr COLORREF kRead = RGB(0xFF, 0xFF, 0xA9), kWritten = RGB(0x99, 0xFF, 0xAA);  // the fields' colours
-  const MarkerArea read = MarkersOnScreen(chart, kRead);
-  ASSERT_TRUE(read.found);
+  ASSERT_TRUE(WaitForMarkers(chart, kRead).found);
   EXPECT_FALSE(MarkersOnScreen(chart, kWritten).found);
 
   // Point 3 moved up and right: X3 (1548) and Y3 (1569), each field its button + 1.
@@ -637,12 +637,13 @@ TEST_F(GraphInUse, WriteChangedRefreshesTheChartOnShow) {
   EXPECT_EQ(sim_.Get("X", 2), "35");
   EXPECT_EQ(sim_.Get("Y", 2), "9");
 
-  const MarkerArea written = MarkersOnScreen(chart, kWritten);
+  const MarkerArea written = WaitForMarkers(chart, kWritten);
   ASSERT_TRUE(written.found) << "the chart was not refreshed";
   const MarkerArea stillRead = MarkersOnScreen(chart, kRead);
   ASSERT_TRUE(stillRead.found);
   EXPECT_GT(written.left, stillRead.right);  // the furthest right and highest point
   EXPECT_LT(written.bottom, stillRead.top);
+  DestroyWindow(otherChart);
 
   PostMessageW(window_, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForExit(IDNO), 0u);
