@@ -626,8 +626,8 @@ TEST_F(GraphInUse, WriteChangedRefreshesTheChartOnShow) {
   sim_.Clear();
   PostMessageW(window_, WM_COMMAND, 270, 0);
   HWND progress = nullptr;
-  for (int i = 0; i < 200 && !progress; ++i, Sleep(50))
-    if (HWND found = GetLastActivePopup(window_); found != window_ && vkdtest::FindDescendant(found, 1158)) progress = found;
+  for (int i = 0; i < 200 && !progress; ++i, Sleep(50))  // the progress dialog, by its log field
+    progress = vkdtest::FindTopWindowWhere(process_.dwProcessId, [](HWND w) { return GetDlgItem(w, 1158) != nullptr; });
   ASSERT_NE(progress, nullptr);
   HWND close = GetDlgItem(progress, IDCANCEL);
   for (int i = 0; i < 400 && Title(close) != L"Закрыть"; ++i) Sleep(50);

@@ -117,21 +117,8 @@ class Vkd742RegistrationAtTheLastAddress : public Vkd742RegistrationAt {
 
   // The progress dialog of a bulk run, by its log field.
   HWND ProgressDialog() const {
-    struct Search {
-      DWORD processId;
-      HWND found;
-    } search{process_.dwProcessId, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(context);
-          DWORD owner = 0;
-          GetWindowThreadProcessId(window, &owner);
-          if (owner != s->processId || !IsWindowVisible(window) || !GetDlgItem(window, kProgressLog)) return TRUE;
-          s->found = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return vkdtest::FindTopWindowWhere(process_.dwProcessId,
+                                       [](HWND window) { return GetDlgItem(window, kProgressLog) != nullptr; });
   }
 
   static constexpr int kProgressLog = 1158;
