@@ -153,7 +153,8 @@ TEST_F(Vkd742RegistrationAtTheLastAddress, AFrameItCannotFormIsLoggedInTheRunBes
     return vkdtest::WideToUtf8(text);
   };
   // Watched until the run has logged a failure of its own after the recording's box came up
-  // (the line goes into the log before its box shows) or the line is there.
+  // (the line goes into the log before its box shows) or the line is there. A box that comes up
+  // before the run has shown its log may precede the run's start, which empties the log.
   std::string shown;
   size_t shownAtBox = std::string::npos;
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
@@ -161,7 +162,7 @@ TEST_F(Vkd742RegistrationAtTheLastAddress, AFrameItCannotFormIsLoggedInTheRunBes
     // The link's question after five unanswered requests: go on; the recording's box: OK.
     if (auto box = vkdtest::AnswerForeignBox("", IDYES, std::chrono::milliseconds(10), process_.dwProcessId)) {
       boxTexts_.push_back(box->text);
-      if (box->text.find(frameLine) == 0) shownAtBox = shownLog().size();
+      if (box->text.find(frameLine) == 0 && !shownLog().empty()) shownAtBox = shownLog().size();
     }
     shown = shownLog();
     if (shownAtBox != std::string::npos && shown.size() > shownAtBox) break;
