@@ -15,28 +15,34 @@
 
 namespace vkdtest {
 
-// The visible top-level window of `processId` titled `title`, or null.
-inline HWND FindTopWindow(DWORD processId, const std::wstring& title) {
+// The first visible top-level window of `processId` for which `match` (HWND) holds, or null.
+template <class Match>
+HWND FindTopWindowWhere(DWORD processId, Match match) {
   struct Search {
     DWORD processId;
-    const std::wstring* title;
+    Match* match;
     HWND found;
-  } search{processId, &title, nullptr};
+  } search{processId, &match, nullptr};
   EnumWindows(
       [](HWND window, LPARAM context) -> BOOL {
         auto* s = reinterpret_cast<Search*>(context);
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
-        wchar_t text[256] = {};
-        GetWindowTextW(window, text, 256);
-        if (owner == s->processId && IsWindowVisible(window) && *s->title == text) {
-          s->found = window;
-          return FALSE;
-        }
-        return TRUE;
+        if (owner != s->processId || !IsWindowVisible(window) || !(*s->match)(window)) return TRUE;
+        s->found = window;
+        return FALSE;
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+// The visible top-level window of `processId` titled `title`, or null.
+inline HWND FindTopWindow(DWORD processId, const std::wstring& title) {
+  return FindTopWindowWhere(processId, [&title](HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return title == text;
+  });
 }
 
 // The child control `id` anywhere under `window` (the pages are dialogs inside the main window).

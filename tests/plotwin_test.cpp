@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "bench_env.h"
+#include "painted_pixels.h"
 #include "printed_pdf.h"
 #include "plotwin/chart_data_block.h"
 
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <thread>
@@ -33,6 +35,25 @@ constexpr COLORREF kGreen = RGB(0, 128, 0);
 constexpr COLORREF kMarkerA = RGB(200, 0, 200);
 constexpr COLORREF kMarkerB = RGB(0, 200, 200);
 constexpr COLORREF kMarkerC = RGB(250, 150, 0);
+
+// The chart window of this process by its caption: the configurators that other tests run beside
+// this one show theirs under the same caption.
+HWND OwnChartWindow() {
+  HWND found = nullptr;
+  EnumWindows(
+      [](HWND window, LPARAM context) -> BOOL {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        char caption[64] = "";
+        if (processId != GetCurrentProcessId() || !GetWindowTextA(window, caption, sizeof caption) ||
+            std::strcmp(caption, kHostCaption) != 0)
+          return TRUE;
+        *reinterpret_cast<HWND*>(context) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
 
 void Pump(DWORD ms = 50) {
   const DWORD until = GetTickCount() + ms;
@@ -74,31 +95,13 @@ class Picture {
     GetClientRect(chart, &r);
     width_ = r.right;
     height_ = r.bottom;
-    pixels_.resize(static_cast<size_t>(width_) * height_);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;  // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, dib);
-    SendMessageW(chart, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
-    GdiFlush();
-    memcpy(pixels_.data(), bits, pixels_.size() * 4);
-    SelectObject(memory, old);
-    DeleteObject(dib);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    pixels_ = vkdtest::PaintedPixels(width_, height_, [chart](HDC dc) {
+      SendMessageW(chart, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    });
   }
 
   COLORREF At(int x, int y) const {
-    const uint32_t p = pixels_[static_cast<size_t>(y) * width_ + x];
-    return RGB(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF);
+    return vkdtest::PixelColour(pixels_[static_cast<size_t>(y) * width_ + x]);
   }
   int Count(COLORREF c) const {
     int n = 0;
@@ -164,7 +167,7 @@ class PlotwinTest : public ::testing::Test {
 
   HWND Open() {
     EXPECT_EQ(open_(kHostText), 1);
-    HWND dialog = FindWindowA(nullptr, kHostCaption);
+    HWND dialog = OwnChartWindow();
     EXPECT_NE(dialog, nullptr);
     Pump();
     return dialog;
@@ -226,7 +229,7 @@ TEST_F(PlotwinTest, ExportsWaitForTheWindowAndOpenItOnce) {
   const ChartDataImage block = Block({{1, 1, kMarkerA}});
   EXPECT_EQ(pass_(block.data()), 0);
   EXPECT_EQ(run_(40), 0);
-  EXPECT_EQ(FindWindowA(nullptr, kHostCaption), nullptr);
+  EXPECT_EQ(OwnChartWindow(), nullptr);
 
   HWND dialog = Open();
   EXPECT_TRUE(IsWindowVisible(dialog));
@@ -436,7 +439,7 @@ TEST_F(PlotwinTest, TheWindowDestroyedBeforeTheLibraryIsFreedLeavesNothingBehind
   run_(40);
   Mouse(Chart(dialog), WM_MOUSEMOVE, 0, 10, 10);
   ASSERT_TRUE(DestroyWindow(dialog));
-  EXPECT_EQ(FindWindowA(nullptr, kHostCaption), nullptr);
+  EXPECT_EQ(OwnChartWindow(), nullptr);
   FreeLibrary(library_);
   library_ = nullptr;
   EXPECT_EQ(GetModuleHandleW(L"Plotwin.dll"), nullptr);

@@ -23,6 +23,7 @@
 #include "link/frame_codec.h"
 #include "link/link_state.h"
 #include "msgbox_watcher.h"
+#include "painted_pixels.h"
 #include "shell/config/config_file.h"
 #include "shell/config/config_names.h"
 #include "sim_control.h"
@@ -489,50 +490,162 @@ TabItem TabItemOf(HANDLE process, HWND tabs, int index) {
 }
 
 // A connected start against an instrument whose graph is in use (inP2 1, CALC 3) through the QL5
-// converter, whose transmitter-empty waits every request makes: the GrAF tab, clicked, shows its
-// page with the chart library beside the program bound, and the page shows the graph.
-TEST_F(Configurator, TheGrafTabClickedAfterAConnectedStartShowsItsPageAndGraph) {
-  vkdtest::SimControl sim(kSimControlPort);
-  sim.Fault("clear");
-  for (const char* reset : {"dev VKD752", "ver V02.0025", "tdev 0"}) sim.Command(std::string("set ") + reset);
-  SimStructure graphInUse(sim, 1, 3);
+// converter, whose transmitter-empty waits every request makes, with the chart library beside
+// the program; `tabs` and `page`'s "Показать график" once the GrAF tab, clicked, shows its page
+// (read from the instrument as it is first shown).
+class GraphInUse : public Configurator {
+ protected:
+  void StartAndClickGrafTab() {
+    sim_.Fault("clear");
+    for (const char* reset : {"dev VKD752", "ver V02.0025", "tdev 0"}) sim_.Command(std::string("set ") + reset);
 
-  ConfigFileImage image = DefaultImage();
-  const int32_t link[] = {kSimComPort, 115200, 0, 8, 0, 1};  // port ... converter QL5
-  std::memcpy(image.data(), link, sizeof(link));
-  std::ofstream(InLoaderFolder(kDefaultFile).c_str(), std::ios::binary)
-      .write(reinterpret_cast<const char*>(image.data()), image.size());
-  ASSERT_TRUE(CopyFileW(vkdtest::WinePathFromUnix(PLOTWIN_DLL).c_str(),
-                        InLoaderFolder(L"VKD752v020025\\Plotwin.dll").c_str(), TRUE));
+    ConfigFileImage image = DefaultImage();
+    const int32_t link[] = {kSimComPort, 115200, 0, 8, 0, 1};  // port ... converter QL5
+    std::memcpy(image.data(), link, sizeof(link));
+    std::ofstream(InLoaderFolder(kDefaultFile).c_str(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), image.size());
+    ASSERT_TRUE(CopyFileW(vkdtest::WinePathFromUnix(PLOTWIN_DLL).c_str(),
+                          InLoaderFolder(L"VKD752v020025\\Plotwin.dll").c_str(), TRUE));
 
-  Start(L"1");
-  HWND window = WaitForWindow();
-  ASSERT_NE(window, nullptr);
-  HWND tabs = FindWindowExW(window, nullptr, L"SysTabControl32", nullptr);
-  ASSERT_NE(tabs, nullptr);
-  vkdtest::WaitForQuietLine(sim);
-  ASSERT_EQ(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 10);  // Init 2 and GrAF with them
-  const int graf = 6;
-  const TabItem tab = TabItemOf(process_.hProcess, tabs, graf);
-  ASSERT_EQ(tab.text, L"GrAF  ");
+    Start(L"1");
+    window_ = WaitForWindow();
+    ASSERT_NE(window_, nullptr);
+    tabs_ = FindWindowExW(window_, nullptr, L"SysTabControl32", nullptr);
+    ASSERT_NE(tabs_, nullptr);
+    vkdtest::WaitForQuietLine(sim_);
+    ASSERT_EQ(SendMessageW(tabs_, TCM_GETITEMCOUNT, 0, 0), 10);  // Init 2 and GrAF with them
+    const TabItem tab = TabItemOf(process_.hProcess, tabs_, kGrafTab);
+    ASSERT_EQ(tab.text, L"GrAF  ");
 
-  const LPARAM at = MAKELPARAM((tab.rect.left + tab.rect.right) / 2, (tab.rect.top + tab.rect.bottom) / 2);
-  PostMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  PostMessageW(tabs, WM_LBUTTONUP, 0, at);
-  HWND showGraph = nullptr;
-  for (int i = 0; i < 300 && !showGraph; ++i, Sleep(50)) showGraph = vkdtest::FindDescendant(window, 1585);
-  DWORD_PTR answer = 0;
-  ASSERT_TRUE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &answer)) << "the window hangs";
-  ASSERT_NE(showGraph, nullptr);
-  EXPECT_EQ(SendMessageW(tabs, TCM_GETCURSEL, 0, 0), graf);
-  EXPECT_TRUE(IsWindowVisible(showGraph));  // the chart library was bound
+    const LPARAM at = MAKELPARAM((tab.rect.left + tab.rect.right) / 2, (tab.rect.top + tab.rect.bottom) / 2);
+    PostMessageW(tabs_, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(tabs_, WM_LBUTTONUP, 0, at);
+    for (int i = 0; i < 300 && !showGraph_; ++i, Sleep(50)) showGraph_ = vkdtest::FindDescendant(window_, 1585);
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &answer)) << "the window hangs";
+    ASSERT_NE(showGraph_, nullptr);
+    vkdtest::WaitForQuietLine(sim_);
+  }
 
-  PostMessageW(showGraph, BM_CLICK, 0, 0);
-  HWND chart = nullptr;
-  for (int i = 0; i < 200 && !chart; ++i, Sleep(50)) chart = vkdtest::FindTopWindow(process_.dwProcessId, L"  VKD752  График ");
-  EXPECT_NE(chart, nullptr);
+  // "Показать график" clicked: the chart window, once there.
+  HWND ShowGraph() {
+    PostMessageW(showGraph_, BM_CLICK, 0, 0);
+    HWND chart = nullptr;
+    for (int i = 0; i < 200 && !chart; ++i, Sleep(50)) chart = vkdtest::FindTopWindow(process_.dwProcessId, kChartCaption);
+    return chart;
+  }
 
-  PostMessageW(window, WM_CLOSE, 0, 0);
+  static constexpr int kGrafTab = 6;
+  static constexpr wchar_t kChartCaption[] = L"  VKD752  График ";
+  vkdtest::SimControl sim_{kSimControlPort};
+  SimStructure graphInUse_{sim_, 1, 3};
+  HWND window_ = nullptr;
+  HWND tabs_ = nullptr;
+  HWND showGraph_ = nullptr;
+};
+
+TEST_F(GraphInUse, TheGrafTabClickedAfterAConnectedStartShowsItsPageAndGraph) {
+  StartAndClickGrafTab();
+  EXPECT_EQ(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0), kGrafTab);
+  EXPECT_TRUE(IsWindowVisible(showGraph_));  // the chart library was bound
+  EXPECT_NE(ShowGraph(), nullptr);
+
+  PostMessageW(window_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExit(IDNO), 0u);
+}
+
+// Where the chart window shows the markers of one colour on screen, as a user sees them.
+struct MarkerArea {
+  bool found = false;
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+MarkerArea MarkersOnScreen(HWND window, COLORREF colour) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  const std::vector<uint32_t> pixels = vkdtest::PaintedPixels(width, height, [&r, width, height](HDC dc) {
+    HDC screen = GetDC(nullptr);
+    BitBlt(dc, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+  });
+  MarkerArea area;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (vkdtest::PixelColour(pixels[static_cast<size_t>(y) * width + x]) != colour) continue;
+      if (!area.found) area = {true, x, y, x, y};
+      area.left = std::min(area.left, x), area.right = std::max(area.right, x);
+      area.top = std::min(area.top, y), area.bottom = std::max(area.bottom, y);
+    }
+  return area;
+}
+
+// The chart window kept above the windows of the tests beside this one (the library opens
+// every chart window at the same place), until markers of `colour` show; not found after 10 s.
+MarkerArea WaitForMarkers(HWND window, COLORREF colour) {
+  MarkerArea area;
+  for (int i = 0; i < 100 && !area.found; ++i) {
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Sleep(100);
+    area = MarkersOnScreen(window, colour);
+  }
+  return area;
+}
+
+// The user's characters in place of a field's text: all selected, then typed key by key.
+void TypeOver(HWND field, const std::wstring& text) {
+  SendMessageW(field, EM_SETSEL, 0, -1);
+  for (wchar_t c : text) {
+    PostMessageW(field, WM_CHAR, c, 1);
+    PostMessageW(field, WM_KEYUP, c, 0xC0000001);
+  }
+}
+
+// "Записать изменения" with the graph on show: the point typed on the page goes to the
+// instrument, and the chart shows it as written without being asked again.
+TEST_F(GraphInUse, WriteChangedRefreshesTheChartOnShow) {
+  sim_.Set("nOdE", "3");
+  for (int i = 0; i < 3; ++i) {
+    sim_.Set("X", i, std::to_string(10 * (i + 1)));
+    sim_.Set("Y", i, std::to_string(i + 1));
+  }
+  // Another configurator's chart on the desktop, closed and so only hidden, under the same
+  // caption: this program's chart is its own.
+  HWND otherChart = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", kChartCaption, WS_POPUP, 0, 0, 100, 100, nullptr,
+                                    nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(otherChart, nullptr);
+  StartAndClickGrafTab();
+  HWND chart = ShowGraph();
+  ASSERT_NE(chart, nullptr);
+  constexpr COLORREF kRead = RGB(0xFF, 0xFF, 0xA9), kWritten = RGB(0x99, 0xFF, 0xAA);  // the fields' colours
+  ASSERT_TRUE(WaitForMarkers(chart, kRead).found);
+  EXPECT_FALSE(MarkersOnScreen(chart, kWritten).found);
+
+  // Point 3 moved up and right: X3 (1548) and Y3 (1569), each field its button + 1.
+  TypeOver(vkdtest::FindDescendant(window_, 1549), L"35");
+  TypeOver(vkdtest::FindDescendant(window_, 1570), L"9");
+  sim_.Clear();
+  PostMessageW(window_, WM_COMMAND, 270, 0);
+  HWND progress = nullptr;
+  for (int i = 0; i < 200 && !progress; ++i, Sleep(50))  // the progress dialog, by its log field
+    progress = vkdtest::FindTopWindowWhere(process_.dwProcessId, [](HWND w) { return GetDlgItem(w, 1158) != nullptr; });
+  ASSERT_NE(progress, nullptr);
+  HWND close = GetDlgItem(progress, IDCANCEL);
+  for (int i = 0; i < 400 && Title(close) != L"Закрыть"; ++i) Sleep(50);
+  ASSERT_EQ(Title(close), L"Закрыть");
+  PostMessageW(progress, WM_COMMAND, IDCANCEL, 0);
+  for (int i = 0; i < 200 && IsWindow(progress); ++i) Sleep(50);
+  EXPECT_EQ(sim_.Get("X", 2), "35");
+  EXPECT_EQ(sim_.Get("Y", 2), "9");
+
+  const MarkerArea written = WaitForMarkers(chart, kWritten);
+  ASSERT_TRUE(written.found) << "the chart was not refreshed";
+  const MarkerArea stillRead = MarkersOnScreen(chart, kRead);
+  ASSERT_TRUE(stillRead.found);
+  EXPECT_GT(written.left, stillRead.right);  // the furthest right and highest point
+  EXPECT_LT(written.bottom, stillRead.top);
+  DestroyWindow(otherChart);
+
+  PostMessageW(window_, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForExit(IDNO), 0u);
 }
 

@@ -12,13 +12,18 @@ namespace {
 
 const wchar_t kChartCaption[] = L"  VKD752  График ";
 
+// The chart windows of this process: programs that other tests run beside this one show theirs
+// under the same caption.
 int ChartWindows() {
   int count = 0;
   EnumWindows(
       [](HWND window, LPARAM counter) -> BOOL {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
         wchar_t caption[64] = L"";
         GetWindowTextW(window, caption, 64);
-        if (std::wstring(caption) == kChartCaption) ++*reinterpret_cast<int*>(counter);
+        if (processId == GetCurrentProcessId() && std::wstring(caption) == kChartCaption)
+          ++*reinterpret_cast<int*>(counter);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&count));

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cstdlib>
+#include <cwchar>
 
 #include "link/link_state.h"
 #include "link/value_codec.h"
@@ -82,6 +83,27 @@ void MapChartLibraryEarly() {
   const std::wstring path = ChartLibraryPath();
   if (!EarlyMappedLibrary && !path.empty())
     EarlyMappedLibrary = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+HWND FindChartWindow(const ChartModel& chart) {
+  struct Search {
+    const wchar_t* caption;
+    HWND found;
+  } search{chart.windowCaption, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM context) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(context);
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        wchar_t caption[64] = L"";
+        if (processId != GetCurrentProcessId() || !GetWindowTextW(window, caption, 64) ||
+            std::wcscmp(caption, s->caption) != 0)
+          return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 bool ChartBound() { return Chart.library && Chart.open && Chart.pass && Chart.command; }

@@ -46,6 +46,9 @@ bool LoadChartLibrary();
 // loader's thread list; a library with thread-local storage (every mingw-built one) mapped after
 // such waits makes the loader walk the dead entries, and it spins or faults.
 void MapChartLibraryEarly();
+// The chart window the library made in this process, by its caption; null when there is none.
+// Another configurator's chart on the same desktop carries the same caption.
+HWND FindChartWindow(const ChartModel& chart);
 // The library and its three entry points.
 bool ChartBound();
 bool ChartWindowVisible();

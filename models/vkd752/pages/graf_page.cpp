@@ -105,7 +105,7 @@ void ShowGraph(HWND page) {
   if (Chart.shown) return;
   Chart.shown = true;
   EnableWindow(GetDlgItem(page, IDC_GRAF_PRINT_CHART), TRUE);
-  Chart.window = FindWindowW(nullptr, SetpointCorrectionChart.windowCaption);
+  Chart.window = FindChartWindow(SetpointCorrectionChart);
 }
 
 }  // namespace
