@@ -79,6 +79,7 @@ void SetRtsHoldDelayFromAnswerDelay() { SetRtsHoldDelay(WorkTableInt(Identificat
 // sends nothing usable and ends as a failed read.
 bool ReadRecord(int record, uint16_t tag) {
   const TransferOutcome transfer = TransferValue({record, tag, ReadOperation}, UnbuiltFrame::SentAnyway);
+  Host().LinkTransferEnded(transfer);
   if (transfer.frame != FrameBuilt) Host().ShowBox(kFrameFailureText, L"ASCII string", MB_OK);
   Sleep(kPauseAfterRequest);
   return transfer.result == 0;
@@ -342,7 +343,12 @@ int SendApplyCommand() {
     Host().ShowBox(kFrameFailureText, L"ASCII string", MB_OK);
     return 1;
   }
-  RunTransaction();
+  TransferOutcome outcome;
+  outcome.record = apply;
+  outcome.kind = WriteOperation;
+  outcome.sent = true;
+  outcome.result = RunTransaction(outcome);
   ReleasePortAfterTransfer(false);
+  Host().LinkTransferEnded(outcome);
   return 0;
 }

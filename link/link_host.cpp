@@ -27,6 +27,7 @@ int LinkHost::ShowBox(const wchar_t*, const wchar_t*, UINT type) {
 void LinkHost::LinkFailed() {}
 void LinkHost::DeviceError(const DeviceErrorReport& report) { Report.LastErrorText = report.message; }
 void LinkHost::TransferUnanswered(int) {}
+void LinkHost::LinkTransferEnded(const TransferOutcome&) {}
 void LinkHost::WrongInstrumentForRun() {}
 void LinkHost::LinkLostWhileAutotuning() {}
 void LinkHost::LogTransferLine(const std::wstring&) {}

@@ -11,6 +11,7 @@
 
 #include "link_model.h"
 #include "request_send.h"
+#include "transfer_outcome.h"
 
 // An error reported for a parameter: the instrument's refusal or a failed check.
 struct DeviceErrorReport {
@@ -44,6 +45,9 @@ class LinkHost {
   // A value (ValueSide) or attribute (AttributeSide) transaction failed all its attempts; the
   // apply command's never counts. The default does nothing.
   virtual void TransferUnanswered(int side);
+  // A transfer the link makes on its own account (identification, the apply command) ended:
+  // what a display shows of it. The default shows nothing.
+  virtual void LinkTransferEnded(const TransferOutcome& outcome);
   // An error for a parameter. The host decides which boxes show it, keeps its message as
   // Report.LastErrorText and logs it in option-driven runs. The default only keeps the message.
   virtual void DeviceError(const DeviceErrorReport& report);

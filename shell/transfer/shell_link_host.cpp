@@ -9,6 +9,7 @@
 #include "link/text_codepage.h"
 #include "shell/autotune/autotune_dialog.h"
 #include "shell/transfer/box_owner.h"
+#include "shell/transfer/transfer_display.h"
 #include "shell/bulk/bulk_run.h"
 #include "shell/app/command_ids.h"
 #include "shell/app/main_window_state.h"
@@ -83,6 +84,8 @@ void ShellLinkHost::DeviceError(const DeviceErrorReport& report) {
   if (IsReadOrWriteRun()) Run.ExitState = kDeviceErrorExitState;
   if (Run.ExitState != ExitCode::Success) AppendErrorLogLine(kMessageLine);
 }
+
+void ShellLinkHost::LinkTransferEnded(const TransferOutcome& outcome) { ShowTransferStatus(outcome); }
 
 void ShellLinkHost::TransferUnanswered(int side) {
   if (Run.ExitState == 0) return;

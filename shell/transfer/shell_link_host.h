@@ -21,6 +21,8 @@ class ShellLinkHost : public LinkHost {
   // An option run fails with 202 and logs the no-answer line of the value or attribute side;
   // one that keeps an error log ends with 204 once the line is in it.
   void TransferUnanswered(int side) override;
+  // Its status texts, as every transfer's.
+  void LinkTransferEnded(const TransferOutcome& outcome) override;
   // Such a run ends with exit state 206.
   void WrongInstrumentForRun() override;
   void LinkLostWhileAutotuning() override;
