@@ -30,10 +30,10 @@ class LinkHost {
 
   // --- What the user sees. The defaults show nothing.
 
-  // A message box (device errors, frame notices, identification, the port); `type` and the
-  // answer as MessageBoxW takes and gives them. The host chooses the window it belongs to. The
-  // default shows nothing and answers as the box's default button would: IDOK, IDYES for a
-  // yes-or-no question.
+  // A message box (device errors, frame notices, identification, the port); `type` (MB_*) and
+  // the answer (ID*) as the system's box takes and gives them. The host chooses the window it
+  // belongs to. The default shows nothing and answers as the box's default button would: IDOK,
+  // IDYES for a yes-or-no question.
   virtual int ShowBox(const wchar_t* text, const wchar_t* caption, UINT type);
 
   // --- What happened on the link.

@@ -78,8 +78,12 @@ protected:
     void TearDown() override
     {
         second_->Stop();
-        if (sim_)
+        if (sim_) {
             sim_->Turnaround(0);
+            // A pick may have taken SP's edit attribute away; the tests that follow on this
+            // simulator write SP.
+            sim_->SetAttr("SP", true, true);
+        }
         SetParamMenuTracker(TrackParamMenu);
         PageTest::TearDown();
     }
