@@ -262,11 +262,6 @@ PauseOrigin TransactionPauseOrigin() {
   return PauseOriginNow();
 }
 
-int RunTransaction() {
-  TransferOutcome unshown;
-  return RunTransaction(unshown);
-}
-
 int RunTransaction(TransferOutcome& outcome) {
   BeginTransaction();
   const LinkLock lock;

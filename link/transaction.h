@@ -21,8 +21,6 @@ constexpr int kRangeRefused = kRangeErrorNumber;
 // from the reply check; a write refused before sending.
 // What a display would show goes into `outcome` (its request fields as the caller set them).
 int RunTransaction(TransferOutcome& outcome);
-// For a request whose outcome nobody looks at.
-int RunTransaction();
 // The same for a frame built by BuildAttributeFrame; the reply goes to
 // CheckAttributeReply (which adds the attribute hash and size errors).
 int RunAttributeTransaction(TransferOutcome& outcome);

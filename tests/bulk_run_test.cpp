@@ -214,7 +214,8 @@ DWORD WINAPI TwoHundredTransactions(void*) {
   for (int i = 0; i < 200; ++i) {
     // Both threads prepare the same request: the shared context stays valid.
     EXPECT_EQ(PrepareValueRequest(vkd752::kSP, vkd752::kNoIndexTag, WriteOperation), FrameBuilt);
-    RunTransaction();
+    TransferOutcome unshown;
+    RunTransaction(unshown);
   }
   return 0;
 }

@@ -639,3 +639,7 @@ bool RefuseNonIntegerValue() {
   ApplyTransferOutcome(Command.control, outcome);
   return true;
 }
+
+bool RefuseFractionInAnyField(HWND, const PageParam& param) {
+  return param.shape == ParamShape::Field && RefuseNonIntegerValue();
+}

@@ -149,6 +149,8 @@ const CommandParam& CurrentCommandParam();
 // A page's refusal of a fraction for the integer parameter being written (its write checks):
 // true when refused (204 reported, the error colour on the command's control).
 bool RefuseNonIntegerValue();
+// The write check of a page whose every field holds a whole number (lists carry item indices).
+bool RefuseFractionInAnyField(HWND page, const PageParam& param);
 
 // Sends the parameter's command with WriteOrigin when auto-write is on and an
 // instrument is connected (the write of a list or a field that lost the focus).

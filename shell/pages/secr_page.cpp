@@ -17,11 +17,6 @@ constexpr COLORREF kStaticTextColour = 0xB00000;
 const wchar_t* const kOffOnItems[] = {L"oFF", L"on"};
 const ValueListItems kValueLists[] = {{IDC_SECR_EDPT_LIST, kOffOnItems}};
 
-// The protection levels are whole numbers.
-bool RefuseFraction(HWND, const PageParam& param) {
-  return param.shape == ParamShape::Field && RefuseNonIntegerValue();
-}
-
 // EdPt chosen: the access level follows at once, before anything is written.
 bool AfterListChange(HWND page, const PageParam& param) {
   if (param.controlId != IDC_SECR_EDPT_LIST) return true;
@@ -41,8 +36,9 @@ struct SecrForm {
   PageProtocol protocol;
   PageForm form;
 
+  // The protection levels are whole numbers.
   explicit SecrForm(const SecrPageModel& model)
-      : protocol{params, 0, NoFollowUp, AfterListChange, KeepOrigin, RefuseFraction},
+      : protocol{params, 0, NoFollowUp, AfterListChange, KeepOrigin, RefuseFractionInAnyField},
         form{protocol, kValueLists, IDC_SECR_ATTR_HEADING, {}, {}, NoPageRule, NoFieldCheck} {
     const PageParam rows[] = {
         {IDC_SECR_EDPT, IDC_SECR_EDPT_LIST, model.protection, Model().noIndexTag, ParamShape::List,

@@ -31,16 +31,12 @@ const PageParam kCalibrationParams[] = {
 const wchar_t* const kOffOnItems[] = {L"oFF", L"on"};
 const ValueListItems kValueLists[] = {{IDC_CAL_WXC_LIST, kOffOnItems}};
 
-bool RefuseFraction(HWND, const PageParam& param) {
-  return param.shape == ParamShape::Field && RefuseNonIntegerValue();
-}
-
 const PageProtocol kCalibrationProtocol{kCalibrationParams,
                                         static_cast<int>(std::size(kCalibrationParams)),
                                         NoFollowUp,
                                         AutoWriteListChange,
                                         KeepOrigin,
-                                        RefuseFraction};
+                                        RefuseFractionInAnyField};  // whole calibration points
 const PageForm kCalibrationForm{kCalibrationProtocol, kValueLists, IDC_CAL_ATTR_HEADING, {}, {}};
 
 }  // namespace

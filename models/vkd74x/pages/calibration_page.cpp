@@ -34,11 +34,6 @@ const PageParam kCalibrationParams[] = {
 const wchar_t* const kOffOnItems[] = {L"oFF", L"on"};
 const ValueListItems kValueLists[] = {{IDC_CAL_WXC_LIST, kOffOnItems}};
 
-// The instrument takes its calibration points as whole numbers; their bounds are its own.
-bool RefuseFraction(HWND, const PageParam& param) {
-  return param.shape == ParamShape::Field && RefuseNonIntegerValue();
-}
-
 void AfterLoad(HWND) { ApplyCalibrationOutputRules(); }
 
 const PageProtocol kCalibrationProtocol{kCalibrationParams,
@@ -46,7 +41,7 @@ const PageProtocol kCalibrationProtocol{kCalibrationParams,
                                         NoFollowUp,
                                         AutoWriteListChange,
                                         KeepOrigin,
-                                        RefuseFraction};
+                                        RefuseFractionInAnyField};  // whole calibration points
 
 const PageForm kCalibrationForm{kCalibrationProtocol, kValueLists, IDC_CAL_ATTR_HEADING, {}, {}, AfterLoad};
 
