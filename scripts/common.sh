@@ -156,10 +156,12 @@ vkd_pick_control_ports() {
   return 1
 }
 
-# The tests of a CTest log (--repeat until-pass) that failed a run and passed a later one.
+# The tests of a CTest log (--repeat until-pass) that failed a run and passed a later one, one
+# name a line. A case is known by its number: names may hold blanks (a parameterised case's
+# "  # GetParam() = VKD740"), and a long name leaves no dots before the result.
 vkd_retried_tests() {
-  sed -n 's/^ *\([0-9]*\/[0-9]* \)\{0,1\}Test *#[0-9]*: \([^ ]*\) \.* *\**\([A-Za-z]*\).*/\2 \3/p' "$1" |
-    awk '$2 == "Passed" { if (failed[$1]) print $1 } $2 != "Passed" { failed[$1] = 1 }' | sort -u
+  sed -nE 's/^ *([0-9]+\/[0-9]+ +)?Test +#([0-9]+): (.*[^ .])( \.*)?( +|\*\*\*)(Passed|Failed|Timeout|Exception|Not Run|Skipped|Disabled)\b.*/\2\t\6\t\3/p' "$1" |
+    awk -F '\t' '$2 == "Passed" { if (failed[$1]) print $3 } $2 != "Passed" { failed[$1] = 1 }' | sort -u
 }
 
 # --- Wine -----------------------------------------------------------------------------------

@@ -40,6 +40,6 @@ ctest --test-dir "$VKD_WIN_BUILD" --output-on-failure -j "$wine_jobs" --timeout 
 retried=$(vkd_retried_tests "$wine_log")
 if [ -n "$retried" ]; then
   vkd_log "passed only on their retry (each hides a fault; their first output is in build/logs/wine-tests.log):"
-  printf '   %s\n' $retried >&2
+  sed 's/^/   /' <<<"$retried" >&2
 fi
 exit $status
