@@ -95,17 +95,29 @@ INT_PTR CPlotwinDlg1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       call->result = call->work(call->argument);
       return TRUE;
     }
-    case WM_NCDESTROY:
-      if (state.smallTooltipFont) DeleteObject(state.smallTooltipFont);
-      if (state.largeTooltipFont) DeleteObject(state.largeTooltipFont);
-      state.smallTooltipFont = state.largeTooltipFont = state.currentTooltipFont = nullptr;
-      state.tooltip = nullptr;
-      state.activeChart = nullptr;
-      state.dialog = nullptr;
-      delete this;
-      return FALSE;
+    case WM_NCDESTROY: Release(); return FALSE;
   }
   return FALSE;
+}
+
+void CPlotwinDlg1::Release() {
+  PlotwinState& state = Plotwin();
+  if (state.smallTooltipFont) DeleteObject(state.smallTooltipFont);
+  if (state.largeTooltipFont) DeleteObject(state.largeTooltipFont);
+  state.smallTooltipFont = state.largeTooltipFont = state.currentTooltipFont = nullptr;
+  state.tooltip = nullptr;
+  state.activeChart = nullptr;
+  state.dialog = nullptr;
+  delete this;
+}
+
+void CPlotwinDlg1::LeaveToTheSystem() {
+  // The tooltip's procedure goes too: its library is unloaded with this one when the host does
+  // not use it itself.
+  for (HWND window : {Plotwin().tooltip, chart.Window(), hwnd_})
+    if (window) SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
+  ShowWindowAsync(hwnd_, SW_HIDE);
+  Release();
 }
 
 void CPlotwinDlg1::OnInitDialog() {

@@ -1,5 +1,5 @@
 // The chart dialog: a modeless window from the library's template holding the chart control.
-// Closing it only hides it; the host destroys it before freeing the library.
+// Closing it only hides it; it lives until the library is unloaded.
 #pragma once
 
 #include "chart_ctrl.h"
@@ -15,6 +15,10 @@ class CPlotwinDlg1 {
 
   bool Create();  // from the template, no parent
   HWND Window() const { return hwnd_; }
+  // For a library unloading while another thread's window lives, which cannot be destroyed from
+  // there: the window, its chart and its tooltip are handed the system's default procedure and
+  // hidden without waiting on their thread (the loader lock is held), and this object goes.
+  void LeaveToTheSystem();
 
   // 0 applied; -1 null block; -2 point count outside 1..10; -3 no chart.
   int ApplyChartData(const ChartDataBlock* block);
@@ -29,6 +33,7 @@ class CPlotwinDlg1 {
   void OnInitDialog();
   void OnSize(WPARAM kind, int width, int height);
   void SetMaximizeBox(bool on);
+  void Release();  // forgets the window and deletes this object
   void BuildSeries(const ChartDataBlock& block, int n);
 
   HWND hwnd_ = nullptr;

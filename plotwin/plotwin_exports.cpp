@@ -1,5 +1,5 @@
 // The library's three exports and its life: a host opens one chart window, hands it points
-// and sends it commands, and destroys the window before it frees the library.
+// and sends it commands; unloading the library takes the window's procedures with it.
 #include "chart_points.h"
 #include "gdi_text.h"
 #include "plotwin_dialog.h"
@@ -43,13 +43,19 @@ class CPlotwinApp {
     state.storedBlock = InitialStoredBlock();
   }
 
-  // On FreeLibrary, under the loader lock: no window is destroyed here (its messages would run
-  // under that lock, and another thread's window cannot be destroyed from here at all). The host
-  // destroys the chart window on its own thread before it frees the library; what is left here
-  // is the class and the brush.
+  // On FreeLibrary the window's procedures are about to be unmapped, and nothing may call them
+  // afterwards. A window of the unloading thread is destroyed; another thread's cannot be, and
+  // is left to the system's default procedure, hidden.
   void ExitInstance(bool processEnding) {
     PlotwinState& state = Plotwin();
-    if (processEnding || (state.dialog && IsWindow(state.dialog->Window()))) return;
+    if (processEnding) return;
+    if (CPlotwinDlg1* dialog = state.dialog) {
+      if (GetWindowThreadProcessId(dialog->Window(), nullptr) == GetCurrentThreadId())
+        DestroyWindow(dialog->Window());
+      else
+        dialog->LeaveToTheSystem();
+    }
+    // Fails while a chart control left to the system lives; its procedure is the default one.
     UnregisterClassW(kChartWindowClass, state.instance);
     if (state.dialogHatchBrush) DeleteObject(state.dialogHatchBrush);
     state.dialogHatchBrush = nullptr;

@@ -451,6 +451,77 @@ TEST_F(PlotwinTest, TheWindowDestroyedBeforeTheLibraryIsFreedLeavesNothingBehind
   EXPECT_TRUE(IsWindowVisible(again));
 }
 
+// A host may free the library with the chart still open, on the window's thread or on another.
+// The host that does so (plotwin-unload-host) then repaints, mouses over, resizes and closes the
+// window in a process of its own: no procedure of the window may be left in the unloaded code.
+// The window's own thread sees it destroyed; another thread finds it hidden.
+struct HostRun {
+  bool ended = false;
+  DWORD exitCode = 0;
+  std::string output;
+};
+
+HostRun RunUnloadHost(const char* thread) {
+  HostRun run;
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+    run.output = "cannot make a pipe for the host's output";
+    return run;
+  }
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  const std::wstring exe = vkdtest::WinePathFromUnix(PLOTWIN_UNLOAD_HOST_EXE);
+  std::wstring commandLine = L"\"" + exe + L"\" \"" + vkdtest::WinePathFromUnix(PLOTWIN_DLL) + L"\" " +
+                             std::wstring(thread, thread + std::strlen(thread));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = startup.hStdError = writeEnd;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  PROCESS_INFORMATION process{};
+  const bool started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &startup, &process);
+  CloseHandle(writeEnd);
+  if (started) {
+    // A bound on a hang, not a measure of speed: the host does its work in well under a second.
+    run.ended = WaitForSingleObject(process.hProcess, 40000) == WAIT_OBJECT_0;
+    if (!run.ended) TerminateProcess(process.hProcess, 1);
+    GetExitCodeProcess(process.hProcess, &run.exitCode);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    char buffer[512];
+    DWORD got = 0;
+    while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got)
+      for (DWORD i = 0; i < got; ++i)
+        if (buffer[i] != '\r') run.output += buffer[i];
+  } else {
+    run.output = "cannot start the host, error " + std::to_string(GetLastError());
+  }
+  CloseHandle(readEnd);
+  return run;
+}
+
+TEST(PlotwinUnload, FreedWithTheChartOpenTheWindowNeverRunsUnloadedCode) {
+  const struct {
+    const char* thread;
+    const char* output;
+  } cases[] = {
+      {"same", "library unloaded\nwindow gone\nclosed\n"},
+      {"other", "library unloaded\nwindow hidden\nclosed\n"},
+  };
+  for (const auto& c : cases) {
+    const HostRun run = RunUnloadHost(c.thread);
+    if (!run.ended)
+      ADD_FAILURE() << "freed on the " << c.thread << " thread: the host hung using the chart window after "
+                    << "the library went\n" << run.output;
+    else if (run.exitCode != 0)
+      ADD_FAILURE() << "freed on the " << c.thread << " thread: the host ended with 0x" << std::hex
+                    << run.exitCode << "\n" << run.output;
+    else
+      EXPECT_EQ(run.output, c.output) << "freed on the " << c.thread << " thread";
+  }
+}
+
 // --- printing -------------------------------------------------------------------------------
 
 // Presses a button of the print dialog once it shows (a dialog of this process other than the
