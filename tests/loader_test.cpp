@@ -239,7 +239,7 @@ TEST_F(Loader, FromAnEmptyFolderItWritesItsSettingsAndNeedsTheVkd742File)
 
 // The folder as the build lays out dist/: the loader's first start reads the file of the VKD742
 // type its default settings name, which the build put beside it with the other configurators'
-// default files, and reaches its dialog.
+// default files, and reaches its dialog with that type chosen.
 TEST_F(Loader, AFreshDistStartsToItsDialog)
 {
   const std::wstring copy = folder_;
@@ -268,6 +268,11 @@ TEST_F(Loader, AFreshDistStartsToItsDialog)
     FAIL() << "no dialog; " << (box ? box->text : "no box either");
   }
   EXPECT_EQ(SendDlgItemMessageW(dialog, kTypeList, CB_GETCOUNT, 0, 0), 13);
+  wchar_t chosen[128] = {};
+  SendDlgItemMessageW(dialog, kTypeList, CB_GETLBTEXT, SendDlgItemMessageW(dialog, kTypeList, CB_GETCURSEL, 0, 0),
+                      reinterpret_cast<LPARAM>(chosen));
+  EXPECT_EQ(vkdtest::WideToUtf8(chosen), "VKD742 - двухканальный измеритель-регулятор V02.0020...26")
+      << "the type its settings name, as the VKD742 file names it too";
   Press(dialog, IDCANCEL);
   EXPECT_EQ(WaitForExit(), 0);
   EXPECT_EQ(At(Read(Path(L"VKD7xx.cf_")), 32), 6) << "its default settings, written at the start";
