@@ -399,6 +399,41 @@ TEST_F(Loader, AManualChoiceIsCheckedAgainstTheInstrument)
   EXPECT_EQ(At(Read(Path(L"VKD7xx.cf_")), 48), 1);
 }
 
+// A version the chosen row does not list: the warning advises an update from the maker's site
+// when the settings file beside the loader names one, and without a site otherwise.
+TEST_F(Loader, TheUnsupportedVersionWarningNamesTheMakersSiteOnlyWhereItIsSet)
+{
+  const struct {
+    const char* settings;  // codes.ini beside the loader; null: none
+    const char* advice;
+  } cases[] = {
+      {nullptr, "Обновите Конфигуратор, возможна некорректная работа с прибором."},
+      {"[Maker]\r\nMakerSite=\r\n", "Обновите Конфигуратор, возможна некорректная работа с прибором."},
+      {"[Maker]\r\nMakerSite=www.vkd.example\r\n",
+       "Обновите Конфигуратор на сайте www.vkd.example, возможна некорректная работа с прибором."},
+  };
+  sim_->Set("ver", "V02.0023");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings ? c.settings : "no settings file");
+    Prepare(12, {12});
+    DeleteFileW(Path(L"codes.ini").c_str());
+    if (c.settings) std::ofstream(Path(L"codes.ini").c_str()) << c.settings;
+    Start();
+    HWND dialog = WaitForDialog();
+    ASSERT_TRUE(dialog);
+    Press(dialog, kConnectButton);
+    auto warning = Answer(kInstrumentCaption, IDNO);
+    ASSERT_TRUE(warning);
+    EXPECT_EQ(warning->text, std::string("Идентификатор прибора\tВКД752\t\t\nВерсия программы\t\tV02.0023\t\t\n\n"
+                                         "ВНИМАНИЕ! Данная версия не поддерживается Конфигуратором.\n") +
+                                 c.advice + "\nПродолжить работу с прибором?\n");
+    Press(dialog, IDCANCEL);
+    EXPECT_EQ(WaitForExit(), 0);
+    EndLoader();
+    EXPECT_FALSE(AnythingLaunched());
+  }
+}
+
 TEST_F(Loader, AnotherInstrumentOrNoneKeepsTheDialogOpen)
 {
   Prepare(12, {12});
