@@ -16,6 +16,7 @@
 #include "text_codepage.h"
 #include "transaction.h"
 #include "transaction_state.h"
+#include "unsupported_version.h"
 
 std::string DeviceNameText;
 std::string FirmwareVersionText;
@@ -42,10 +43,6 @@ constexpr int kMaxRtsHoldMs = 50;
 
 constexpr wchar_t kFrameFailureText[] = L"Failed to form parcel to send.  ";
 constexpr char kIdentityLines[] = "Идентификатор прибора\t%s\t\t\nВерсия программы\t\t%s\t\t\n\n";
-constexpr char kUnsupportedVersionText[] =
-    "ВНИМАНИЕ! Данная версия не поддерживается Конфигуратором.\n"
-    "Обновите Конфигуратор на сайте www.tervik.ru, возможна некорректная работа с прибором.\n"
-    "Продолжить работу с прибором?\n";
 constexpr char kWrongDeviceText[] = "Подключенный прибор не соответствует выбранному типу.  ";
 
 // While the registration thread exists every read here waits its turn on the
@@ -188,11 +185,11 @@ std::wstring FillLayout(const char* layout, std::initializer_list<std::wstring> 
 }
 
 // The instrument's name and version as the tables hold them, then `tail`.
-std::wstring IdentityText(const char* tail) {
+std::wstring IdentityText(const std::wstring& tail) {
   const IdentificationModel& m = IdentificationData();
   return FillLayout(kIdentityLines, {Cp1251ToWide(WorkTable[m.deviceNameRecord].value),
                                      Cp1251ToWide(WorkTable[m.versionRecord].value)}) +
-         Utf8ToWide(tail);
+         tail;
 }
 
 std::wstring ModelCaption(const char* suffix) { return Utf8ToWide(Model().name) + Utf8ToWide(suffix); }
@@ -260,8 +257,8 @@ int ConnectAndIdentifyDevice() {
   if (VersionAccepted()) {
     *UnsupportedFirmwareFlag = 0;
   } else {
-    const int answer = Host().ShowBox(IdentityText(kUnsupportedVersionText).c_str(), m.unknownVersionCaption,
-                                     MB_YESNO | MB_ICONWARNING);
+    const std::wstring question = IdentityText(UnsupportedVersionQuestion(Host().MakerSite()));
+    const int answer = Host().ShowBox(question.c_str(), m.unknownVersionCaption, MB_YESNO | MB_ICONWARNING);
     if (answer != IDYES) return WrongDevice;
     *UnsupportedFirmwareFlag = 1;
   }
@@ -269,7 +266,7 @@ int ConnectAndIdentifyDevice() {
   ReadOutputKindsOrDefault();
   if (*UnsupportedFirmwareFlag == 0) {
     const char* kindLine = m.outputKindTexts[OutputKind() == 1 ? 1 : 0];
-    Host().ShowBox(IdentityText(kindLine).c_str(),
+    Host().ShowBox(IdentityText(Utf8ToWide(kindLine)).c_str(),
                   ModelCaption("  Конфигуратор - Общие параметры прибора ").c_str(), MB_OK | MB_ICONINFORMATION);
   }
 

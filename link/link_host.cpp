@@ -24,6 +24,7 @@ int LinkHost::ShowBox(const wchar_t*, const wchar_t*, UINT type) {
   return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
 }
 
+std::wstring LinkHost::MakerSite() { return L""; }
 void LinkHost::LinkFailed() {}
 void LinkHost::DeviceError(const DeviceErrorReport& report) { Report.LastErrorText = report.message; }
 void LinkHost::TransferUnanswered(int) {}

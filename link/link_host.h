@@ -36,6 +36,10 @@ class LinkHost {
   // IDYES for a yes-or-no question.
   virtual int ShowBox(const wchar_t* text, const wchar_t* caption, UINT type);
 
+  // The maker's web site that the question on an unsupported firmware version names; the
+  // default: none (the question then names no site).
+  virtual std::wstring MakerSite();
+
   // --- What happened on the link.
 
   // The fifth value transaction in a row failed all its attempts (the count is already back

@@ -8,11 +8,13 @@
 #include "link/link_state.h"
 #include "link/text_codepage.h"
 #include "link/transaction_state.h"
+#include "link/unsupported_version.h"
 #include "loader/instrument_types.h"
 #include "loader/loader_files.h"
 #include "loader/loader_link.h"
 #include "loader/loader_state.h"
 #include "loader/type_dialog.h"
+#include "shell/app/program_settings.h"
 
 namespace {
 
@@ -24,9 +26,6 @@ constexpr size_t kNewerNameSkip = 2;
 const wchar_t kInstrumentCaption[] = L"VKD640, VKD7xx  Конфигуратор - Общие параметры прибора ";
 const wchar_t kIdentityLines[] = L"Идентификатор прибора\t%s\t\t\nВерсия программы\t\t%s\t\t\n";
 const wchar_t kStartQuestion[] = L"\nЗапустить Конфигуратор для найденного прибора?\n";
-const wchar_t kUnsupportedWarning[] =
-    L"\nВНИМАНИЕ! Данная версия не поддерживается Конфигуратором.\nОбновите Конфигуратор на сайте "
-    L"www.tervik.ru, возможна некорректная работа с прибором.\nПродолжить работу с прибором?\n";
 const wchar_t kNotSupportedText[] = L"Подключенный прибор Конфигуратором не поддерживается.  ";
 const wchar_t kWrongTypeText[] = L"Подключенный прибор не соответствует выбранному типу.  ";
 
@@ -59,6 +58,9 @@ void CompareWithEchoRow(int row, const char* version) {
   if (row == kEchoCheckRow) EchoAddressEnabled = VersionEchoesAddress(version);
 }
 
+// The warning on a version the row does not list, after the instrument's name and version.
+std::wstring UnsupportedWarning() { return L"\n" + UnsupportedVersionQuestion(ReadMakerSite()); }
+
 int ClampedAnswerDelay() {
   int delay = std::atoi(WorkTable[kRsdlRecord].value);
   if (delay < kMinRtsHoldMs) delay = kMinRtsHoldMs;
@@ -89,7 +91,7 @@ int IdentifyInstrumentAutomatically(HWND dialog) {
   CompareWithEchoRow(found.row, VersionText.c_str());
   const std::wstring identity = Fill(kIdentityLines, ModelNameText, VersionText);
   const bool yes = found.listed ? Ask(dialog, identity + kStartQuestion, MB_ICONQUESTION) == IDYES
-                                : Ask(dialog, identity + kUnsupportedWarning, MB_ICONWARNING) == IDYES;
+                                : Ask(dialog, identity + UnsupportedWarning(), MB_ICONWARNING) == IDYES;
   if (!yes) return UserDeclined;
   LoaderHeader.instrumentType = found.row;
   LoaderHeader.unsupportedFirmware = found.listed ? 0 : 1;
@@ -136,7 +138,7 @@ int CheckChosenInstrumentType(HWND dialog) {
   Sleep(kPauseAfterReplyMs);
   CompareWithEchoRow(row, VersionText.c_str());
   if (!VersionAccepted(row, VersionText.c_str()) && !automatic) {
-    const std::wstring warning = Fill(kIdentityLines, RecordText(kDevRecord), RecordText(kVerRecord)) + kUnsupportedWarning;
+    const std::wstring warning = Fill(kIdentityLines, RecordText(kDevRecord), RecordText(kVerRecord)) + UnsupportedWarning();
     if (Ask(dialog, warning, MB_ICONWARNING) != IDYES) return InstrumentNotSupported;
     LoaderHeader.unsupportedFirmware = 1;
   }

@@ -88,12 +88,14 @@ vkd_build_win() {
 
 # Installs the programs over dist/ (or the folder given), laid out as a user unpacks it: the
 # loader and each configurator's default configuration file at the root (the loader's default
-# settings name the VKD742 type and need its file), each configurator in its model folder. The
-# files a user made there (configurations, the loader's settings) stay. Needs both builds.
+# settings name the VKD742 type and need its file), each configurator in its model folder with
+# its settings file codes.ini, and the loader's beside it. The files a user made there
+# (configurations, the loader's settings) stay. Needs both builds.
 vkd_layout_dist() {
   local dist=${1:-$VKD_REPO/dist} folder
   cmake --install "$VKD_WIN_BUILD" --prefix "$dist" >/dev/null
   "$VKD_NATIVE_BUILD/vkd-default-configs" "$dist"
+  vkd_maker_settings >"$dist/codes.ini"
   vkd_write_access_codes "$dist/VKD752v020025/codes.ini"
   for folder in VKD640v020021 VKD750v020022; do vkd_write_vkd640_group_codes "$dist/$folder/codes.ini"; done
   for folder in VKD742v020020 VKD741v020024 VKD740v020022; do
@@ -101,26 +103,38 @@ vkd_layout_dist() {
   done
 }
 
+# The maker's web site, which the question on an unsupported firmware version names: none unless
+# VKD_MAKER_SITE gives it (the question then advises an update without naming a site).
+vkd_maker_settings() {
+  printf '[Maker]\r\nMakerSite=%s\r\n' "${VKD_MAKER_SITE:-}"
+}
+
 # The VKD752 configurator's access codes, in its settings file beside the program (a registry
 # value of the same name under the configurator's key takes precedence). Chosen here; set the
 # variables to lay out other codes.
 vkd_write_access_codes() {
-  printf '[Codes]\r\nFactoryLevelCode=%s\r\nSecrGroupCode=%s\r\nSelfGroupCode=%s\r\n' \
-    "${VKD752_FACTORY_LEVEL_CODE:-517}" "${VKD752_SECR_GROUP_CODE:-284}" "${VKD752_SELF_GROUP_CODE:-39}" >"$1"
+  { printf '[Codes]\r\nFactoryLevelCode=%s\r\nSecrGroupCode=%s\r\nSelfGroupCode=%s\r\n' \
+      "${VKD752_FACTORY_LEVEL_CODE:-517}" "${VKD752_SECR_GROUP_CODE:-284}" "${VKD752_SELF_GROUP_CODE:-39}"
+    vkd_maker_settings; } >"$1"
 }
 
-# The group codes of the VKD640's and the VKD750's calibration, secrecy and SELF tabs, in the
-# same settings file beside each program; set the variables to lay out other codes.
+# The factory-level code and the group codes of the VKD640's and the VKD750's calibration,
+# secrecy and SELF tabs, in the same settings file beside each program; set the variables to lay
+# out other codes.
 vkd_write_vkd640_group_codes() {
-  printf '[Codes]\r\nCalibrationGroupCode=%s\r\nSecrGroupCode=%s\r\nSelfGroupCode=%s\r\n' \
-    "${VKD640_CALIBRATION_GROUP_CODE:-629}" "${VKD640_SECR_GROUP_CODE:-738}" "${VKD640_SELF_GROUP_CODE:-53}" >"$1"
+  { printf '[Codes]\r\nFactoryLevelCode=%s\r\nCalibrationGroupCode=%s\r\nSecrGroupCode=%s\r\nSelfGroupCode=%s\r\n' \
+      "${VKD640_FACTORY_LEVEL_CODE:-461}" "${VKD640_CALIBRATION_GROUP_CODE:-629}" "${VKD640_SECR_GROUP_CODE:-738}" \
+      "${VKD640_SELF_GROUP_CODE:-53}"
+    vkd_maker_settings; } >"$1"
 }
 
-# The group codes of the calibration and secrecy tabs of the VKD742, VKD741 and VKD740, the same
-# settings file beside each program; the VKD640's codes unless the variables say otherwise.
+# The factory-level code and the group codes of the calibration and secrecy tabs of the VKD742,
+# VKD741 and VKD740, the same settings file beside each program; the VKD640's group codes unless
+# the variables say otherwise.
 vkd_write_vkd74x_group_codes() {
-  printf '[Codes]\r\nCalibrationGroupCode=%s\r\nSecrGroupCode=%s\r\n' \
-    "${VKD74X_CALIBRATION_GROUP_CODE:-629}" "${VKD74X_SECR_GROUP_CODE:-738}" >"$1"
+  { printf '[Codes]\r\nFactoryLevelCode=%s\r\nCalibrationGroupCode=%s\r\nSecrGroupCode=%s\r\n' \
+      "${VKD74X_FACTORY_LEVEL_CODE:-853}" "${VKD74X_CALIBRATION_GROUP_CODE:-629}" "${VKD74X_SECR_GROUP_CODE:-738}"
+    vkd_maker_settings; } >"$1"
 }
 
 # --- simulators' control ports --------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Identification and start-up key reads against the simulated VKD752 on COM5:
 // which requests go out in which order, the boxes of a wrong instrument or an
-// unknown firmware, and how option-driven runs end on them.
+// unknown firmware (naming the maker's site only where one is set), and how
+// option-driven runs end on them.
 #include "link/identification.h"
 #include "link_transaction_helpers.h"
 #include "msgbox_watcher.h"
@@ -11,6 +12,7 @@
 #include "shell/app/command_ids.h"
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,9 +177,36 @@ TEST_F(Identification, UnsupportedVersionAsksAndYesGoesOnFlagged)
         EXPECT_EQ(boxes[0].text,
                   std::string("Идентификатор прибора\t") + kModelNameShown + "\t\t\nВерсия программы\t\tV02.0023\t\t\n\n"
                   "ВНИМАНИЕ! Данная версия не поддерживается Конфигуратором.\n"
-                  "Обновите Конфигуратор на сайте www.tervik.ru, возможна некорректная работа с прибором.\n"
+                  "Обновите Конфигуратор, возможна некорректная работа с прибором.\n"
                   "Продолжить работу с прибором?\n");
     }
+}
+
+// The maker's site, where the settings file beside the program sets one, is named in the question.
+TEST_F(Identification, UnsupportedVersionQuestionNamesTheMakersSiteSetBesideTheProgram)
+{
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring settings = program;
+    settings.resize(settings.find_last_of(L"\\/") + 1);
+    settings += L"codes.ini";
+    struct Removed {
+        std::wstring file;
+        ~Removed() { DeleteFileW(file.c_str()); }
+    } removed{settings};
+    std::ofstream(settings.c_str()) << "[Maker]\r\nMakerSite=www.vkd.example\r\n";
+
+    sim_->Set("ver", "V02.0023");
+    MessageBoxWatcher watcher;
+    watcher.QueueAnswer(IDNO);
+    EXPECT_EQ(ConnectAndIdentifyDevice(), WrongDevice);
+    const auto boxes = watcher.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              std::string("Идентификатор прибора\t") + kModelNameShown + "\t\t\nВерсия программы\t\tV02.0023\t\t\n\n"
+              "ВНИМАНИЕ! Данная версия не поддерживается Конфигуратором.\n"
+              "Обновите Конфигуратор на сайте www.vkd.example, возможна некорректная работа с прибором.\n"
+              "Продолжить работу с прибором?\n");
 }
 
 TEST_F(Identification, SilentIdentificationEndsOnlyReadAndWriteRunsOnAMismatch)

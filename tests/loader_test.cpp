@@ -239,7 +239,7 @@ TEST_F(Loader, FromAnEmptyFolderItWritesItsSettingsAndNeedsTheVkd742File)
 
 // The folder as the build lays out dist/: the loader's first start reads the file of the VKD742
 // type its default settings name, which the build put beside it with the other configurators'
-// default files, and reaches its dialog.
+// default files, and reaches its dialog with that type chosen.
 TEST_F(Loader, AFreshDistStartsToItsDialog)
 {
   const std::wstring copy = folder_;
@@ -268,6 +268,11 @@ TEST_F(Loader, AFreshDistStartsToItsDialog)
     FAIL() << "no dialog; " << (box ? box->text : "no box either");
   }
   EXPECT_EQ(SendDlgItemMessageW(dialog, kTypeList, CB_GETCOUNT, 0, 0), 13);
+  wchar_t chosen[128] = {};
+  SendDlgItemMessageW(dialog, kTypeList, CB_GETLBTEXT, SendDlgItemMessageW(dialog, kTypeList, CB_GETCURSEL, 0, 0),
+                      reinterpret_cast<LPARAM>(chosen));
+  EXPECT_EQ(vkdtest::WideToUtf8(chosen), "VKD742 - двухканальный измеритель-регулятор V02.0020...26")
+      << "the type its settings name, as the VKD742 file names it too";
   Press(dialog, IDCANCEL);
   EXPECT_EQ(WaitForExit(), 0);
   EXPECT_EQ(At(Read(Path(L"VKD7xx.cf_")), 32), 6) << "its default settings, written at the start";
@@ -392,6 +397,41 @@ TEST_F(Loader, AManualChoiceIsCheckedAgainstTheInstrument)
   EXPECT_EQ(At(vkd752, 56), 0) << "manual choice";
   EXPECT_EQ(RecordValue(vkd752, kDev), "T12") << "a PID regulator's records stay as they were";
   EXPECT_EQ(At(Read(Path(L"VKD7xx.cf_")), 48), 1);
+}
+
+// A version the chosen row does not list: the warning advises an update from the maker's site
+// when the settings file beside the loader names one, and without a site otherwise.
+TEST_F(Loader, TheUnsupportedVersionWarningNamesTheMakersSiteOnlyWhereItIsSet)
+{
+  const struct {
+    const char* settings;  // codes.ini beside the loader; null: none
+    const char* advice;
+  } cases[] = {
+      {nullptr, "Обновите Конфигуратор, возможна некорректная работа с прибором."},
+      {"[Maker]\r\nMakerSite=\r\n", "Обновите Конфигуратор, возможна некорректная работа с прибором."},
+      {"[Maker]\r\nMakerSite=www.vkd.example\r\n",
+       "Обновите Конфигуратор на сайте www.vkd.example, возможна некорректная работа с прибором."},
+  };
+  sim_->Set("ver", "V02.0023");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings ? c.settings : "no settings file");
+    Prepare(12, {12});
+    DeleteFileW(Path(L"codes.ini").c_str());
+    if (c.settings) std::ofstream(Path(L"codes.ini").c_str()) << c.settings;
+    Start();
+    HWND dialog = WaitForDialog();
+    ASSERT_TRUE(dialog);
+    Press(dialog, kConnectButton);
+    auto warning = Answer(kInstrumentCaption, IDNO);
+    ASSERT_TRUE(warning);
+    EXPECT_EQ(warning->text, std::string("Идентификатор прибора\tВКД752\t\t\nВерсия программы\t\tV02.0023\t\t\n\n"
+                                         "ВНИМАНИЕ! Данная версия не поддерживается Конфигуратором.\n") +
+                                 c.advice + "\nПродолжить работу с прибором?\n");
+    Press(dialog, IDCANCEL);
+    EXPECT_EQ(WaitForExit(), 0);
+    EndLoader();
+    EXPECT_FALSE(AnythingLaunched());
+  }
 }
 
 TEST_F(Loader, AnotherInstrumentOrNoneKeepsTheDialogOpen)

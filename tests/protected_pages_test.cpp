@@ -2,22 +2,26 @@
 // as a user drives them: the tabs chosen with the mouse and the arrow keys, codes and values typed
 // into the real fields. The first protected tab of each program asks for its group's code (a box
 // first while the code is set nowhere), Cancel keeps the page on show, a wrong code is told and
-// counted, the right one opens the page; the decimal point of each input page is checked as it
-// is typed.
+// counted, the right one opens the page; Ctrl+Shift+F11 asks for the factory level's code (a box
+// first while it is set nowhere); the decimal point of each input page is checked as it is typed.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
 
 #include <chrono>
 #include <cstring>
+#include <cwctype>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "bench_env.h"
 #include "configurator_process.h"
 #include "link/link_state.h"
 #include "loader_folder.h"
@@ -126,29 +130,44 @@ class ProgramRun : public vkdtest::ConfiguratorProcessTest {
   }
 
   // The code dialog of the program once it waits for a code (shown, no box over it, field empty).
-  HWND WaitForCodeDialog() {
+  HWND WaitForCodeDialog(const wchar_t* title = kCodeDialogTitle, int fieldId = IDC_GROUP_CODE_FIELD) {
     for (int i = 0; i < 200; ++i) {
-      HWND dialog = vkdtest::FindTopWindow(process_.dwProcessId, kCodeDialogTitle);
-      HWND field = dialog ? GetDlgItem(dialog, IDC_GROUP_CODE_FIELD) : nullptr;
+      HWND dialog = vkdtest::FindTopWindow(process_.dwProcessId, title);
+      HWND field = dialog ? GetDlgItem(dialog, fieldId) : nullptr;
       if (field && IsWindowEnabled(dialog) && GetWindowTextLengthW(field) == 0) return dialog;
       std::this_thread::sleep_for(50ms);
     }
     return nullptr;
   }
 
-  bool CodeDialogGone() {
+  bool CodeDialogGone(const wchar_t* title = kCodeDialogTitle) {
     for (int i = 0; i < 200; ++i) {
-      if (!vkdtest::FindTopWindow(process_.dwProcessId, kCodeDialogTitle)) return true;
+      if (!vkdtest::FindTopWindow(process_.dwProcessId, title)) return true;
       std::this_thread::sleep_for(50ms);
     }
     return false;
   }
 
   // Types `code` into the dialog's field and presses Enter.
-  static void EnterCode(HWND dialog, const std::wstring& code) {
-    HWND field = GetDlgItem(dialog, IDC_GROUP_CODE_FIELD);
+  static void EnterCode(HWND dialog, const std::wstring& code, int fieldId = IDC_GROUP_CODE_FIELD) {
+    HWND field = GetDlgItem(dialog, fieldId);
     Type(field, code);
     PressKey(field, VK_RETURN);
+  }
+
+  // Sets value texts of records in the configuration file `configFile` of the loader folder.
+  void SetRecordValues(const wchar_t* configFile, std::initializer_list<std::pair<int, const char*>> values) {
+    const std::wstring path = loader_->PathOf(configFile);
+    std::vector<uint8_t> file = vkdtest::ReadFileBytes(path);
+    ASSERT_EQ(file.size(), ConfigHeaderSize + 202 * ParamRecordSize);
+    for (const auto& [record, text] : values) {
+      uint8_t* at = file.data() + ConfigHeaderSize + record * ParamRecordSize;
+      ParamRecord changed = ParseParamRecord(at);
+      CopyRecordText(changed.value, text);
+      const ParamRecordImage bytes = SerializeParamRecord(changed);
+      std::memcpy(at, bytes.data(), bytes.size());
+    }
+    std::ofstream(path.c_str(), std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
   }
 
   std::optional<vkdtest::MessageBoxRecord> AnswerBox() {
@@ -277,6 +296,118 @@ INSTANTIATE_TEST_SUITE_P(Programs, ProtectedTabs, ::testing::ValuesIn(kProtected
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
+// The factory level of each program: Ctrl+Shift+F11 in the main window, its code typed into the
+// access-level dialog. The code comes from the settings file the build lays out beside the
+// program; while it is set nowhere, the key only tells where it belongs and costs no try.
+
+constexpr wchar_t kLevelDialogTitle[] = L"Уровень доступа";
+
+// Ctrl+Shift+F11 as the program's message loop meets it: F11 arrives while the program's input
+// state holds Ctrl and Shift down. A posted key carries no modifier state, so the test shares the
+// program's input state (AttachThreadInput) and holds the modifiers down until `answered` sees
+// what the key brought up; the keys are released before anything is typed.
+template <class Answered>
+bool PressCtrlShiftF11(HWND window, Answered answered) {
+  const DWORD program = GetWindowThreadProcessId(window, nullptr);
+  if (!AttachThreadInput(GetCurrentThreadId(), program, TRUE)) return false;
+  BYTE keys[256] = {};
+  for (UINT key : {VK_CONTROL, VK_LCONTROL, VK_SHIFT, VK_LSHIFT}) keys[key] = 0x80;
+  SetKeyboardState(keys);
+  PostMessageW(window, WM_KEYDOWN, VK_F11, 0x00570001);
+  PostMessageW(window, WM_KEYUP, VK_F11, 0xC0570001);
+  const bool seen = answered();
+  BYTE released[256] = {};
+  SetKeyboardState(released);
+  AttachThreadInput(GetCurrentThreadId(), program, FALSE);
+  return seen;
+}
+
+// Visible combo boxes of a page: its value lists, which the levels leave alone, and the attribute
+// lists the level shows.
+int VisibleLists(HWND page) {
+  int count = 0;
+  for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t kind[32] = {};
+    GetClassNameW(child, kind, 32);
+    if (IsWindowVisible(child) && _wcsicmp(kind, L"ComboBox") == 0) ++count;
+  }
+  return count;
+}
+
+struct FactoryLevelProgram {
+  const char* name;
+  const vkdtest::ConfiguratorUnderTest* program;
+  const wchar_t* configFile;
+  int protectionRecord;  // EdPt
+};
+
+void PrintTo(const FactoryLevelProgram& program, std::ostream* out) { *out << program.name; }
+
+const FactoryLevelProgram kFactoryLevelPrograms[] = {
+    {"VKD752", &kVkd752, L"VKD752v020025.cfg", 59}, {"VKD742", &kVkd742, L"VKD742v020020.cfg", 41},
+    {"VKD741", &kVkd741, L"VKD741v020024.cfg", 41}, {"VKD740", &kVkd740, L"VKD740v020022.cfg", 41},
+    {"VKD640", &kVkd640, L"VKD640v020021.cfg", 59}, {"VKD750", &kVkd750, L"VKD750v020022.cfg", 59},
+};
+
+class FactoryLevel : public ProgramRun, public ::testing::WithParamInterface<FactoryLevelProgram> {
+ protected:
+  std::wstring SettingsFile() const {
+    return loader_->Folder() + L"\\" + GetParam().program->modelFolder + L"\\codes.ini";
+  }
+  // The settings file as the build lays it out beside the program.
+  std::wstring LaidOutSettingsFile() const {
+    return vkdtest::WinePathFromUnix(FRESH_DIST) + L"\\" + GetParam().program->modelFolder + L"\\codes.ini";
+  }
+};
+
+TEST_P(FactoryLevel, CtrlShiftF11AsksForTheCodeTheBuildLaysOutAndNotBeforeItIsSet) {
+  const FactoryLevelProgram& param = GetParam();
+  Start(*param.program, L"0");  // writes the default configuration
+  ASSERT_EQ(WaitForExit(), 0u);
+  // A protection setting other than 0 and 1 leaves the level to the user: the user level at start.
+  SetRecordValues(param.configFile, {{param.protectionRecord, "2"}});
+  Start(*param.program, L"2");
+  window_ = WaitForWindow(IDOK);
+  ASSERT_NE(window_, nullptr);
+  HWND page = PageOnShow();
+  ASSERT_NE(page, nullptr);
+  const int userLists = VisibleLists(page);
+
+  // Set nowhere: each request says where the code belongs, asks for nothing and counts nothing.
+  for (int request = 1; request <= 3; ++request) {
+    SCOPED_TRACE(request);
+    std::optional<vkdtest::MessageBoxRecord> box;
+    ASSERT_TRUE(PressCtrlShiftF11(window_, [&] { return (box = AnswerBox()).has_value(); }))
+        << "no box; the code dialog is " << (WaitForCodeDialog(kLevelDialogTitle, IDC_ACCESS_LEVEL_CODE) ? "open" : "not open");
+    EXPECT_EQ(box->caption, kCheckCaption);
+    EXPECT_NE(box->text.find("FactoryLevelCode"), std::string::npos) << box->text;
+    EXPECT_NE(box->text.find("codes.ini"), std::string::npos) << box->text;
+    EXPECT_EQ(box->text.find(kWrongCode), std::string::npos) << box->text;
+    EXPECT_TRUE(CodeDialogGone(kLevelDialogTitle));
+  }
+
+  // The build's settings file: a code of three decimal digits, which opens the level.
+  ASSERT_TRUE(CopyFileW(LaidOutSettingsFile().c_str(), SettingsFile().c_str(), FALSE));
+  wchar_t code[16] = {};
+  GetPrivateProfileStringW(L"Codes", L"FactoryLevelCode", L"", code, 16, SettingsFile().c_str());
+  ASSERT_EQ(std::wcslen(code), 3u) << "FactoryLevelCode in the laid-out " << vkdtest::WideToUtf8(LaidOutSettingsFile());
+  for (const wchar_t* digit = code; *digit; ++digit) ASSERT_TRUE(iswdigit(*digit)) << vkdtest::WideToUtf8(code);
+
+  HWND dialog = nullptr;
+  ASSERT_TRUE(PressCtrlShiftF11(window_, [&] {
+    return (dialog = WaitForCodeDialog(kLevelDialogTitle, IDC_ACCESS_LEVEL_CODE)) != nullptr;
+  })) << "no access-level dialog";
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, IDC_ACCESS_LEVEL_PROMPT)), L"Введите пароль для получения уровня доступа - ЗАВОД");
+  EnterCode(dialog, code, IDC_ACCESS_LEVEL_CODE);
+  ASSERT_TRUE(CodeDialogGone(kLevelDialogTitle));
+  EXPECT_GT(VisibleLists(PageOnShow()), userLists) << "the factory level shows the lists the user level hides";
+  Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, FactoryLevel, ::testing::ValuesIn(kFactoryLevelPrograms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
 // The decimal point of the input pages, checked as it is typed.
 
 struct DecimalPointField {
@@ -307,19 +438,7 @@ const DecimalPointField kDecimalPointFields[] = {
 class DecimalPointKeys : public ProgramRun, public ::testing::WithParamInterface<DecimalPointField> {
  protected:
   // Both inputs measure a current signal (type 22), which has a decimal point.
-  void MakeInputsSignals() {
-    const std::wstring path = loader_->PathOf(GetParam().configFile);
-    std::vector<uint8_t> file = vkdtest::ReadFileBytes(path);
-    ASSERT_EQ(file.size(), ConfigHeaderSize + 202 * ParamRecordSize);
-    for (int record : {4, 105}) {
-      uint8_t* at = file.data() + ConfigHeaderSize + record * ParamRecordSize;
-      ParamRecord changed = ParseParamRecord(at);
-      CopyRecordText(changed.value, "22");
-      const ParamRecordImage bytes = SerializeParamRecord(changed);
-      std::memcpy(at, bytes.data(), bytes.size());
-    }
-    std::ofstream(path.c_str(), std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
-  }
+  void MakeInputsSignals() { SetRecordValues(GetParam().configFile, {{4, "22"}, {105, "22"}}); }
 };
 
 TEST_P(DecimalPointKeys, OnlyZeroToThreeStayInTheField) {

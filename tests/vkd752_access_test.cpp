@@ -387,6 +387,7 @@ TEST_F(LevelDialogTest, ThreeWrongFactoryCodesBlockTheLevelUntilRestartAndCancel
     EXPECT_EQ(GetMenuItemCount(menu_), 4);
 }
 
+// Set nowhere: a box names the setting and nothing is asked for.
 TEST_F(LevelDialogTest, WithoutItsSettingTheFactoryCodeIsNeverAccepted)
 {
     vkdtest::MessageBoxWatcher boxes;
@@ -394,8 +395,10 @@ TEST_F(LevelDialogTest, WithoutItsSettingTheFactoryCodeIsNeverAccepted)
     ::Run.CurrentAccessLevel = UserLevel;
     RequestAccessLevel(window_, FactoryLevel);
     EXPECT_EQ(::Run.CurrentAccessLevel, UserLevel);
-    ASSERT_GE(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, " Пароль неверен. ");
+    EXPECT_EQ(answerer.typed, 0);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, " Проверка пароля  ");
+    EXPECT_NE(boxes.Boxes()[0].text.find("FactoryLevelCode"), std::string::npos) << boxes.Boxes()[0].text;
 }
 
 // The SECr and SELF tabs ask for their own code each time; Cancel keeps the page on show.

@@ -32,7 +32,7 @@ constexpr DefaultRecordText kDefaults[] = {
 }  // namespace
 
 const ConfigModel ConfigFileData{
-    L"VKD640", L"VKD640v020021", 640020021,
+    L"VKD640", L"VKD640v020021", 640020021, 7,  // signature, the loader's type row
     kDefaults, static_cast<int>(std::size(kDefaults)),
     kInputType,
     0, 0,          // no graph points
@@ -40,7 +40,7 @@ const ConfigModel ConfigFileData{
 };
 
 const ConfigModel Vkd750ConfigFileData{
-    L"VKD750", L"VKD750v020022", 750020022,
+    L"VKD750", L"VKD750v020022", 750020022, 8,  // signature, the loader's type row
     kDefaults, static_cast<int>(std::size(kDefaults)),
     kInputType,
     0, 0,

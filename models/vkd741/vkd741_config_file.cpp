@@ -6,7 +6,7 @@
 namespace vkd741 {
 
 const ConfigModel ConfigFileData{
-    L"VKD741", L"VKD741v020024", 741020024,
+    L"VKD741", L"VKD741v020024", 741020024, 10,  // signature, the loader's type row
     vkd742::FamilyDefaults, vkd742::FamilyDefaultCount,
     kInputType,
     0, 0,            // no graph points

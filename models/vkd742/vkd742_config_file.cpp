@@ -22,7 +22,7 @@ const DefaultRecordText FamilyDefaults[] = {
 const int FamilyDefaultCount = static_cast<int>(std::size(FamilyDefaults));
 
 const ConfigModel ConfigFileData{
-    L"VKD742", L"VKD742v020020", 742020020,
+    L"VKD742", L"VKD742v020020", 742020020, 6,  // signature, the loader's type row
     FamilyDefaults, FamilyDefaultCount,
     kInputType,
     0, 0,              // no graph points

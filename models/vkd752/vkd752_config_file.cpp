@@ -33,7 +33,7 @@ constexpr DefaultRecordText kVkd752Defaults[] = {
 // "VKD742v020020" 742020020, VKD640 "VKD640v020021" 640020021, VKD750 "VKD750v020022"
 // 750020022, VKD741 "VKD741v020024" 741020024, VKD740 "VKD740v020022" 740020020.
 const ConfigModel ConfigFileData{
-    L"VKD752", L"VKD752v020025", 752020024,
+    L"VKD752", L"VKD752v020025", 752020024, 12,  // signature, the loader's type row
     kVkd752Defaults, static_cast<int>(std::size(kVkd752Defaults)),
     7,         // in.t
     181, 200,  // graph points

@@ -19,6 +19,7 @@ int RequestedAccessLevel = UserLevel;
 namespace {
 
 constexpr wchar_t kFactoryCodeSetting[] = L"FactoryLevelCode";
+constexpr wchar_t kFactoryCodeNotSet[] = L"Пароль уровня доступа ЗАВОД не задан.";
 constexpr int kAccessMenuPosition = 3;  // the fourth item of the menu bar
 constexpr wchar_t kAccessMenuText[] = L"&Уровень доступа";
 
@@ -179,6 +180,10 @@ int ShowAccessLevelDialog(HWND owner) {
       return Run.CurrentAccessLevel;
     }
     state.factoryCode = ReadCodeSetting(kFactoryCodeSetting);
+    if (state.factoryCode.empty()) {
+      ShowCodeNotSet(owner, kFactoryCodeSetting, kFactoryCodeNotSet);
+      return Run.CurrentAccessLevel;
+    }
   }
   DialogOpen = true;
   const INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_ACCESS_LEVEL), owner,

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "shell/app/configurator_model.h"
+#include "shell/app/program_settings.h"
 #include "shell/app/shared_resource_ids.h"
 
 namespace {
@@ -15,8 +16,8 @@ constexpr wchar_t kWrongCodeText[] = L" Пароль неверен. ";
 constexpr wchar_t kBlockedText[] =
     L"Лимит попыток ввода пароля превышен. Ввод заблокирован.  \nДля снятия блокировки необходимо "
     L"перезапустить программу.  ";
-constexpr wchar_t kCodesFile[] = L"codes.ini";
 constexpr wchar_t kCodesSection[] = L"Codes";
+constexpr wchar_t kGroupCodeNotSet[] = L"Пароль этой группы параметров не задан.";
 
 // Wrong codes per setting, for the whole run.
 std::map<std::wstring, int> Failures;
@@ -30,37 +31,6 @@ std::wstring RegistryCode(const wchar_t* settingName) {
     text = code;
   SecureZeroMemory(code, sizeof code);
   return text;
-}
-
-// The settings file beside the program (not the working folder, which is the loader's).
-std::wstring CodesFilePath() {
-  wchar_t path[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return L"";
-  std::wstring file(path, length);
-  file.resize(file.find_last_of(L"\\/") + 1);
-  return file + kCodesFile;
-}
-
-std::wstring FileCode(const wchar_t* settingName) {
-  const std::wstring file = CodesFilePath();
-  if (file.empty()) return L"";
-  wchar_t code[64] = {};
-  GetPrivateProfileStringW(kCodesSection, settingName, L"", code, 64, file.c_str());
-  std::wstring text = code;
-  SecureZeroMemory(code, sizeof code);
-  return text;
-}
-
-// A group whose code is set nowhere stays locked; the user is told where the code belongs.
-void ShowCodeNotSet(HWND owner, const wchar_t* setting) {
-  std::wstring file = CodesFilePath();
-  if (file.empty()) file = kCodesFile;
-  const std::wstring text = std::wstring(L"Пароль этой группы параметров не задан.  \nЗадайте его строкой ") + setting +
-                            L"=<пароль> в разделе [" + kCodesSection + L"] файла " + file +
-                            L"  \nили строковым параметром " + setting + L" в разделе реестра HKEY_CURRENT_USER\\" +
-                            Configurator().registryKey + L".  ";
-  MessageBoxW(owner, text.c_str(), kCheckCaption, MB_OK | MB_ICONWARNING);
 }
 
 struct CodeRequest {
@@ -93,7 +63,16 @@ INT_PTR CALLBACK GroupCodeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 std::wstring ReadCodeSetting(const wchar_t* setting) {
   std::wstring code = RegistryCode(setting);
-  return code.empty() ? FileCode(setting) : code;
+  return code.empty() ? ReadProgramSetting(kCodesSection, setting) : code;
+}
+
+void ShowCodeNotSet(HWND owner, const wchar_t* setting, const wchar_t* notSet) {
+  std::wstring file = ProgramSettingsPath();
+  if (file.empty()) file = L"codes.ini";
+  const std::wstring text = std::wstring(notSet) + L"  \nЗадайте его строкой " + setting + L"=<пароль> в разделе [" +
+                            kCodesSection + L"] файла " + file + L"  \nили строковым параметром " + setting +
+                            L" в разделе реестра HKEY_CURRENT_USER\\" + Configurator().registryKey + L".  ";
+  MessageBoxW(owner, text.c_str(), kCheckCaption, MB_OK | MB_ICONWARNING);
 }
 
 void PrepareCodeField(HWND dialog, CodeField& field) {
@@ -150,7 +129,7 @@ CodeVerdict CheckTypedCode(HWND field, const wchar_t* setting, const std::wstrin
 bool AskGroupCode(HWND owner, const CodeGroup& group) {
   CodeRequest request{&group, ReadCodeSetting(group.setting)};
   if (request.expected.empty()) {
-    ShowCodeNotSet(owner, group.setting);
+    ShowCodeNotSet(owner, group.setting, kGroupCodeNotSet);
     return false;
   }
   bool accepted = false;

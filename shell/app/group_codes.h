@@ -1,9 +1,10 @@
 // Group codes: the codes that open a group of pages (secrecy, calibration, ...) or a level of
 // access. They are settings of the configurator: a string value under its registry key, or,
-// where the install wrote none, the line of the same name in section [Codes] of "codes.ini"
-// beside the program. A group whose code is set nowhere stays locked, and a box says where the
-// code belongs. What the user types is compared and forgotten: the field hides it and nothing
-// logs it. Three wrong codes block the code until the program restarts.
+// where the install wrote none, the line of the same name in section [Codes] of the settings
+// file beside the program (program_settings.h). A group or level whose code is set nowhere
+// stays locked, and a box says where the code belongs. What the user types is compared and
+// forgotten: the field hides it and nothing logs it. Three wrong codes block the code until the
+// program restarts.
 #pragma once
 
 #include <windows.h>
@@ -25,6 +26,9 @@ void ResetGroupCodeFailures();
 
 // What the code dialogs share. The setting's text; empty when it is missing or unreadable.
 std::wstring ReadCodeSetting(const wchar_t* setting);
+// A code set nowhere opens nothing and costs no try: the box starts with `notSet` and names the
+// line of the settings file and the registry value where the code belongs.
+void ShowCodeNotSet(HWND owner, const wchar_t* setting, const wchar_t* notSet);
 // Three wrong codes of this setting in this run.
 bool CodeBlocked(const wchar_t* setting);
 void ShowCodeBlocked(HWND owner);

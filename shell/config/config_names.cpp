@@ -7,7 +7,7 @@
 namespace {
 
 // Stands for the model until the program names its own: no signature matches it.
-const ConfigModel kNoModel{L"", L"", 0, nullptr, 0, 0, 0, 0, {0, 0}};
+const ConfigModel kNoModel{L"", L"", 0, 12, nullptr, 0, 0, 0, 0, {0, 0}};
 
 }  // namespace
 

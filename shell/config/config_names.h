@@ -17,6 +17,7 @@ struct ConfigModel {
   const wchar_t* modelName;   // "VKD752": message captions begin with it
   const wchar_t* folderName;  // "VKD752v020025": base of the file names
   int32_t signature;          // model number * 1 000 000 + file version
+  int32_t instrumentType;     // its row of the loader's type table, which the default file names
   // Default value texts of records 0..100 (records absent here are empty); the second
   // input's twins 102..200 repeat them. Null for a model whose defaults are not built in.
   const DefaultRecordText* defaultValues;

@@ -5,6 +5,7 @@
 ConfigFileImage DefaultConfigImage(const ConfigModel& model) {
   ConfigHeader header;  // member defaults are the default file's header values
   header.signature = model.signature;
+  header.instrumentType = model.instrumentType;
 
   ParamTable records{};
   for (ParamRecord& record : records) {

@@ -13,6 +13,7 @@
 #include "shell/bulk/bulk_run.h"
 #include "shell/app/command_ids.h"
 #include "shell/app/main_window_state.h"
+#include "shell/app/program_settings.h"
 #include "shell/pages/page_host.h"
 #include "shell/bulk/progress_dialog.h"
 #include "shell/bulk/progress_feed.h"
@@ -50,6 +51,8 @@ void PostExit() {
 }
 
 }  // namespace
+
+std::wstring ShellLinkHost::MakerSite() { return ReadMakerSite(); }
 
 int ShellLinkHost::ShowBox(const wchar_t* text, const wchar_t* caption, UINT type) {
   return ShowBox(BoxOwner(), text, caption, type);

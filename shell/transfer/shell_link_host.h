@@ -11,6 +11,8 @@ class ShellLinkHost : public LinkHost {
   int ShowBox(const wchar_t* text, const wchar_t* caption, UINT type) override;
   // Every box of the configurator, over `owner`: MessageBoxW.
   virtual int ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
+  // The site in the settings file beside the program (ReadMakerSite).
+  std::wstring MakerSite() override;
   // Asks whether to go on; on No ends what would keep using the link and, in an option run
   // that already failed for want of an answer, the run itself (exit state 205).
   void LinkFailed() override;
