@@ -42,7 +42,12 @@ constexpr bool ComparatorSet(const StructureKeys& k) { return AnalogOutputs(k) &
 constexpr bool OutputLimitsInUse(const StructureKeys& k) {
   return k.outputKind != 0 || k.inputFunction == 3 || k.inputFunction == 4;
 }
+// V.GAP, V.rEV and V.tOF: every output kind but analog outputs.
+constexpr bool ValveTimesInUse(const StructureKeys& k) { return k.outputKind != 1; }
 constexpr bool SecondDisplayInUse(const StructureKeys& k) { return k.inputFunction != 0 && k.inputFunction != 2; }
+// diS3 with the weights, diS4 with every output kind but key outputs.
+constexpr bool ThirdDisplayInUse(const StructureKeys& k) { return WeightsInUse(k); }
+constexpr bool FourthDisplayInUse(const StructureKeys& k) { return k.outputKind != 0; }
 constexpr bool FifthDisplayInUse(const StructureKeys& k) {
   return k.outputKind != 0 && k.formula != kGraphFormula && (k.outputKind != 1 || Input2InUse(k));
 }
