@@ -26,7 +26,6 @@ constexpr int kMostGraphPoints = 10;
 constexpr bool SensorType(int type) { return type >= 0 && type <= 20; }
 constexpr bool SignalType(int type) { return type >= 21 && type <= 25; }
 constexpr bool AnalogOutputs(const StructureKeys& k) { return k.outputKind == 1; }
-constexpr bool KeyOutputs(const StructureKeys& k) { return k.outputKind == 0; }
 constexpr bool Input2InUse(const StructureKeys& k) { return k.inputFunction == 1; }
 // KPV1 and KPV2 (and on the pages diS3): input 2 weighed in by the formula.
 constexpr bool WeightsInUse(const StructureKeys& k) { return Input2InUse(k) && k.formula != kGraphFormula; }
