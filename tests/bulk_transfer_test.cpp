@@ -99,12 +99,14 @@ std::vector<DocRow> DocumentedSequence()
         rows.push_back({name, -1, true, [](const Structure& s) { return s.tdev == 1 && s.alt != 0; }});
     rows.push_back({"V.MOt", -1, true, always});
     rows.push_back({"V.db", -1, true, always});
+    // The valve rows and diS4 as the pages offer them: the valve rows with every output kind but
+    // analog outputs, diS4 with every kind but key outputs.
     for (const char* name : {"V.GAP", "V.rEV", "V.tOF"})
-        rows.push_back({name, -1, true, [](const Structure& s) { return s.tdev == 0; }});
+        rows.push_back({name, -1, true, [](const Structure& s) { return s.tdev != 1; }});
     rows.push_back({"diS1", -1, true, always});
     rows.push_back({"diS2", -1, true, [](const Structure& s) { return s.inP2 != 0 && s.inP2 != 2; }});
     rows.push_back({"diS3", -1, true, [](const Structure& s) { return s.inP2 == 1 && s.calc != 3; }});
-    rows.push_back({"diS4", -1, true, [](const Structure& s) { return s.tdev == 1; }});
+    rows.push_back({"diS4", -1, true, [](const Structure& s) { return s.tdev != 0; }});
     rows.push_back({"diS5", -1, true, [](const Structure& s) {
                         return s.tdev != 0 && (s.tdev != 1 || s.inP2 == 1) && s.calc != 3;
                     }});
@@ -173,6 +175,19 @@ std::vector<std::string> ExpectedWriteAll(const Structure& s)
     }
     tokens.push_back("=APLY");
     return tokens;
+}
+
+// The requests one list has and the other lacks, for a failure's message.
+std::string Difference(const std::vector<std::string>& seen, const std::vector<std::string>& expected)
+{
+    const auto missing = [](const std::vector<std::string>& from, const std::vector<std::string>& in) {
+        std::string text;
+        for (const std::string& token : from)
+            if (std::find(in.begin(), in.end(), token) == in.end())
+                text += " " + token;
+        return text;
+    };
+    return "not sent:" + missing(expected, seen) + "; not expected:" + missing(seen, expected);
 }
 
 // --- what the simulator saw -------------------------------------------------
@@ -306,6 +321,8 @@ TEST_F(BulkTransferTest, ReadAllFollowsTheInstrumentStructure)
         {"input 2 off, stopped, sensor, key outputs", {0, 0, 0, 20, 16, 0, 0, 1, 0, 0}, 98},
         {"graph of 3 points, running, signal input, analog", {1, 3, 1, 21, 5, 5, 1, 3, 1, 0}, 98},
         {"weighted inputs, input 2 signal, manual control", {1, 0, 0, 3, 22, 0, 0, 1, 1, 1}, 100},
+        // Neither kind of output: mdSt, ALt, AL-d and AL-H skipped without a step.
+        {"an output kind of neither kind, weighted inputs", {1, 0, 0, 20, 3, 0, 1, 1, 2, 0}, 94},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -313,7 +330,8 @@ TEST_F(BulkTransferTest, ReadAllFollowsTheInstrumentStructure)
         DeleteFileW(configPath_.c_str());
         PageReadMask[0] = 0;
 
-        EXPECT_EQ(RunDialog(ReadAllOperation), ExpectedReadAll(c.s));
+        const std::vector<std::string> seen = RunDialog(ReadAllOperation), expected = ExpectedReadAll(c.s);
+        EXPECT_EQ(seen, expected) << Difference(seen, expected);
         EXPECT_TRUE(Watch.ended);
         EXPECT_EQ(Watch.rangesSet, std::vector<int>{99});
         EXPECT_EQ(Watch.steps, c.steps);

@@ -39,6 +39,8 @@ check vkd752_fullest.html "&nbsp;ТХА  ( K )</font>" "&nbsp;4 ... 20 мА</fon
   "Группа SECr Параметры секретности"
 check vkd752_key_outputs.html "&nbsp;  датчик откл.</font>" "&nbsp;Управление от ПК, RS-485</font>" \
   "&nbsp;V.tOF</font>" "&nbsp;38.4</font>" --absent "GrAF" "&nbsp;mdSt</font>" "&nbsp;diS4</font>"
+check vkd752_graph_displays.html "&nbsp;diS2</font>" "&nbsp;diS4</font>" "&nbsp;nOdE</font>" \
+  --absent "&nbsp;diS3</font>" "&nbsp;diS5</font>"
 check vkd752_markup.html "&nbsp;&lt;b&gt;&amp;'\"x</font>" "&nbsp;11b</font>" --absent "<b>&amp;" \
   --printed "<b>&'\"x"
 check vkd742_mixed.html "&nbsp;&lt;i&gt;1&lt;/i&gt;</font>" "&nbsp;Обр. упр. нагрев.</font>" \

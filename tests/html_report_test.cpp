@@ -141,7 +141,8 @@ std::wstring TempPath(const wchar_t* name) {
 // --- VKD752 ---------------------------------------------------------------------------------
 
 // The regulator running, input 2 a signal beside a sensor, analog outputs, the comparator set,
-// the loop-break diagnosis on and ten graph points: every row the report can have.
+// the loop-break diagnosis on and ten graph points: every row the report can have beside the
+// graph (which leaves out the weights and the displays 3 and 5).
 void FullestVkd752() {
   ClearTables();
   SetKey(4, 1);     // r-S rUn
@@ -163,8 +164,7 @@ TEST(Vkd752Report, FullestConfigurationGivesEveryRowAndIsWrittenWhole) {
             Names({L"SP", L"r-S", L"At", L"r-L", L"r.oUt", L"in.t", L"dPt", L"dP", L"in.L", L"in.H", L"Sqr",
                    L"SH", L"KU", L"Fb", L"inF", L"CALC", L"SL-L", L"SL-H", L"orEU", L"Pv0", L"ramP", L"P",
                    L"i", L"d", L"db", L"vSP", L"oL-L", L"oL-H", L"mvEr", L"mdSt", L"mvSt", L"LBA", L"LbAb",
-                   L"ALt", L"AL-d", L"AL-H", L"V.MOt", L"V.db", L"diS1", L"diS2", L"diS3", L"diS4", L"diS5",
-                   L"rEt", L"nOdE", L"X1, Y1", L"X2, Y2", L"X3, Y3", L"X4, Y4", L"X5, Y5", L"X6, Y6",
+                   L"ALt", L"AL-d", L"AL-H", L"V.MOt", L"V.db", L"diS1", L"diS2", L"diS4", L"rEt", L"nOdE", L"X1, Y1", L"X2, Y2", L"X3, Y3", L"X4, Y4", L"X5, Y5", L"X6, Y6",
                    L"X7, Y7", L"X8, Y8", L"X9, Y9", L"X10, Y10", L"Addr", L"A.LEn", L"bPS", L"rSdL", L"EdPt",
                    L"oAPt", L"wtPt"}));
   EXPECT_EQ(document.groups.size(), 9u);
@@ -244,6 +244,35 @@ TEST(Vkd752Report, WeightsGraphAndComparatorRowsFollowTheirKeys) {
       EXPECT_EQ(document.Find(name) != nullptr, c.graph) << name;
     EXPECT_EQ(document.groups.size(), c.graph ? 9u : 8u);
     for (const wchar_t* name : {L"AL-d", L"AL-H"}) EXPECT_EQ(document.Find(name) != nullptr, c.comparator) << name;
+  }
+}
+
+// The valve and display rows as the VALV page offers them: diS3 with the weights (inP2 = 1,
+// CALC ≠ 3), diS5 with an output kind, no graph and, with analog outputs, input 2 in use; the
+// valve rows unless the outputs are analog, diS4 unless they are key outputs.
+TEST(Vkd752Report, ValveAndDisplayRowsFollowThePagesRules) {
+  struct Case {
+    int inputFunction, formula, outputKind;
+    std::vector<std::wstring> rows;
+    const char* keptAs;
+  } const cases[] = {
+      {1, 0, 1, Names({L"V.MOt", L"V.db", L"diS1", L"diS2", L"diS3", L"diS4", L"diS5", L"rEt"}), nullptr},
+      {1, 3, 1, Names({L"V.MOt", L"V.db", L"diS1", L"diS2", L"diS4", L"rEt"}), "vkd752_graph_displays.html"},
+      {2, 0, 2, Names({L"V.MOt", L"V.db", L"V.GAP", L"V.rEV", L"V.tOF", L"diS1", L"diS4", L"diS5", L"rEt"}), nullptr},
+  };
+  const std::vector<std::wstring> valvAndDisp = Names(
+      {L"V.MOt", L"V.db", L"V.GAP", L"V.rEV", L"V.tOF", L"diS1", L"diS2", L"diS3", L"diS4", L"diS5", L"rEt"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "inP2 " << c.inputFunction << " CALC " << c.formula << " tdev " << c.outputKind);
+    ClearTables();
+    SetKey(29, c.inputFunction);
+    SetKey(30, c.formula);
+    SetKey(69, c.outputKind);
+    std::vector<std::wstring> rows;
+    for (const std::wstring& name : Build752().Names())
+      if (std::find(valvAndDisp.begin(), valvAndDisp.end(), name) != valvAndDisp.end()) rows.push_back(name);
+    EXPECT_EQ(rows, c.rows);
+    if (c.keptAs) KeepForBrowser(vkd752::Report, L"VKD752", c.keptAs);
   }
 }
 

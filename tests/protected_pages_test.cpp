@@ -3,7 +3,8 @@
 // into the real fields. The first protected tab of each program asks for its group's code (a box
 // first while the code is set nowhere), Cancel keeps the page on show, a wrong code is told and
 // counted, the right one opens the page; Ctrl+Shift+F11 asks for the factory level's code (a box
-// first while it is set nowhere); the decimal point of each input page is checked as it is typed.
+// first while it is set nowhere); the decimal point of each input page is checked as it is typed;
+// the VKD640's and VKD750's calibration points follow the output kinds at the operator level.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -170,6 +171,13 @@ class ProgramRun : public vkdtest::ConfiguratorProcessTest {
     std::ofstream(path.c_str(), std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
   }
 
+  // `setting` := `code` in the codes.ini beside the program of `underTest`.
+  void WriteCodesFile(const vkdtest::ConfiguratorUnderTest& underTest, const wchar_t* setting,
+                      const std::wstring& code) {
+    const std::wstring file = loader_->Folder() + L"\\" + underTest.modelFolder + L"\\codes.ini";
+    std::ofstream(file.c_str()) << "[Codes]\r\n" << vkdtest::WideToUtf8(setting) << "=" << vkdtest::WideToUtf8(code) << "\r\n";
+  }
+
   std::optional<vkdtest::MessageBoxRecord> AnswerBox() {
     return vkdtest::AnswerForeignBox("", IDOK, 10s, process_.dwProcessId);
   }
@@ -207,10 +215,7 @@ const ProtectedTab kProtectedTabs[] = {
 
 class ProtectedTabs : public ProgramRun, public ::testing::WithParamInterface<ProtectedTab> {
  protected:
-  void WriteCodesFile(const std::wstring& code) {
-    const std::wstring file = loader_->Folder() + L"\\" + GetParam().program->modelFolder + L"\\codes.ini";
-    std::ofstream(file.c_str()) << "[Codes]\r\n" << vkdtest::WideToUtf8(GetParam().setting) << "=" << vkdtest::WideToUtf8(code) << "\r\n";
-  }
+  void WriteCodesFile(const std::wstring& code) { ProgramRun::WriteCodesFile(*GetParam().program, GetParam().setting, code); }
 };
 
 TEST_P(ProtectedTabs, TheTabAsksForItsGroupsCodeWhicheverWayItIsChosen) {
@@ -477,6 +482,68 @@ TEST_P(DecimalPointKeys, OnlyZeroToThreeStayInTheField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, DecimalPointKeys, ::testing::ValuesIn(kDecimalPointFields),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The VKD640's and VKD750's calibration points at the operator level: the points of a key output
+// are off when the tab is chosen, as after "Новый" and the bulk runs.
+
+struct CalibrationPointsCase {
+  const char* name;
+  const vkdtest::ConfiguratorUnderTest* program;
+  const wchar_t* configFile;
+  const char* output1Kind;  // toU1: "0" key, "1" analogue
+  const char* output2Kind;  // toU2
+};
+
+void PrintTo(const CalibrationPointsCase& c, std::ostream* out) { *out << c.name; }
+
+const CalibrationPointsCase kCalibrationPointsCases[] = {
+    {"VKD640_Output1Key", &kVkd640, L"VKD640v020021.cfg", "0", "1"},
+    {"VKD750_Output2Key", &kVkd750, L"VKD750v020022.cfg", "1", "0"},
+};
+
+class CalibrationPoints : public ProgramRun, public ::testing::WithParamInterface<CalibrationPointsCase> {};
+
+TEST_P(CalibrationPoints, AtTheOperatorLevelOnlyAnAnalogueOutputsPointsAreUsable) {
+  const CalibrationPointsCase& param = GetParam();
+  constexpr int kCalibrationTab = 6;
+  const std::wstring code = L"629";
+  Start(*param.program, L"0");  // writes the default configuration
+  ASSERT_EQ(WaitForExit(), 0u);
+  // EdPt 0 (record 59) holds the operator level; toU1 and toU2 are records 69 and 70.
+  SetRecordValues(param.configFile, {{59, "0"}, {69, param.output1Kind}, {70, param.output2Kind}});
+  WriteCodesFile(*param.program, L"CalibrationGroupCode", code);
+  Start(*param.program, L"2");
+  window_ = WaitForWindow(IDOK);
+  ASSERT_NE(window_, nullptr);
+  HWND page = PageOnShow();
+  ClickTab(kCalibrationTab);
+  HWND dialog = WaitForCodeDialog();
+  ASSERT_NE(dialog, nullptr);
+  EnterCode(dialog, code);
+  ASSERT_TRUE(CodeDialogGone());
+  page = WaitForNewPage(kCalibrationTab, page);
+  ASSERT_NE(page, nullptr);
+
+  struct Point {
+    const char* name;
+    int button, field;
+    bool analogue;
+  };
+  const bool output1 = std::string(param.output1Kind) == "1", output2 = std::string(param.output2Kind) == "1";
+  for (const Point& point : {Point{"i1-0", 1135, 1136, output1}, Point{"i1-1", 1137, 1138, output1},
+                             Point{"i2-0", 1139, 1140, output2}, Point{"i2-1", 1141, 1142, output2}}) {
+    for (int id : {point.button, point.field})
+      EXPECT_EQ(IsWindowEnabled(GetDlgItem(page, id)) != FALSE, point.analogue)
+          << point.name << " (control " << id << ") of a " << (point.analogue ? "analogue" : "key")
+          << " output at the operator level";
+  }
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, 1133))) << "wXC";
+  Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, CalibrationPoints, ::testing::ValuesIn(kCalibrationPointsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "shell/app/command_ids.h"
 #include "shell/app/configurator_model.h"
 #include "shell/app/group_codes.h"
+#include "shell/app/main_commands.h"
 #include "shell/app/shared_resource_ids.h"
 #include "shell/pages/value_fields.h"
 #include "vkd752_config_file.h"
@@ -293,6 +294,32 @@ protected:
         DestroyWindow(window_);
         AccessTest::TearDown();
     }
+    // The menu's level command, its dialog confirmed with OK as soon as it shows (the user and
+    // operator levels ask for no code).
+    void ChooseLevelAndConfirm(int command)
+    {
+        std::thread ok([] {
+            for (int i = 0; i < 200; ++i, std::this_thread::sleep_for(20ms))
+                if (HWND dialog = FindWindowW(L"#32770", kLevelTitle); dialog && IsWindowVisible(dialog)) {
+                    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                    return;
+                }
+            ADD_FAILURE() << "the level dialog never showed";
+        });
+        EXPECT_TRUE(HandleMainCommand(window_, command));
+        ok.join();
+    }
+    // The parameters whose attributes were asked for, in order.
+    Names AttributeReads()
+    {
+        Names names;
+        for (const SimRequest& request : ReceivedRequests(*sim_))
+            if (request.name == "Attr" && request.read && request.dataLength >= 2) {
+                const size_t end = 4 + request.dataLength;
+                names.push_back(MnemonicOfHash(static_cast<uint16_t>(request.bytes[end - 2] << 8 | request.bytes[end - 1])));
+            }
+        return names;
+    }
     std::wstring BarItem(int position)
     {
         wchar_t text[64] = L"";
@@ -399,6 +426,26 @@ TEST_F(LevelDialogTest, WithoutItsSettingTheFactoryCodeIsNeverAccepted)
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].caption, " Проверка пароля  ");
     EXPECT_NE(boxes.Boxes()[0].text.find("FactoryLevelCode"), std::string::npos) << boxes.Boxes()[0].text;
+}
+
+// The user level chosen from the menu walks the VALV page by the page's rules: with an output kind
+// of neither kind (tdev 2) the valve rows, diS4 and diS5 exist, and their attributes are read.
+TEST_F(LevelDialogTest, UserLevelReadsTheAttributesOfTheValvRowsThePageOffers)
+{
+    KeyParamCache[vkd752::kOutputKind] = 2;
+    KeyParamCache[vkd752::kInput2Function] = 0;
+    KeyParamCache[vkd752::kFormula] = 0;
+    CopyRecordText(WorkTable[vkd752::kInput2Function].value, "0");
+    CopyRecordText(WorkTable[vkd752::kFormula].value, "0");
+    ::Run.CurrentAccessLevel = OperatorLevel;
+    ShowPage(vkd752::kValvPageType);
+    for (uint8_t& flags : AttributeReadMask)
+        flags = 0;
+    sim_->Clear();
+
+    ChooseLevelAndConfirm(CMD_USER_LEVEL);
+    EXPECT_EQ(::Run.CurrentAccessLevel, UserLevel);
+    EXPECT_EQ(AttributeReads(), (Names{"V.MOt", "V.db", "V.GAP", "V.rEV", "V.tOF", "diS1", "diS4", "diS5", "rEt"}));
 }
 
 // The SECr and SELF tabs ask for their own code each time; Cancel keeps the page on show.

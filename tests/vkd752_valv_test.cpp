@@ -47,6 +47,8 @@ TEST_F(ValvPageTest, FirstDisplayReadsTheRowsThatExistInOrderAndTheSecondReadsNo
         {1, 1, 0, {"V.MOt", "V.db", "diS1", "diS2", "diS3", "diS4", "diS5", "rEt"}},
         {1, 2, 3, {"V.MOt", "V.db", "diS1", "diS4", "rEt"}},
         {1, 0, 0, {"V.MOt", "V.db", "diS1", "diS4", "rEt"}},
+        // An output kind of neither kind: the valve rows and diS4 exist, as the page's rules have it.
+        {2, 1, 0, {"V.MOt", "V.db", "V.GAP", "V.rEV", "V.tOF", "diS1", "diS2", "diS3", "diS4", "diS5", "rEt"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.outputKind << c.input2 << c.formula);
@@ -60,7 +62,11 @@ TEST_F(ValvPageTest, FirstDisplayReadsTheRowsThatExistInOrderAndTheSecondReadsNo
         EXPECT_EQ(Text(IDC_VALV_MOT_FIELD), L"45");
         EXPECT_TRUE(PageFlagsSet(PageReadMask, vkd752::kValvPageType));
         // The rules of the page agree with the run: a row not read is not offered.
-        EXPECT_EQ(IsWindowEnabled(Item(IDC_VALV_GAP)) != FALSE, c.outputKind == 0);
+        const auto read = [&](const char* name) {
+            return std::find(c.expected.begin(), c.expected.end(), name) != c.expected.end();
+        };
+        EXPECT_EQ(IsWindowEnabled(Item(IDC_VALV_GAP)) != FALSE, read("V.GAP"));
+        EXPECT_EQ(IsWindowEnabled(Item(IDC_VALV_DIS4)) != FALSE, read("diS4"));
 
         sim_->Clear();
         ShowPage(vkd752::kValvPageType);
@@ -124,8 +130,6 @@ TEST_F(ValvPageTest, TravelTimeDeadBandTrimPauseAndTimeoutAreWholeNumbersWhateve
 
 TEST_F(ValvPageTest, MainWindowWriteGroupCommandStartsTheGroupWriteOfThePageOnShow)
 {
-    SetStructure(0, 0, 0);
-    ShowPage(vkd752::kValvPageType);
     wchar_t folder[MAX_PATH] = L"";
     GetTempPathW(MAX_PATH, folder);
     const std::wstring file = std::wstring(folder) + L"vkd752_valv_test.cfg";
@@ -134,13 +138,29 @@ TEST_F(ValvPageTest, MainWindowWriteGroupCommandStartsTheGroupWriteOfThePageOnSh
     BindLiveConfigHeader();
     LiveConfigHeader.network = link;
     ConfigNames.CurrentConfigPath = file;
-    sim_->Clear();
+    // By tdev, as the page's rules offer the rows: the valve rows unless analogue, diS4 and diS5
+    // unless key outputs.
+    const struct {
+        int outputKind;
+        Names expected;
+    } cases[] = {
+        {0, {"Attr", "V.MOt=", "Attr", "V.db=", "Attr", "V.GAP=", "Attr", "V.rEV=", "Attr", "V.tOF=", "Attr", "diS1=",
+             "Attr", "rEt="}},
+        {2, {"Attr", "V.MOt=", "Attr", "V.db=", "Attr", "V.GAP=", "Attr", "V.rEV=", "Attr", "V.tOF=", "Attr", "diS1=",
+             "Attr", "diS4=", "Attr", "diS5=", "Attr", "rEt="}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "tdev " << c.outputKind);
+        SetStructure(c.outputKind, 0, 0);
+        ShowPage(vkd752::kValvPageType);
+        DeleteFileW(file.c_str());
+        sim_->Clear();
 
-    EXPECT_TRUE(HandleMainCommand(container_, CMD_WRITE_GROUP));
-    ServeUntilTheWorkerEnds();
-    EXPECT_EQ(Requests(), (Names{"Attr", "V.MOt=", "Attr", "V.db=", "Attr", "V.GAP=", "Attr", "V.rEV=", "Attr",
-                                 "V.tOF=", "Attr", "diS1=", "Attr", "rEt="}));
-    EXPECT_NE(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);  // the working file saved first
+        EXPECT_TRUE(HandleMainCommand(container_, CMD_WRITE_GROUP));
+        ServeUntilTheWorkerEnds();
+        EXPECT_EQ(Requests(), c.expected);
+        EXPECT_NE(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);  // the working file saved first
+    }
     ConfigNames.CurrentConfigPath.clear();
     DeleteFileW(file.c_str());
 }

@@ -33,6 +33,12 @@ extern std::atomic<int> Init1WriteGroupRunning;
 // Set after a confirmed in-t write; read and cleared by the input-type re-read.
 extern std::atomic<int> InputTypeWritten;
 
+// The output kinds as KeyParamCache holds them: toU1, toU2 1 an analogue output (its two
+// calibration points exist; with toU2 also An-L and An-H). The pages, their runs, the bulk rows
+// and the report ask these.
+bool Output1Analog();
+bool Output2Analog();
+
 // What a stopped write group or re-read would have put back (the page switch and the progress
 // dialog, after they stopped a worker).
 void ResetInputTypeFlags();

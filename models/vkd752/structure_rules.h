@@ -26,7 +26,6 @@ constexpr int kMostGraphPoints = 10;
 constexpr bool SensorType(int type) { return type >= 0 && type <= 20; }
 constexpr bool SignalType(int type) { return type >= 21 && type <= 25; }
 constexpr bool AnalogOutputs(const StructureKeys& k) { return k.outputKind == 1; }
-constexpr bool KeyOutputs(const StructureKeys& k) { return k.outputKind == 0; }
 constexpr bool Input2InUse(const StructureKeys& k) { return k.inputFunction == 1; }
 // KPV1 and KPV2 (and on the pages diS3): input 2 weighed in by the formula.
 constexpr bool WeightsInUse(const StructureKeys& k) { return Input2InUse(k) && k.formula != kGraphFormula; }
@@ -42,7 +41,12 @@ constexpr bool ComparatorSet(const StructureKeys& k) { return AnalogOutputs(k) &
 constexpr bool OutputLimitsInUse(const StructureKeys& k) {
   return k.outputKind != 0 || k.inputFunction == 3 || k.inputFunction == 4;
 }
+// V.GAP, V.rEV and V.tOF: every output kind but analog outputs.
+constexpr bool ValveTimesInUse(const StructureKeys& k) { return k.outputKind != 1; }
 constexpr bool SecondDisplayInUse(const StructureKeys& k) { return k.inputFunction != 0 && k.inputFunction != 2; }
+// diS3 with the weights, diS4 with every output kind but key outputs.
+constexpr bool ThirdDisplayInUse(const StructureKeys& k) { return WeightsInUse(k); }
+constexpr bool FourthDisplayInUse(const StructureKeys& k) { return k.outputKind != 0; }
 constexpr bool FifthDisplayInUse(const StructureKeys& k) {
   return k.outputKind != 0 && k.formula != kGraphFormula && (k.outputKind != 1 || Input2InUse(k));
 }

@@ -9,6 +9,7 @@
 #include "shell/bulk/bulk_run.h"
 #include "shell/transfer/worker_slot.h"
 #include "vkd640_records.h"
+#include "vkd640_state.h"
 
 namespace vkd640 {
 namespace {
@@ -160,8 +161,8 @@ RowVerdict Evaluate(const BulkSequenceRow& row) {
       return Verdict(Key(kControlMode) == 0 && Key(kRunStop) == 1 && Key(kAutotune) == 0, true);
     case C::Sensor: return ByInputType(false);
     case C::Signal: return ByInputType(true);
-    case C::Output1Analog: return ByKey(kOutput1Kind, 1, 0);
-    case C::Output2Analog: return ByKey(kOutput2Kind, 1, 0);
+    case C::Output1Analog: return Verdict(Output1Analog(), Key(kOutput1Kind) == 0);
+    case C::Output2Analog: return Verdict(Output2Analog(), Key(kOutput2Kind) == 0);
     case C::AlarmSet: return Verdict(Key(kAlarmType) != 0, true);
     case C::RegulatorStopped: return ByKey(kRunStop, 0, 1);
     case C::OnOff: return ByKey(kControlMode, 1, 0);

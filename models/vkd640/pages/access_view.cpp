@@ -77,7 +77,8 @@ const PageAccessView kViews[] = {
     {kAdv1PageType, kNoIndexTag, kAdv1Walk, NoRules, ApplyControlModeRules},
     {kAdv2PageType, kNoIndexTag, kAdv2Walk, NoRules, Adv2Rules},
     {kCommPageType, kNoIndexTag, kCommWalk, NoRules, NoRules},
-    {kCalibrationPageType, kNoIndexTag, kCalibrationWalk, NoRules, ApplyPerOutputRules, kCalibrationHidden},
+    {kCalibrationPageType, kNoIndexTag, kCalibrationWalk, ApplyPerOutputRules, ApplyPerOutputRules,
+     kCalibrationHidden},
     {kSecrPageType, kNoIndexTag, kSecrWalk, NoRules, NoRules},
     {kSelfPageType, kNoIndexTag, {}, NoRules, NoRules},
 };

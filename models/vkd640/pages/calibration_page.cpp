@@ -1,7 +1,7 @@
 // Page Калибровка: the compensation switch and the 4 mA and 20 mA points of both output devices.
 // The points are whole numbers whatever dP is; their bounds are the instrument's own. An output's
-// points are usable only while it is analogue, however the page was reached (the access view
-// ends with the same rule as "Новый" and the bulk runs).
+// points are usable only while it is analogue, however the page was reached: its load and the
+// access view at every level end with the rule of "Новый" and the bulk runs.
 #include <windows.h>
 
 #include <iterator>
@@ -12,6 +12,7 @@
 #include "settings_pages.h"
 #include "shell/pages/page_form.h"
 #include "vkd640_records.h"
+#include "vkd640_rules.h"
 
 namespace vkd640 {
 namespace {
@@ -37,7 +38,9 @@ const PageProtocol kCalibrationProtocol{kCalibrationParams,
                                         AutoWriteListChange,
                                         KeepOrigin,
                                         RefuseFractionInAnyField};  // whole calibration points
-const PageForm kCalibrationForm{kCalibrationProtocol, kValueLists, IDC_CAL_ATTR_HEADING, {}, {}};
+void AfterLoad(HWND) { ApplyPerOutputRules(); }
+
+const PageForm kCalibrationForm{kCalibrationProtocol, kValueLists, IDC_CAL_ATTR_HEADING, {}, {}, AfterLoad};
 
 }  // namespace
 

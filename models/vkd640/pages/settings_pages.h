@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "vkd640_pages.h"
+#include "vkd640_state.h"
 
 namespace vkd640 {
 
@@ -38,8 +39,7 @@ bool RegulatorStopped();   // r-S 0
 bool PidControl();         // CntL 0
 bool OnOffControl();       // CntL 1
 bool LoopBreakWatched();   // CntL 0 and LBA ≥ 1
-bool Output1Analog();      // toU1 1 (the calibration points are its)
-bool Output2Analog();      // toU2 1
+// The output kinds: Output1Analog, Output2Analog (vkd640_state.h).
 // LBA as the page on show has it (the value a read has just put into its field), else the
 // table's; into KeyParamCache.
 void TakeLoopBreakTime();

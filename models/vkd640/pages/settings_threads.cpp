@@ -5,6 +5,7 @@
 #include "page_ids.h"
 #include "settings_pages.h"
 #include "vkd640_records.h"
+#include "vkd640_state.h"
 #include "shell/pages/input_types.h"
 #include "shell/pages/page_steps.h"
 
@@ -20,8 +21,6 @@ bool RegulatorStopped() { return KeyParamCache[kRunStop] == 0; }
 bool PidControl() { return KeyParamCache[kControlMode] == 0; }
 bool OnOffControl() { return KeyParamCache[kControlMode] == 1; }
 bool LoopBreakWatched() { return PidControl() && KeyParamCache[kLoopBreakTime] >= 1; }
-bool Output1Analog() { return KeyParamCache[kOutput1Kind] == 1; }
-bool Output2Analog() { return KeyParamCache[kOutput2Kind] == 1; }
 
 namespace {
 

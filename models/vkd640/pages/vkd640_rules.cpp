@@ -12,6 +12,7 @@
 #include "shell/pages/page_form.h"
 #include "shell/pages/page_steps.h"
 #include "shell/transfer/worker_slot.h"
+#include "settings_pages.h"
 #include "vkd640_records.h"
 
 namespace vkd640 {
@@ -74,16 +75,19 @@ void ApplyLoopBreakRules() {
     SwitchRecordOnShow(kLoopBreakBand, true);
 }
 
-// An analogue output (kind 1) has its two calibration points; a key output none.
+// An analogue output has its two calibration points, a key output none; an output whose kind is
+// neither leaves its points as they are.
 void ApplyPerOutputRules() {
   struct OutputCalibration {
-    int kindRecord, zeroRecord, fullRecord;
+    int kindRecord;
+    bool (*analog)();
+    int zeroRecord, fullRecord;
   };
-  constexpr OutputCalibration kOutputs[] = {{kOutput1Kind, kCurrent1Low, kCurrent1High},
-                                            {kOutput2Kind, kCurrent2Low, kCurrent2High}};
+  constexpr OutputCalibration kOutputs[] = {{kOutput1Kind, Output1Analog, kCurrent1Low, kCurrent1High},
+                                            {kOutput2Kind, Output2Analog, kCurrent2Low, kCurrent2High}};
   for (const OutputCalibration& output : kOutputs) {
     const int32_t kind = KeyParamCache[output.kindRecord];
-    if (kind == 0 || kind == 1) SwitchPlain({output.zeroRecord, output.fullRecord}, kind == 1);
+    if (kind == 0 || kind == 1) SwitchPlain({output.zeroRecord, output.fullRecord}, output.analog());
   }
 }
 

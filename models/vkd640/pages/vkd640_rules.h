@@ -24,7 +24,8 @@ void ApplyOutput2KindRules();
 void ApplyAlarmTypeRules();
 // Adv II: the loop-break band by LBA under PID control.
 void ApplyLoopBreakRules();
-// Calibration: each analogue output's calibration points by its kind.
+// Calibration: each output's calibration points by its kind (Output1Analog, Output2Analog),
+// whatever the path: page load, the access view at every level, "Новый" and the bulk runs.
 void ApplyPerOutputRules();
 // LvoP: autotuning only while a PID regulator runs; the manual output by r-S, At and CntL.
 void ApplyRunStateRules();

@@ -8,13 +8,11 @@
 
 #include "link/link_state.h"
 #include "shell/report/report_labels.h"
+#include "vkd640_records.h"
+#include "vkd640_state.h"
 
 namespace vkd640 {
 namespace {
-
-// Records of the rows whose keys decide other rows.
-constexpr int kInputType = 7, kRunStop = 4, kAutotune = 5, kAlarmType = 21, kControlMode = 27,
-              kLoopBreakTime = 41, kOutput1Kind = 69, kOutput2Kind = 70;
 
 const wchar_t* const kStopRun[] = {L"StoP", L"rUn"};
 const wchar_t* const kKeyFunctions[] = {L"nonE", L"n-o", L"n-C"};
@@ -39,8 +37,6 @@ bool Stopped() { return Key(kRunStop) == 0; }
 bool ManualOutput() { return Key(kControlMode) == 0 && Running() && Key(kAutotune) == 0; }
 bool Sensor() { return Key(kInputType) >= 0 && Key(kInputType) <= 20; }
 bool Signal() { return Key(kInputType) >= 21 && Key(kInputType) <= 25; }
-bool Output1Analog() { return Key(kOutput1Kind) == 1; }
-bool Output2Analog() { return Key(kOutput2Kind) == 1; }
 bool AlarmSet() { return Key(kAlarmType) != 0; }
 bool OnOff() { return Key(kControlMode) == 1; }
 bool Pid() { return Key(kControlMode) == 0; }

@@ -120,13 +120,13 @@ const BulkSequenceRow BulkSequence[] = {
     Row(23, C::AlarmLimits, true),                               // AL-H
     Row(75, C::Always, true),                                    // V.MOt
     Row(78, C::Always, true),                                    // V.db
-    Row(76, C::KeyOutputs, true),                                // V.GAP
-    Row(77, C::KeyOutputs, true),                                // V.rEV
-    Row(93, C::KeyOutputs, true),                                // V.tOF
+    Row(76, C::ValveTimes, true),                                // V.GAP
+    Row(77, C::ValveTimes, true),                                // V.rEV
+    Row(93, C::ValveTimes, true),                                // V.tOF
     Row(63, C::Always, true),                                    // diS1
     Row(64, C::SecondDisplay, true),                             // diS2
-    Row(65, C::WeightedInputs, true),                            // diS3
-    Row(66, C::AnalogDisplay, true),                             // diS4
+    Row(65, C::ThirdDisplay, true),                              // diS3
+    Row(66, C::FourthDisplay, true),                             // diS4
     Row(67, C::FifthDisplay, true),                              // diS5
     Row(68, C::Always, true),                                    // rEt
     Row(25, C::GraphCurve, true, R::Plain, K::WhenRun),          // nOdE
@@ -225,9 +225,10 @@ RowVerdict Evaluate(const BulkSequenceRow& row) {
       }
     case C::AlarmType: return RunsIfKnown(ComparatorExists(k), knownOutputKind);
     case C::AlarmLimits: return RunsIfKnown(ComparatorSet(k), knownOutputKind);
-    case C::KeyOutputs: return Runs(KeyOutputs(k));
+    case C::ValveTimes: return Runs(ValveTimesInUse(k));
     case C::SecondDisplay: return Runs(SecondDisplayInUse(k));
-    case C::AnalogDisplay: return Runs(AnalogOutputs(k));
+    case C::ThirdDisplay: return Runs(ThirdDisplayInUse(k));
+    case C::FourthDisplay: return Runs(FourthDisplayInUse(k));
     case C::FifthDisplay: return Runs(FifthDisplayInUse(k));
     case C::GraphCurve: return Runs(GraphInUse(k));
     case C::GraphPoint: return Runs(GraphPointInUse(k, row.transfer.channelTag + 1));

@@ -37,9 +37,10 @@ enum class RowCondition : uint8_t {
   LoopBreakBand,      // CntL = 0, LBA > 0, (tdev != 0 or inP2 3/4)
   AlarmType,          // tdev = 1
   AlarmLimits,        // tdev = 1, ALt != 0
-  KeyOutputs,         // tdev = 0
+  ValveTimes,         // tdev != 1
   SecondDisplay,      // inP2 neither 0 nor 2
-  AnalogDisplay,      // tdev = 1
+  ThirdDisplay,       // inP2 = 1, CALC != 3
+  FourthDisplay,      // tdev != 0
   FifthDisplay,       // tdev != 0, (tdev != 1 or inP2 = 1), CALC != 3
   GraphCurve,         // inP2 = 1, CALC = 3
   GraphPoint,         // as GraphCurve, and point <= nOdE <= 10

@@ -34,8 +34,6 @@ bool Input2SignalType() {
   const unsigned type = static_cast<unsigned>(KeyParamCache[kInputType2]);
   return type > 20 && type <= 25;
 }
-bool KeyOutputs() { return KeyParamCache[kOutputKind] == 0; }
-bool AnalogWeights() { return AnalogOutputs() && WeightsInUse(); }
 
 constexpr auto A = AlwaysApplies;
 
@@ -69,9 +67,10 @@ const LevelParam kAdv2Walk[] = {
     {kComparatorLogic, AnalogOutputs},      {kComparatorThreshold, ComparatorSet},
     {kComparatorHysteresis, ComparatorSet}};
 const LevelParam kValvWalk[] = {
-    {kValveTravel, A},      {kValveDeadBand, A},    {kValveBacklash, KeyOutputs}, {kValveReversal, KeyOutputs},
-    {kTrimPause, KeyOutputs}, {kDisplay1, A},       {kDisplay2, Display2InUse},        {kDisplay3, WeightsInUse},
-    {kDisplay4, AnalogOutputs},    {kDisplay5, AnalogWeights}, {kProgrammingTimeout, A}};
+    {kValveTravel, A},         {kValveDeadBand, A},          {kValveBacklash, ValveTimesInUse},
+    {kValveReversal, ValveTimesInUse}, {kTrimPause, ValveTimesInUse}, {kDisplay1, A},
+    {kDisplay2, Display2InUse}, {kDisplay3, Display3InUse},    {kDisplay4, Display4InUse},
+    {kDisplay5, Display5InUse}, {kProgrammingTimeout, A}};
 const LevelParam kGrafWalk[] = {{kGraphPointCount, A}, {kFirstGraphX, A}, {kFirstGraphY, A}};
 const LevelParam kCommWalk[] = {{kAddress, A}, {kAddressLength, A}, {kBaudRate, A}, {kAnswerDelay, A}};
 const LevelParam kSecrWalk[] = {{kProtection, A}, {kOwnerProtection, A}, {kWriteProtection, A}};

@@ -28,8 +28,10 @@ bool OutputLimitsInUse() { return OutputLimitsInUse(Keys()); }
 bool ManualOutputLimits() { return ManualControl() && OutputLimitsInUse(); }
 bool ManualAnalogOutputs() { return ManualControl() && AnalogOutputs(); }
 bool LoopBreakBandInUse() { return ManualOutputLimits() && Keys().loopBreakTime >= 1; }
+bool ValveTimesInUse() { return ValveTimesInUse(Keys()); }
 bool Display2InUse() { return SecondDisplayInUse(Keys()); }
-bool Display3InUse() { return WeightsInUse(); }
+bool Display3InUse() { return ThirdDisplayInUse(Keys()); }
+bool Display4InUse() { return FourthDisplayInUse(Keys()); }
 bool Display5InUse() { return FifthDisplayInUse(Keys()); }
 
 template <int k>

@@ -26,9 +26,11 @@ bool OutputLimitsInUse();
 bool ManualOutputLimits();   // CntL = 0 and the above
 bool ManualAnalogOutputs();  // CntL = 0 and tdev = 1
 bool LoopBreakBandInUse();   // CntL = 0, LBA ≥ 1 and the output limits exist
+bool ValveTimesInUse();  // V.GAP, V.rEV, V.tOF: tdev ≠ 1
 // The display modes that exist.
 bool Display2InUse();
 bool Display3InUse();
+bool Display4InUse();
 bool Display5InUse();
 
 // Point k of the setpoint-correction graph: k ≤ nOdE ≤ 10.

@@ -21,9 +21,6 @@ namespace {
 constexpr int kInit2PageType = 2;
 constexpr int kAdv1PageType = 3;
 
-bool KeyOutputsOrNone() { return KeyParamCache[kOutputKind] != 1; }
-bool OutputKindSet() { return KeyParamCache[kOutputKind] != 0; }
-
 // The parameters that exist by the structure: on when the condition holds, else off.
 struct StructureDependent {
   int record;
@@ -31,9 +28,9 @@ struct StructureDependent {
 };
 const StructureDependent kStructureDependents[] = {
     {kWeight1, WeightsInUse},       {kWeight2, WeightsInUse},        {kPowerLow, OutputLimitsInUse},
-    {kPowerHigh, OutputLimitsInUse}, {kLoopBreakTime, OutputLimitsInUse}, {kValveBacklash, KeyOutputsOrNone},
-    {kValveReversal, KeyOutputsOrNone}, {kTrimPause, KeyOutputsOrNone},  {kDisplay2, Display2InUse},
-    {kDisplay3, Display3InUse},     {kDisplay4, OutputKindSet},      {kDisplay5, Display5InUse},
+    {kPowerHigh, OutputLimitsInUse}, {kLoopBreakTime, OutputLimitsInUse}, {kValveBacklash, ValveTimesInUse},
+    {kValveReversal, ValveTimesInUse}, {kTrimPause, ValveTimesInUse},  {kDisplay2, Display2InUse},
+    {kDisplay3, Display3InUse},     {kDisplay4, Display4InUse},      {kDisplay5, Display5InUse},
 };
 
 // While Adv I is on show its lists hold the structure being edited.

@@ -37,13 +37,14 @@ bool Stopped() { return Keys().runState == 0; }
 bool Input2InUse() { return Input2InUse(Keys()); }
 bool WeightsInUse() { return WeightsInUse(Keys()); }
 bool AnalogOutput() { return AnalogOutputs(Keys()); }
-bool KeyOutputs() { return KeyOutputs(Keys()); }
+bool ValveTimesInUse() { return ValveTimesInUse(Keys()); }
 bool PowerLimited() { return OutputLimitsInUse(Keys()); }
 bool LoopBreakTimed() { return std::atof(WorkTable[kLoopBreakTime].value) > 0; }
 bool ComparatorSet() { return ComparatorSet(Keys()); }
 bool SecondDisplayInUse() { return SecondDisplayInUse(Keys()); }
-// The report lists diS5 with analog outputs and input 2 in use, whatever the formula.
-bool FifthDisplayInUse() { return AnalogOutput() && Input2InUse(); }
+bool ThirdDisplayInUse() { return ThirdDisplayInUse(Keys()); }
+bool FourthDisplayInUse() { return FourthDisplayInUse(Keys()); }
+bool FifthDisplayInUse() { return FifthDisplayInUse(Keys()); }
 bool GraphInUse() { return GraphInUse(Keys()); }
 
 bool Sensor(int channel) { return SensorType(Keys().inputType[channel]); }
@@ -107,14 +108,14 @@ const ReportRow kRows[] = {
     {G, L"", L"Группа <span lang='en-us'>VALV </span>Параметры задвижки"},
     {S, L"V.MOt", L"Полное время хода задвижки, cек.", kValveTravel},
     {S, L"V.db", L"Зона нечувствительности задвижки", kValveDeadBand},
-    {S, L"V.GAP", L"Время выборки люфта задвижки, cек.", kValveBacklash, nullptr, KeyOutputs},
-    {S, L"V.rEV", L"Минимальное время реверса, cек.", kValveReversal, nullptr, KeyOutputs},
-    {S, L"V.tOF", L"Пауза между импульсами доводки, cек.", kTrimPause, nullptr, KeyOutputs},
+    {S, L"V.GAP", L"Время выборки люфта задвижки, cек.", kValveBacklash, nullptr, ValveTimesInUse},
+    {S, L"V.rEV", L"Минимальное время реверса, cек.", kValveReversal, nullptr, ValveTimesInUse},
+    {S, L"V.tOF", L"Пауза между импульсами доводки, cек.", kTrimPause, nullptr, ValveTimesInUse},
     {G, L"", L"Группа <span lang='en-us'>DISP </span>Параметры индикации"},
     {S, L"diS1", L"Режим индикации 1", kDisplay1, &OffOnLabels},
     {S, L"diS2", L"Режим индикации 2", kDisplay2, &OffOnLabels, SecondDisplayInUse},
-    {S, L"diS3", L"Режим индикации 3", kDisplay3, &OffOnLabels, Input2InUse},
-    {S, L"diS4", L"Режим индикации 4", kDisplay4, &OffOnLabels, AnalogOutput},
+    {S, L"diS3", L"Режим индикации 3", kDisplay3, &OffOnLabels, ThirdDisplayInUse},
+    {S, L"diS4", L"Режим индикации 4", kDisplay4, &OffOnLabels, FourthDisplayInUse},
     {S, L"diS5", L"Режим индикации 5", kDisplay5, &OffOnLabels, FifthDisplayInUse},
     {S, L"rEt", L"Время выхода из режима программирования, cек.", kProgrammingTimeout},
     {G, L"", L"Группа <span lang='en-us'>GrAF </span>Параметры графика коррекции уставки", 0, nullptr, GraphInUse},
