@@ -105,6 +105,8 @@ std::wstring DeviceErrorMessage(int code, bool* known) {
   return HexCodeMessage(code);
 }
 
+std::wstring DeviceErrorCaption() { return Utf8ToWide(Model().name) + L"  Ошибка"; }
+
 std::wstring DeviceErrorReportText(int record, int side, int code) {
   return DeviceErrorMessage(code) + ParameterSuffix(record, side == AttributeSide ? AttributeSide : ValueSide);
 }
@@ -122,8 +124,7 @@ int ReportDeviceError(int code) {
 
   std::wstring message = DeviceErrorMessage(code);
 
-  DeviceErrorReport report{record, slot, code, message + ParameterSuffix(record, slot),
-                           Utf8ToWide(Model().name) + L"  Ошибка",
+  DeviceErrorReport report{record, slot, code, message + ParameterSuffix(record, slot), DeviceErrorCaption(),
                            code == kCombinationRefused ? Code71BoxFor(record) : nullptr};
   Host().DeviceError(report);
   return code;
@@ -138,7 +139,10 @@ void NoteReportedError(TransferOutcome& outcome, int code) {
   bool known = true;
   const std::wstring message = DeviceErrorMessage(code, &known);
   if (!known) outcome.SetControlText(message);
-  // The autotuning list goes back to its first item before its explanation is read.
+  // The explanation follows the display: the autotuning list is back on its first item first.
   if (code == kCombinationRefused)
-    if (const Code71Box* box = Code71BoxFor(record); box && box->resetsListToFirstItem) outcome.SelectItem(0);
+    if (const Code71Box* box = Code71BoxFor(record)) {
+      outcome.explanation = box;
+      if (box->resetsListToFirstItem) outcome.SelectItem(0);
+    }
 }

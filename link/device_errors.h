@@ -27,6 +27,8 @@ std::wstring DeviceErrorMessage(int code, bool* known = nullptr);
 // (AttributeSide) with the parameter suffix, as a report shows it: what a
 // field's hint shows of the code stored for it.
 std::wstring DeviceErrorReportText(int record, int side, int code);
+// "<model>  Ошибка", the caption of the general error box.
+std::wstring DeviceErrorCaption();
 
 // Stores the code for the field's hint, builds the message with the
 // parameter's name and reports it to the host (which boxes, LastErrorText, the
@@ -35,6 +37,6 @@ std::wstring DeviceErrorReportText(int record, int side, int code);
 // result carries no meaning for the callers.
 int ReportDeviceError(int code);
 // What a reported code adds to the display of the request in flight: the error colour of the
-// codes the model colours, the text of a code without one of its own, the autotuning list back
-// at its first item on code 71.
+// codes the model colours, the text of a code without one of its own, and on code 71 the
+// model's explanation to follow, the autotuning list back at its first item before it.
 void NoteReportedError(TransferOutcome& outcome, int code);

@@ -4,6 +4,7 @@
 #include "link_state.h"
 #include "serial_port.h"
 #include "text_codepage.h"
+#include "transaction.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ std::wstring LinkHost::MakerSite() { return L""; }
 void LinkHost::LinkFailed() {}
 void LinkHost::DeviceError(const DeviceErrorReport& report) { Report.LastErrorText = report.message; }
 void LinkHost::TransferUnanswered(int) {}
-void LinkHost::LinkTransferEnded(const TransferOutcome&) {}
+void LinkHost::LinkTransferEnded(const TransferOutcome& outcome) { FollowTransferOutcome(outcome); }
+void LinkHost::ExplainRefusal(const Code71Box&, TransferSide) {}
 void LinkHost::WrongInstrumentForRun() {}
 void LinkHost::LinkLostWhileAutotuning() {}
 void LinkHost::LogTransferLine(const std::wstring&) {}

@@ -50,9 +50,14 @@ class LinkHost {
   // apply command's never counts. The default does nothing.
   virtual void TransferUnanswered(int side);
   // A transfer the link makes on its own account (identification, the apply command) ended:
-  // what a display shows of it. The default shows nothing.
+  // what a display shows of it, then what follows it. The default shows nothing and lets follow
+  // what follows (FollowTransferOutcome).
   virtual void LinkTransferEnded(const TransferOutcome& outcome);
-  // An error for a parameter. The host decides which boxes show it, keeps its message as
+  // Code 71 on a parameter the model explains (`box`), once the transfer's outcome is shown:
+  // the explanation and the error itself. The default shows nothing.
+  virtual void ExplainRefusal(const Code71Box& box, TransferSide side);
+  // An error for a parameter. The host decides which boxes show it (those of an explained
+  // refusal wait for ExplainRefusal), keeps its message as
   // Report.LastErrorText and logs it in option-driven runs. The default only keeps the message.
   virtual void DeviceError(const DeviceErrorReport& report);
   // A "/read" or "/write" run found another model or an unknown firmware version on the line.

@@ -257,6 +257,13 @@ void AskAfterLinkFailure(void*) {
 
 }  // namespace
 
+void FollowTransferOutcome(const TransferOutcome& outcome) {
+  if (outcome.explanation) Host().ExplainRefusal(*outcome.explanation, outcome.side);
+  // Asked once this thread has let the link go: the answer may stop a worker that waits for
+  // the user-interface thread, which may be waiting for the link.
+  if (outcome.linkFailed) WhenLinkReleased(AskAfterLinkFailure, nullptr);
+}
+
 PauseOrigin TransactionPauseOrigin() {
   if (ReplyCameIn || !RequestWentOut) return ReplyArrival;
   return PauseOriginNow();
@@ -296,11 +303,10 @@ int RunTransaction(TransferOutcome& outcome) {
   if (Request.CurrentParamIndex != Model().applyRecord)
     Host().TransferUnanswered(ValueSide);
   if (++FailedTransactionCount >= kFailedTransactionsBeforeQuestion) {
-    // Reset first: the host may stop the worker that runs this, which ends the thread there.
+    // Reset now: the answer may stop the worker that runs this, which ends the thread there.
     FailedTransactionCount = 0;
-    // Asked once this thread has let the link go: the answer may stop a worker that waits for
-    // the user-interface thread, which may be waiting for the link.
-    WhenLinkReleased(AskAfterLinkFailure, nullptr);
+    // Asked once the failure is shown (FollowTransferOutcome).
+    outcome.linkFailed = true;
   } else if (Run.AutotuneTimer) {
     Host().LinkLostWhileAutotuning();
   }

@@ -32,6 +32,11 @@ int RunAttributeTransaction(TransferOutcome& outcome);
 // counts from this thread's last reply: the line owes it no second pause.
 PauseOrigin TransactionPauseOrigin();
 
+// What follows a transfer once its outcome is shown, through the host: the model's explanation
+// of a refused combination, then the link-failure question (once this thread holds the link no
+// more). Whoever shows an outcome calls it after showing it; the display of the shell does.
+void FollowTransferOutcome(const TransferOutcome& outcome);
+
 // One value request as its caller means it.
 struct ValueRequest {
   int record;          // sent and hashed
@@ -47,7 +52,7 @@ enum class UnbuiltFrame { NotSent, SentAnyway };
 
 // Fills the calling thread's request context, builds the frame, transfers it and decodes the
 // reply as one unit under the link lock. The link-failure question, when one is due, comes once
-// the link is free again. A request not sent has result LinkAccepted. The caller reports an
+// the outcome has been shown (FollowTransferOutcome). A request not sent has result LinkAccepted. The caller reports an
 // unbuilt frame its own way, and shows the outcome where it has a display.
 TransferOutcome TransferValue(const ValueRequest& request,
                             UnbuiltFrame unbuilt = UnbuiltFrame::NotSent);

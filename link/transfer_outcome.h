@@ -8,7 +8,7 @@
 //   attribute), ReferenceTable, the colours in ParamInfoTable, ParamStatusTable (through the
 //   error report) and the key cache;
 // - the shell, from the outcome, writes the control (colour, text, list selection) and the
-//   status bar.
+//   status bar, and then lets follow what comes after the display (FollowTransferOutcome).
 //
 // Windows-free.
 #pragma once
@@ -19,6 +19,8 @@
 
 #include "link_result.h"
 #include "link_state.h"
+
+struct Code71Box;
 
 // Which side of a parameter the transfer was about.
 enum class TransferSide { Value, Attribute };
@@ -62,6 +64,11 @@ struct TransferOutcome {
   int listItem = 0;
   bool hasControlText = false;  // a field's new text (the value, or the text of an unknown code)
   std::wstring controlText;
+
+  // What follows once the above is shown (FollowTransferOutcome), so that a box never opens over
+  // a display that still shows the time before the transfer.
+  const Code71Box* explanation = nullptr;  // the model's own box for a refused combination (code 71)
+  bool linkFailed = false;  // the fifth value transfer in a row went unanswered: the question is due
 
   void Status(int part, std::wstring statusText) { status.push_back({part, std::move(statusText)}); }
   void Paint(uint32_t paint) { colour = paint; }

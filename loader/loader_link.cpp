@@ -183,5 +183,6 @@ int ReadLoaderRecord(HWND owner, int record, LoaderTransactionForm form) {
   const TransferOutcome transfer =
       TransferValue(ValueRequest{record, kNoIndexTag, ReadOperation}, UnbuiltFrame::SentAnyway);
   if (transfer.frame != FrameBuilt) ShowAsciiMessage(owner, L"Failed to form parcel to send.  ");
+  FollowTransferOutcome(transfer);
   return transfer.result;
 }

@@ -317,6 +317,7 @@ TEST_F(CommandLineRun, ACallersFileThatCannotBeLoadedEndsTheRunWith200) {
     std::vector<uint8_t> file;
     std::wstring options;
     std::vector<std::string> boxes;
+    bool held = false;  // another program holds the file open, unshared, while the run goes
   };
   const Case cases[] = {
       {"test, another model's file", otherModel, L"/test" + std::wstring(kLink), wrongModelBoxes},
@@ -325,6 +326,8 @@ TEST_F(CommandLineRun, ACallersFileThatCannotBeLoadedEndsTheRunWith200) {
        {"Программа не может загрузить конфигурационные параметры II.  ",
         "Программа не может восстановить конфигурацию из файла и будет закрыта.  "}},
       {"write, another model's file", otherModel, L"/write /close" + std::wstring(kLink), wrongModelBoxes},
+      {"read, a file that cannot be opened", otherModel, L"/read /close" + std::wstring(kLink),
+       {"Программа не может прочитать файл конфигурации и будет закрыта.  "}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -333,7 +336,10 @@ TEST_F(CommandLineRun, ACallersFileThatCannotBeLoadedEndsTheRunWith200) {
     DeleteFileW(loader_.PathOf(L"VKD7xx.cf_").c_str());
     boxes_.clear();
     sim_.Clear();
+    HANDLE held = c.held ? CreateFileW(caller_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)
+                         : INVALID_HANDLE_VALUE;
     EXPECT_EQ(Run(L"--timeout 15000", Line(c.options)), 200u);
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
     EXPECT_EQ(ReadFileBytes(caller_), c.file);
     EXPECT_FALSE(FileExists(loader_.PathOf(L"VKD7xx.cf_")));
     EXPECT_TRUE(LineEvents(sim_).empty());

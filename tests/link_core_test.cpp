@@ -17,6 +17,7 @@
 #include "link/link_host.h"
 #include "link/reply_checks.h"
 #include "link/text_codepage.h"
+#include "link/transaction.h"
 #include "msgbox_watcher.h"
 #include "shell/transfer/shell_link_host.h"
 #include "shell/transfer/transfer_display.h"
@@ -132,12 +133,15 @@ class LinkCoreTest : public ::testing::Test {
     Show(outcome);
     return result;
   }
-  // An error report for the request in flight, as a transfer makes it.
+  // An error report for the request in flight, as a transfer makes it, and what follows once
+  // its outcome is shown.
   static void ReportError(int code) {
-    OverOwner([code] { return ReportDeviceError(code); });
+    const BoxOwnerScope boxes(kOwner);
+    ReportDeviceError(code);
     TransferOutcome outcome = Shows();
     NoteReportedError(outcome, code);
     if (outcome.list == ListFate::SelectItem && outcome.listItem == 0) ++Seen.autotuneResets;
+    FollowTransferOutcome(outcome);
   }
 
   static inline HWND Shown = nullptr;
@@ -455,7 +459,7 @@ TEST_F(LinkCoreTest, Code71OnAutotuningShowsOnlyItsOwnBox) {
   // mvSt has its own box and then the general one.
   Seen = UiLog{};
   Request.CurrentParamIndex = 39;
-  OverOwner([] { return ReportDeviceError(71); });
+  ReportError(71);
   ASSERT_EQ(Seen.boxes.size(), 2u);
   EXPECT_EQ(Seen.boxes[0].text,
             L"Для изменения значения параметра mvSt необходимо \r\nсначала записать параметр mdSt в значение 'mvSt'. ");

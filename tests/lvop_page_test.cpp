@@ -435,6 +435,23 @@ TEST_F(LvopPageTest, ClickThroughABoxOfAGroupWriteStepIsRefused)
     EXPECT_EQ(Requests(), (Names{"Attr", "SP=", "Attr", "r-S=", "r-L=", "r-L", "r.oUt"}));
 }
 
+// The instrument refuses autotuning while the regulator is stopped (code 71): the At list is
+// back on its first item when the box that says why opens.
+TEST_F(LvopPageTest, RefusedAutotuningPutsItsListBackBeforeTheBoxSaysWhy)
+{
+    int selectionAtBox = -1;
+    WhileBoxOpen = [this, &selectionAtBox] { selectionAtBox = Selection(IDC_LVOP_AT_LIST); };
+    sim_->Fault("refuse At 71");
+    SendMessageW(Item(IDC_LVOP_AT_LIST), CB_SETCURSEL, 1, 0);
+    ChosenMenuItem = WriteParamCommand;
+    Command(IDC_LVOP_AT, UserClickOrigin);
+    PumpMessages();
+
+    EXPECT_EQ(BoxTexts, (std::vector<std::wstring>{L"Для запуска автонастройки необходимо сначала запустить регулятор. "}));
+    EXPECT_EQ(selectionAtBox, 0) << "the box opened over the refused choice";
+    EXPECT_EQ(Selection(IDC_LVOP_AT_LIST), 0);
+}
+
 // A silent instrument during the page read: "No" to the link-failure question, asked inside
 // a step the worker waits for, ends the read there.
 TEST_F(LvopPageTest, GivingUpTheLinkDuringThePageReadEndsTheRead)

@@ -4,6 +4,7 @@
 #include "link_transaction_helpers.h"
 #include "msgbox_watcher.h"
 #include "page_protocol_test_ids.h"
+#include "printed_pixel.h"
 #include "sim_control.h"
 
 #include "link/attribute_transfers.h"
@@ -316,6 +317,31 @@ TEST_F(PageProtocolTest, SilentInstrumentLeavesNoAnswerAndItsHint) {
     EXPECT_EQ(StatusText(1), L"нет ответа");
     ShowParamErrorHint(field_);
     EXPECT_EQ(StatusText(0), L"Нет ответа от прибора.   Параметр - SP   ");
+}
+
+// The fifth write in a row that goes unanswered: the question comes once the failure shows,
+// the field in the no-answer colour and the link's text in the status bar.
+TEST_F(PageProtocolTest, TheLinkFailureQuestionOpensOverTheFailureItFollows) {
+    MessageBoxWatcher watcher(IDYES);
+    ShowWindow(mainWindow_, SW_SHOWNOACTIVATE);
+    COLORREF fieldAtQuestion = 0;
+    std::wstring linkTextAtQuestion;
+    watcher.WhileBoxOpen([&](const vkdtest::MessageBoxRecord&) {
+        fieldAtQuestion = vkdtest::PrintedClientPixel(field_, -3, 4);
+        linkTextAtQuestion = StatusText(1);
+    });
+    sim_->Fault("silent-param SP");
+    for (int write = 0; write < 5; ++write) {
+        SendMessageW(field_, EM_SETSEL, 0, -1);
+        for (wchar_t c : std::wstring(L"31.5")) SendMessageW(field_, WM_CHAR, c, 1);
+        ClickAndChoose(kSpButton, WriteParamCommand);
+    }
+
+    ASSERT_EQ(watcher.Count(), 1u);
+    EXPECT_EQ(watcher.Boxes()[0].text,
+              "Программа не получила ответной квитанции от прибора,  \nвозможно отсутствует связь. Продолжить?  ");
+    EXPECT_EQ(fieldAtQuestion, static_cast<COLORREF>(NoAnswerColour)) << "the field still showed the edit";
+    EXPECT_EQ(linkTextAtQuestion, L"нет ответа") << "the status bar still showed the texts from before";
 }
 
 // What a read leaves on the page's own control and in the status bar when the instrument

@@ -28,6 +28,7 @@
 #include "shell/config/config_names.h"
 #include "sim_control.h"
 #include "sim_requests.h"
+#include "utf8.h"
 #include "vkd752_link_model.h"
 #include "vkd752_under_test.h"
 
@@ -85,22 +86,44 @@ TEST_F(Configurator, StartModeZeroCreatesTheDefaultFileAndEnds) {
   EXPECT_FALSE(FileExists(InLoaderFolder(kBackupFile)));
 }
 
-TEST_F(Configurator, AnotherModelsFileEndsTheStartAndStaysAsItWas) {
+// A configuration file the start cannot load ends the program with 200 and stays as it was.
+TEST_F(Configurator, AFileThatCannotBeLoadedEndsTheStartWith200AndStaysAsItWas) {
   ConfigFileImage image = DefaultImage();
+  const std::vector<uint8_t> truncated(image.begin(), image.begin() + 100);
   const int32_t otherSignature = 640020021;
   std::memcpy(image.data() + 80, &otherSignature, sizeof(otherSignature));
-  std::ofstream(InLoaderFolder(kDefaultFile).c_str(), std::ios::binary)
-      .write(reinterpret_cast<const char*>(image.data()), image.size());
-
-  Start(L"2");
-  EXPECT_EQ(WaitForExit(IDOK), 0u);
-  EXPECT_EQ(boxTexts_, (std::vector<std::string>{
-                           "Файл конфигурации не соответствует типу прибора.  ",
-                           "Программа не может восстановить конфигурацию из файла и будет закрыта.  "}));
-  const std::vector<uint8_t> file = ReadFileBytes(InLoaderFolder(kDefaultFile));
-  EXPECT_TRUE(std::equal(file.begin(), file.end(), image.begin()) && file.size() == image.size());
-  EXPECT_FALSE(FileExists(InLoaderFolder(kBackupFile)));
-  EXPECT_FALSE(FileExists(InLoaderFolder(L"VKD7xx.cf_")));
+  const std::vector<uint8_t> otherModel(image.begin(), image.end());
+  const std::string cannotRestore = "Программа не может восстановить конфигурацию из файла и будет закрыта.  ";
+  const struct {
+    const char* name;
+    std::vector<uint8_t> file;
+    bool held;  // another program holds it open, unshared
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"another model's file", otherModel, false, {"Файл конфигурации не соответствует типу прибора.  ", cannotRestore}},
+      {"a short file", truncated, false, {"Программа не может загрузить конфигурационные параметры II.  ", cannotRestore}},
+      {"a file that cannot be opened", otherModel, true,
+       {"Программа не может прочитать файл конфигурации и будет закрыта.  ", cannotRestore}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring path = InLoaderFolder(kDefaultFile);
+    ASSERT_TRUE(std::ofstream(path.c_str(), std::ios::binary | std::ios::trunc)
+                    .write(reinterpret_cast<const char*>(c.file.data()), c.file.size())
+                    .good());
+    ASSERT_EQ(ReadFileBytes(path), c.file);
+    HANDLE held = c.held ? CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)
+                         : INVALID_HANDLE_VALUE;
+    boxTexts_.clear();
+    Start(L"2");
+    EXPECT_EQ(WaitForExit(IDOK), 200u);
+    EndProcess();
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    EXPECT_EQ(boxTexts_, c.boxes);
+    EXPECT_EQ(ReadFileBytes(path), c.file);
+    EXPECT_FALSE(FileExists(InLoaderFolder(kBackupFile)));
+    EXPECT_FALSE(FileExists(InLoaderFolder(L"VKD7xx.cf_")));
+  }
 }
 
 // Only the first 11 396 bytes of a longer file are the configuration; the program starts from
@@ -152,6 +175,24 @@ HWND WaitForOpenDialog(DWORD processId) {
   return search.found;
 }
 
+// A field's text as the field gives it (GetWindowText reads only the caption of another
+// process's window).
+std::wstring FieldText(HWND field) {
+  wchar_t text[64] = {};
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutW(field, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &copied);
+  return text;
+}
+
+// The user's characters in place of a field's text: all selected, then typed key by key.
+void TypeOver(HWND field, const std::wstring& text) {
+  SendMessageW(field, EM_SETSEL, 0, -1);
+  for (wchar_t c : text) {
+    PostMessageW(field, WM_CHAR, c, 1);
+    PostMessageW(field, WM_KEYUP, c, 0xC0000001);
+  }
+}
+
 // Chooses `path` in the Open dialog: the file name into its name box, then OK.
 void ChooseInOpenDialog(HWND dialog, const std::wstring& path) {
   constexpr int kNameBoxes[] = {1148, 1152};  // the explorer-style combo box, the plain field
@@ -200,9 +241,9 @@ TEST_F(Configurator, OpenRefusesAFileOfAnotherSize) {
   EXPECT_EQ(ReadFileBytes(InLoaderFolder(L"shorter.cfg")), shorter);
 }
 
-// An Open whose file cannot be read shows its box and the program goes on: the run's exit code
-// stays its own, not the 200 of a run ended for its file.
-TEST_F(Configurator, AnOpenThatCannotReadItsFileLeavesTheExitCodeAlone) {
+// An Open whose file cannot be read shows why and the program goes on as it was: the page keeps
+// what the user typed, the title its file, and the run's exit code stays its own.
+TEST_F(Configurator, AnOpenThatCannotReadItsFileKeepsTheProgramAsItWas) {
   const ConfigFileImage image = DefaultImage();
   const std::wstring path = InLoaderFolder(L"held.cfg");
   std::ofstream(path.c_str(), std::ios::binary).write(reinterpret_cast<const char*>(image.data()), image.size());
@@ -212,16 +253,28 @@ TEST_F(Configurator, AnOpenThatCannotReadItsFileLeavesTheExitCodeAlone) {
   Start(L"2");
   HWND window = WaitForWindow();
   ASSERT_NE(window, nullptr);
+  const std::wstring title = Title(window);
+  HWND setpoint = nullptr;
+  for (int i = 0; i < 100 && !(setpoint = vkdtest::FindDescendant(window, 1154)); ++i) Sleep(50);  // SP on LvoP
+  ASSERT_NE(setpoint, nullptr);
+  WaitForInputIdle(process_.hProcess, 10000);  // the page has taken its values from the file
+  TypeOver(setpoint, L"35.5");
+  for (int i = 0; i < 100 && FieldText(setpoint) != L"35.5"; ++i) Sleep(50);
+  ASSERT_EQ(FieldText(setpoint), L"35.5") << "the typing did not reach the field";
+
   PostMessageW(window, WM_COMMAND, 113, 0);
-  vkdtest::AnswerForeignBox("Конфигуратор", IDNO, 2s, process_.dwProcessId);
+  vkdtest::AnswerForeignBox("Конфигуратор", IDYES, 10s, process_.dwProcessId);  // keep the change
   HWND dialog = WaitForOpenDialog(process_.dwProcessId);
   ASSERT_NE(dialog, nullptr);
   ChooseInOpenDialog(dialog, path);
   const auto box = vkdtest::AnswerForeignBox("ошибка", IDOK, 10s, process_.dwProcessId);
   CloseHandle(held);
   ASSERT_TRUE(box.has_value());
-  EXPECT_EQ(box->text, "Программа не может прочитать файл конфигурации и будет закрыта.  ");
+  EXPECT_EQ(box->caption, "VKD752  ошибка");
+  EXPECT_EQ(box->text, "Программа не может прочитать файл конфигурации '" + vkdtest::WideToUtf8(path) + "'.  ");
   ASSERT_TRUE(IsWindow(window));
+  EXPECT_EQ(FieldText(setpoint), L"35.5");
+  EXPECT_EQ(Title(window), title);
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForExit(IDNO), 0u);
 }
@@ -589,15 +642,6 @@ MarkerArea WaitForMarkers(HWND window, COLORREF colour) {
     area = MarkersOnScreen(window, colour);
   }
   return area;
-}
-
-// The user's characters in place of a field's text: all selected, then typed key by key.
-void TypeOver(HWND field, const std::wstring& text) {
-  SendMessageW(field, EM_SETSEL, 0, -1);
-  for (wchar_t c : text) {
-    PostMessageW(field, WM_CHAR, c, 1);
-    PostMessageW(field, WM_KEYUP, c, 0xC0000001);
-  }
 }
 
 // "Записать изменения" with the graph on show: the point typed on the page goes to the

@@ -193,8 +193,9 @@ bool RunStartup(HWND window) {
     EndStartup(window, L"Программа не может создать файл конфигурации и будет закрыта.  ");
     return false;
   }
-  if (const int loaded = LoadConfigFile(window, ConfigNames.DefaultConfigName.c_str()); loaded != 0) {
-    if (loaded == -1) Run.ExitState = ExitCode::ConfigFileFailed;  // the file could not be opened
+  if (LoadConfigFile(window, ConfigNames.DefaultConfigName.c_str()) != 0) {
+    // Whatever kept the file from loading: a caller must not take the end for a success.
+    Run.ExitState = ExitCode::ConfigFileFailed;
     EndStartup(window, L"Программа не может восстановить конфигурацию из файла и будет закрыта.  ");
     return false;
   }

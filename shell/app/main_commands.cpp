@@ -133,8 +133,10 @@ void OpenConfiguration(HWND window) {
   }
   HeaderKeptAtOpen = LiveConfigHeader;
   CloseOpenConfigHandle();
-  if (LoadConfigFile(window, ConfigNames.CurrentConfigPath.c_str()) != 0) {
-    ConfigNames.CurrentConfigPath.clear();
+  if (const int loaded = LoadChosenConfigFile(window, ConfigNames.CurrentConfigPath.c_str()); loaded != 0) {
+    // Unreadable: the file in use stays; refused by its content: the default file takes over.
+    if (loaded == -1) ConfigNames.CurrentConfigPath = LastConfigName;
+    else ConfigNames.CurrentConfigPath.clear();
     return;
   }
   if (CurrentPage) SendMessageW(CurrentPage, LoadPageMsg, 0, 0);

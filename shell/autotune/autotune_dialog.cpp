@@ -131,7 +131,8 @@ void ReportStep(int record, int kind, const TransferOutcome& t) {
 
 // `control` shows the value (the dialog's thread); without one, only the status bar does.
 TransferOutcome Transfer(int record, uint16_t tag, int kind, HWND control = nullptr) {
-  const TransferOutcome t = TransferValueOver(Dialog, {record, tag, kind, control != nullptr});
+  const BoxOwnerScope boxes(Dialog);
+  const TransferOutcome t = TransferValue({record, tag, kind, control != nullptr});
   if (control) ApplyTransferOutcome(control, t);
   else ShowTransferStatus(t);
   return t;

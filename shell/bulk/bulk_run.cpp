@@ -97,8 +97,8 @@ std::atomic<int> StartedRunKind{0};
 
 // One request of a row; an unbuildable frame is logged, and sent or not as the model says.
 int TransferRow(const BulkRow& row, int kind) {
-  const TransferOutcome transfer =
-      TransferValueOver(nullptr, {row.record, row.channelTag, kind}, ActiveBulkModel().unbuiltFrames);
+  const BoxOwnerScope boxes(nullptr);
+  const TransferOutcome transfer = TransferValue({row.record, row.channelTag, kind}, ActiveBulkModel().unbuiltFrames);
   ShowTransferStatus(transfer);
   if (transfer.frame != FrameBuilt) LogFailure(Failure::Frame, row);
   return transfer.result;

@@ -44,11 +44,14 @@ void Box(HWND owner, const wchar_t* text, UINT icon) {
 
 // A configuration-file failure that ends the program before anything was changed: the caller's
 // file is left as it is (the Exit command's commit would write over it).
-int EndWithFileFailure(HWND window, HWND owner, const wchar_t* text, UINT icon) {
-  Box(owner, text, icon);
+int EndWithFileFailure(HWND window) {
   Run.ExitState = ExitCode::ConfigFileFailed;
   DestroyWindow(window);
   return Run.ExitState & 0xFF;
+}
+int EndWithFileFailure(HWND window, HWND owner, const wchar_t* text, UINT icon) {
+  Box(owner, text, icon);
+  return EndWithFileFailure(window);
 }
 
 // The silent identification of an option run; its boxes over the main window.
@@ -74,7 +77,12 @@ bool TakeCallerConfigFile(HWND window, const std::wstring& line, const std::wstr
   if (HasOption(line, Option::Write)) Run.ExitState = ExitCode::WriteRun;
   if (HasOption(line, Option::Read)) {
     Run.ExitState = ExitCode::ReadRun;
-    SaveConfigFile(nullptr, path.c_str());
+    // A file that cannot take the configuration cannot take what the run would read: the
+    // save's box says why, and the run ends.
+    if (SaveConfigFile(nullptr, path.c_str()) != 0) {
+      EndWithFileFailure(window);
+      return false;
+    }
   } else if (Run.ExitState == ExitCode::WriteRun && LoadConfigFile(window, path.c_str()) != 0) {
     EndWithFileFailure(window, window, kCannotRestoreText, MB_ICONERROR);
     return false;

@@ -77,16 +77,21 @@ bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& bytes) {
   return true;
 }
 
-enum class LoadTarget { Configuration, BackupImage, CurrentImage };
+enum class LoadTarget { Configuration, ChosenConfiguration, BackupImage, CurrentImage };
 
 // The whole file is read and checked before anything in memory changes: a file that is not a
 // complete configuration of this model leaves header, records and images as they were.
 int LoadConfigBytes(HWND owner, const wchar_t* name, LoadTarget target) {
-  const bool configuration = target == LoadTarget::Configuration;
+  const bool chosen = target == LoadTarget::ChosenConfiguration;
+  const bool configuration = target == LoadTarget::Configuration || chosen;
+  const std::wstring path = ResolveName(name);
   std::vector<uint8_t> bytes;
-  if (!ReadFileBytes(ResolveName(name), bytes)) {
-    ShowError(owner, kCannotOpenText, configuration ? MB_ICONERROR : MB_ICONWARNING);
-    // Only a run that ends for it ends with 200: an interactive one goes on with its own state.
+  if (!ReadFileBytes(path, bytes)) {
+    // A file the user chose to open ends nothing: the program goes on with what it holds.
+    if (chosen)
+      ShowError(owner, (L"Программа не может прочитать файл конфигурации '" + path + L"'.  ").c_str());
+    else
+      ShowError(owner, kCannotOpenText, configuration ? MB_ICONERROR : MB_ICONWARNING);
     if (configuration) MarkRunFailedToLoad();
     return -1;
   }
@@ -111,7 +116,8 @@ int LoadConfigBytes(HWND owner, const wchar_t* name, LoadTarget target) {
 
   const uint8_t* records = bytes.data() + ConfigHeaderSize;
   switch (target) {
-    case LoadTarget::Configuration: {
+    case LoadTarget::Configuration:
+    case LoadTarget::ChosenConfiguration: {
       const ParamTable table = ConfigRecordsOf(bytes.data());
       ConfigHeaderBackup = LiveConfigHeader;
       LiveConfigHeader = ParseConfigHeader(bytes.data());
@@ -155,6 +161,10 @@ void BindLiveConfigHeader() { ActiveNetworkSettings = &LiveConfigHeader.network;
 
 int LoadConfigFile(HWND owner, const wchar_t* name) {
   return LoadConfigBytes(owner, name, LoadTarget::Configuration);
+}
+
+int LoadChosenConfigFile(HWND owner, const wchar_t* name) {
+  return LoadConfigBytes(owner, name, LoadTarget::ChosenConfiguration);
 }
 
 int LoadBackupCompareImage(HWND owner, const wchar_t* name) {

@@ -43,6 +43,9 @@ void ReturnToWorkingFolder();
 void BindLiveConfigHeader();
 
 int LoadConfigFile(HWND owner, const wchar_t* name);
+// LoadConfigFile for the Open command: a file that cannot be read is named in a box that
+// promises nothing, and nothing in memory changes.
+int LoadChosenConfigFile(HWND owner, const wchar_t* name);
 int LoadBackupCompareImage(HWND owner, const wchar_t* name);
 int LoadCurrentCompareImage(HWND owner, const wchar_t* name);
 

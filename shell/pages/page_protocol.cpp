@@ -175,7 +175,8 @@ void PerformMenuChoice(HWND page, const PageProtocol& protocol, int command) {
 
 // One read of a re-read run; the attribute read after it replaces the run's pause.
 StepOutcome ReadIntoTables(HWND page, int record, uint16_t tag, bool withAttributes) {
-  const TransferOutcome read = TransferValueOver(page, {record, tag, ReadOperation});
+  const BoxOwnerScope boxes(page);
+  const TransferOutcome read = TransferValue({record, tag, ReadOperation});
   ApplyTransferOutcome(nullptr, read);
   if (read.frame != FrameBuilt) ShowAsciiMessage(page, kFrameNotFormed);
   if (!withAttributes || !AutoReadMode || (Run.CurrentAccessLevel != UserLevel && Run.CurrentAccessLevel != FactoryLevel))
@@ -467,7 +468,8 @@ namespace {
 
 // One read or write of the parameter the command was given, shown on its control.
 int TransferParam(HWND page, const CommandParam& param, int kind) {
-  const TransferOutcome transfer = TransferValueOver(page, {param.record, param.tag, kind, param.control != nullptr});
+  const BoxOwnerScope boxes(page);
+  const TransferOutcome transfer = TransferValue({param.record, param.tag, kind, param.control != nullptr});
   ApplyTransferOutcome(param.control, transfer);
   if (transfer.frame != FrameBuilt) {
     ShowAsciiMessage(page, kFrameNotFormed);

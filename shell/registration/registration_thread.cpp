@@ -85,8 +85,8 @@ void FillSample(const RegistrationChannel& channel, const char* valueText, bool 
 // One channel: read, fill the row, show it, insert it. false: the insert failed.
 bool RecordChannel(const RegistrationChannel& channel, bool keepHistory) {
   // The sample is the reply's own text, not the record's table text that page commands share.
-  const TransferOutcome transfer =
-      TransferValueOver(Reg.dialog, {channel.record, channel.channelTag, ReadOperation});
+  const BoxOwnerScope boxes(Reg.dialog);
+  const TransferOutcome transfer = TransferValue({channel.record, channel.channelTag, ReadOperation});
   ShowTransferStatus(transfer);
   const char* text = transfer.text;
   bool failed = transfer.result != 0;

@@ -29,5 +29,6 @@ class BoxOwnerScope {
 // host records it); the answer as MessageBoxW gives it.
 int ShowBoxOver(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
 
-// TransferValue with the boxes of its transfer over `owner`.
+// TransferValue with the boxes of its transfer over `owner`; a caller that shows the outcome
+// keeps a BoxOwnerScope over both, for the boxes that follow the display.
 TransferOutcome TransferValueOver(HWND owner, const ValueRequest& request, UnbuiltFrame unbuilt = UnbuiltFrame::NotSent);

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "shell/config/command_line.h"
+#include "link/device_errors.h"
 #include "link/error_log.h"
 #include "link/link_model.h"
 #include "link/link_state.h"
@@ -36,14 +37,15 @@ constexpr int kAbortedExitState = ExitCode::Aborted;                  // unanswe
 constexpr int kWrongInstrumentExitState = ExitCode::WrongInstrument;  // another model or firmware on the line
 // The instrument is busy with another task: attribute replies may say so quietly.
 constexpr int kOtherTaskRunning = 65;
+// The instrument refuses a combination of values: the models explain it for some parameters.
+constexpr int kCombinationRefused = 71;
 
 bool IsReadOrWriteRun() { return Run.ExitState == ExitCode::WriteRun || Run.ExitState == ExitCode::ReadRun; }
 
-bool GeneralBoxSuppressed(const DeviceErrorReport& report) {
+bool GeneralBoxSuppressed(int record, int side, int code) {
   const LinkModel& m = Model();
-  return IsWorkerRunning() || Run.AutotuneTimer != 0 ||
-         m.silentBoxRecords.Contains(report.record) ||
-         (m.silentCode65OnAttributes && report.code == kOtherTaskRunning && report.side == AttributeSide);
+  return IsWorkerRunning() || Run.AutotuneTimer != 0 || m.silentBoxRecords.Contains(record) ||
+         (m.silentCode65OnAttributes && code == kOtherTaskRunning && side == AttributeSide);
 }
 
 void PostExit() {
@@ -78,14 +80,21 @@ void ShellLinkHost::LinkFailed() {
 }
 
 void ShellLinkHost::DeviceError(const DeviceErrorReport& report) {
-  if (const Code71Box* box = report.explanation; box && !IsWorkerRunning()) {
-    ShowBox(CurrentPage, Utf8ToWide(box->text).c_str(), Utf8ToWide(box->caption).c_str(), MB_OK | MB_ICONWARNING);
-  }
-  if (!GeneralBoxSuppressed(report)) ShowBox(BoxOwner(), report.message.c_str(), report.caption.c_str(), MB_OK | MB_ICONWARNING);
+  if (!report.explanation && !GeneralBoxSuppressed(report.record, report.side, report.code))
+    ShowBox(BoxOwner(), report.message.c_str(), report.caption.c_str(), MB_OK | MB_ICONWARNING);
 
   Report.LastErrorText = report.message;
   if (IsReadOrWriteRun()) Run.ExitState = kDeviceErrorExitState;
   if (Run.ExitState != ExitCode::Success) AppendErrorLogLine(kMessageLine);
+}
+
+void ShellLinkHost::ExplainRefusal(const Code71Box& box, TransferSide transferSide) {
+  if (IsWorkerRunning()) return;
+  ShowBox(CurrentPage, Utf8ToWide(box.text).c_str(), Utf8ToWide(box.caption).c_str(), MB_OK | MB_ICONWARNING);
+  const int side = transferSide == TransferSide::Attribute ? AttributeSide : ValueSide;
+  if (!GeneralBoxSuppressed(box.record, side, kCombinationRefused))
+    ShowBox(BoxOwner(), DeviceErrorReportText(box.record, side, kCombinationRefused).c_str(),
+            DeviceErrorCaption().c_str(), MB_OK | MB_ICONWARNING);
 }
 
 void ShellLinkHost::LinkTransferEnded(const TransferOutcome& outcome) { ShowTransferStatus(outcome); }

@@ -16,14 +16,17 @@ class ShellLinkHost : public LinkHost {
   // Asks whether to go on; on No ends what would keep using the link and, in an option run
   // that already failed for want of an answer, the run itself (exit state 205).
   void LinkFailed() override;
-  // A model's explanation of code 71 over the page on show and the general error box, unless a
-  // worker, a hint, the autotuning poll or the model keeps it quiet; an option run logs the
-  // error, and a "/read" or "/write" run ends with 204 for it.
+  // The general error box, unless a worker, the autotuning poll or the model keeps it quiet (an
+  // error the model explains waits for ExplainRefusal); an option run logs the error, and a
+  // "/read" or "/write" run ends with 204 for it.
   void DeviceError(const DeviceErrorReport& report) override;
+  // The model's explanation over the page on show, then the general error box as above; no
+  // box while a worker runs.
+  void ExplainRefusal(const Code71Box& box, TransferSide side) override;
   // An option run fails with 202 and logs the no-answer line of the value or attribute side;
   // one that keeps an error log ends with 204 once the line is in it.
   void TransferUnanswered(int side) override;
-  // Its status texts, as every transfer's.
+  // Its status texts and what follows them, as every transfer's.
   void LinkTransferEnded(const TransferOutcome& outcome) override;
   // Such a run ends with exit state 206.
   void WrongInstrumentForRun() override;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "link/link_state.h"
+#include "link/transaction.h"
 #include "shell/bulk/progress_feed.h"
 #include "shell/app/toolbar_status.h"
 #include "shell/pages/value_fields.h"
@@ -46,6 +47,9 @@ void PaintControl(HWND control, uint32_t colour) {
 
 void ShowTransferStatus(const TransferOutcome& outcome) {
   for (const StatusText& line : outcome.status) ShowStatusText(line.part, line.text.c_str());
+  // A worker's texts reach the progress dialog through the feed: on screen before a box.
+  if ((outcome.explanation || outcome.linkFailed) && FeedingFromWorker()) FlushProgressFeed();
+  FollowTransferOutcome(outcome);
 }
 
 void ApplyTransferOutcome(HWND control, const TransferOutcome& outcome) {

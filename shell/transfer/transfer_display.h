@@ -26,10 +26,11 @@ const TransferDisplaySink& WindowDisplaySink();
 void ShowStatusText(int part, const wchar_t* text);
 // A control's StatusColour (through the sink, as the outcome's).
 void PaintControl(HWND control, uint32_t colour);
-// The outcome's status texts, in order (any thread, as ShowStatusText).
+// The outcome's status texts, in order (any thread, as ShowStatusText), then what follows the
+// transfer once they show (FollowTransferOutcome: an explanation, the link-failure question).
 void ShowTransferStatus(const TransferOutcome& outcome);
-// The whole outcome: the status texts, and on `control` (null: none) its colour, its text and
-// what becomes of a list. User-interface thread only.
+// The whole outcome: on `control` (null: none) its colour, its text and what becomes of a list,
+// then as ShowTransferStatus. User-interface thread only.
 void ApplyTransferOutcome(HWND control, const TransferOutcome& outcome);
 
 // An attribute transfer for a parameter whose edit-attribute list is `list` (null: none):

@@ -228,6 +228,12 @@ void MessageBoxWatcher::Clear()
     queuedAnswers_.clear();
 }
 
+void MessageBoxWatcher::WhileBoxOpen(std::function<void(const MessageBoxRecord&)> action)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    whileOpen_ = std::move(action);
+}
+
 int MessageBoxWatcher::NextAnswer()
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -268,6 +274,13 @@ void MessageBoxWatcher::Poll()
         auto record = SettledRecord(dialog, *parts, textless_);
         if (!record)
             continue;
+        std::function<void(const MessageBoxRecord&)> whileOpen;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            whileOpen = whileOpen_;
+        }
+        if (whileOpen)
+            whileOpen(*record);
         // Recorded before it is answered: once the code that showed the box goes on, the box is
         // in the record.
         HWND button = ChooseButton(*parts, NextAnswer());

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <mutex>
 #include <optional>
@@ -47,6 +48,9 @@ public:
     MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
 
     void SetDefaultAnswer(int buttonId);
+    // Runs `action` on the watcher's thread for each box once it is seen and before it is
+    // answered: what the program shows behind an open box, as the user sees it then.
+    void WhileBoxOpen(std::function<void(const MessageBoxRecord&)> action);
     void QueueAnswer(int buttonId);
     void QueueAnswers(std::initializer_list<int> buttonIds);
 
@@ -70,6 +74,7 @@ private:
     bool stopping_ = false;
     int defaultAnswer_;
     std::deque<int> queuedAnswers_;
+    std::function<void(const MessageBoxRecord&)> whileOpen_;
     std::vector<MessageBoxRecord> boxes_;
     std::set<HWND> handled_;  // boxes answered and maybe still closing; owned by the thread
     std::map<HWND, std::chrono::steady_clock::time_point> textless_;  // shown before their text

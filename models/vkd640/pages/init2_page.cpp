@@ -63,7 +63,8 @@ extern const PageForm kInit2Form;
 // The run state into the tables only: no control of this page shows it.
 void ReadRunStateBack() {
   Sleep(kRunStateSettleMs);
-  ShowTransferStatus(TransferValueOver(nullptr, {kRunStop, kNoIndexTag, ReadOperation}));
+  const BoxOwnerScope boxes(nullptr);
+  ShowTransferStatus(TransferValue({kRunStop, kNoIndexTag, ReadOperation}));
   Sleep(kPauseAfterRead);
   Request.OperationKind = WriteOperation;
 }
