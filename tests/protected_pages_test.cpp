@@ -30,9 +30,15 @@
 #include "shell/config/config_header.h"
 #include "shell/config/config_image.h"
 #include "shell/app/shared_resource_ids.h"
+#include "user_input.h"
 #include "utf8.h"
 
 using namespace std::chrono_literals;
+
+using vkdtest::Click;
+using vkdtest::PressKey;
+using vkdtest::TabRect;
+using vkdtest::Type;
 
 namespace {
 
@@ -49,36 +55,6 @@ const vkdtest::ConfiguratorUnderTest kVkd741{L"VKD741v020024", L"Software\\Tervi
 const vkdtest::ConfiguratorUnderTest kVkd740{L"VKD740v020022", L"Software\\Tervik\\VKD7xx\\VKD740v020022", VKD740_EXE};
 const vkdtest::ConfiguratorUnderTest kVkd640{L"VKD640v020021", L"Software\\Tervik\\VKD7xx\\VKD640v020021", VKD640_EXE};
 const vkdtest::ConfiguratorUnderTest kVkd750{L"VKD750v020022", L"Software\\Tervik\\VKD7xx\\VKD750v020022", VKD750_EXE};
-
-// Client rectangle of tab `tab` of a tab control in another process: TCM_GETITEMRECT carries a
-// pointer, which no message carries between processes, so the rectangle is lent from there.
-RECT TabRect(HANDLE process, HWND tabs, int tab) {
-  RECT rect{};
-  void* lent = VirtualAllocEx(process, nullptr, sizeof rect, MEM_COMMIT, PAGE_READWRITE);
-  if (!lent) return rect;
-  if (SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(lent)))
-    ReadProcessMemory(process, lent, &rect, sizeof rect, nullptr);
-  VirtualFreeEx(process, lent, 0, MEM_RELEASE);
-  return rect;
-}
-
-void Click(HWND window, int x, int y) {
-  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-  PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-}
-
-void PressKey(HWND window, UINT key) {
-  PostMessageW(window, WM_KEYDOWN, key, 1);
-  PostMessageW(window, WM_KEYUP, key, 0xC0000001);
-}
-
-// What typing leaves in a field: each character, then its key released.
-void Type(HWND field, const std::wstring& text) {
-  for (wchar_t c : text) {
-    PostMessageW(field, WM_CHAR, c, 1);
-    PostMessageW(field, WM_KEYUP, c, 0xC0000001);
-  }
-}
 
 std::wstring TextOf(HWND window) {
   wchar_t text[256] = {};

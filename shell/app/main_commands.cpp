@@ -157,7 +157,6 @@ void OpenConfiguration(HWND window) {
 
 void SaveConfiguration(HWND window) {
   CloseOpenConfigHandle();
-  if (CurrentPage) SendMessageW(CurrentPage, StorePageMsg, 0, 0);
   SaveConfigFile(window, ConfigNames.CurrentConfigPath.c_str());
   if (CheckReadOnlyConfigFile(window, ConfigNames.CurrentConfigPath.c_str(), ReadOnlyWarning)) return;
   ReturnToWorkingFolder();
@@ -168,7 +167,6 @@ void SaveConfigurationAs(HWND window) {
   CloseOpenConfigHandle();
   if (!ChooseConfigFileToSave(window)) return;
   CloseOpenConfigHandle();
-  if (CurrentPage) SendMessageW(CurrentPage, StorePageMsg, 0, 0);
   SaveConfigFile(window, ConfigNames.CurrentConfigPath.c_str());
   ReturnToWorkingFolder();
   SaveBaseline(window);
@@ -366,34 +364,61 @@ int CheckConnection(HWND window) {
   return result;
 }
 
+namespace {
+
+void ShowAbout(HWND window) { DialogBoxParamW(AppInstance, MAKEINTRESOURCEW(IDD_ABOUT), window, AboutDlgProc, 0); }
+
+struct MainCommand {
+  int id;
+  void (*run)(HWND window, int id);
+};
+
+const MainCommand kMainCommands[] = {
+    {CMD_ABOUT, [](HWND window, int) { ShowAbout(window); }},
+    {CMD_EXIT, [](HWND window, int) { ExitConfigurator(window); }},
+    {CMD_NEW, [](HWND window, int) { NewConfiguration(window); }},
+    {CMD_OPEN, [](HWND window, int) { OpenConfiguration(window); }},
+    {CMD_SAVE, [](HWND window, int) { SaveConfiguration(window); }},
+    {CMD_SAVE_AS, [](HWND window, int) { SaveConfigurationAs(window); }},
+    {CMD_CONNECT, [](HWND window, int) { Connect(window); }},
+    {CMD_DISCONNECT, [](HWND window, int) { Disconnect(window); }},
+    {CMD_CHECK_CONNECTION, [](HWND window, int) { CheckConnection(window); }},
+    {CMD_FLIP_CONNECTION, [](HWND window, int) { FlipConnectionMode(window); }},
+    {CMD_AUTO_WRITE, [](HWND, int) { ToggleAutoWrite(); }},
+    {CMD_AUTO_READ, [](HWND, int) { ToggleAutoRead(); }},
+    {CMD_HINTS, [](HWND, int) { ToggleHints(); }},
+    {CMD_HELP, [](HWND window, int) { ShowHelp(window); }},
+    {CMD_CHOOSE_INSTRUMENT, [](HWND window, int) { ChooseInstrumentType(window); }},
+    {CMD_READ_ALL, [](HWND window, int id) { RunOrStopBulkTransfer(window, id, ReadAllOperation); }},
+    {CMD_WRITE_ALL, [](HWND window, int id) { RunOrStopBulkTransfer(window, id, WriteAllOperation); }},
+    {CMD_WRITE_CHANGED, [](HWND window, int) { WriteChanged(window); }},
+    {CMD_WRITE_GROUP, [](HWND window, int) { WriteGroup(window); }},
+    {CMD_NETWORK_SETTINGS, [](HWND window, int) { OpenNetworkSettingsDialog(window); }},
+    {CMD_REGISTRATION, [](HWND window, int) { ToggleRegistration(window); }},
+    {CMD_EXPORT_HTML, [](HWND window, int) { ExportConfigToHtml(window); }},
+    {CMD_PRINT, [](HWND window, int) { PrintConfigReport(window); }},
+    {CMD_OPERATOR_LEVEL, RequestAccessLevel},
+    {CMD_USER_LEVEL, RequestAccessLevel},
+    {CMD_FACTORY_LEVEL, RequestAccessLevel},
+};
+
+// Commands the program sends itself while one runs (the connection mode after the network
+// settings, Exit from a failed link) come after that command has replaced what the page shows.
+int CommandDepth = 0;
+
+}  // namespace
+
 bool HandleMainCommand(HWND window, int id) {
-  switch (id) {
-    case CMD_ABOUT: DialogBoxParamW(AppInstance, MAKEINTRESOURCEW(IDD_ABOUT), window, AboutDlgProc, 0); break;
-    case CMD_EXIT: ExitConfigurator(window); break;
-    case CMD_NEW: NewConfiguration(window); break;
-    case CMD_OPEN: OpenConfiguration(window); break;
-    case CMD_SAVE: SaveConfiguration(window); break;
-    case CMD_SAVE_AS: SaveConfigurationAs(window); break;
-    case CMD_CONNECT: Connect(window); break;
-    case CMD_DISCONNECT: Disconnect(window); break;
-    case CMD_CHECK_CONNECTION: CheckConnection(window); break;
-    case CMD_FLIP_CONNECTION: FlipConnectionMode(window); break;
-    case CMD_AUTO_WRITE: ToggleAutoWrite(); break;
-    case CMD_AUTO_READ: ToggleAutoRead(); break;
-    case CMD_HINTS: ToggleHints(); break;
-    case CMD_HELP: ShowHelp(window); break;
-    case CMD_CHOOSE_INSTRUMENT: ChooseInstrumentType(window); break;
-    case CMD_READ_ALL: RunOrStopBulkTransfer(window, CMD_READ_ALL, ReadAllOperation); break;
-    case CMD_WRITE_ALL: RunOrStopBulkTransfer(window, CMD_WRITE_ALL, WriteAllOperation); break;
-    case CMD_WRITE_CHANGED: WriteChanged(window); break;
-    case CMD_WRITE_GROUP: WriteGroup(window); break;
-    case CMD_NETWORK_SETTINGS: OpenNetworkSettingsDialog(window); break;
-    case CMD_REGISTRATION: ToggleRegistration(window); break;
-    case CMD_EXPORT_HTML: ExportConfigToHtml(window); break;
-    case CMD_PRINT: PrintConfigReport(window); break;
-    case CMD_OPERATOR_LEVEL: case CMD_USER_LEVEL: case CMD_FACTORY_LEVEL: RequestAccessLevel(window, id); break;
-    default:
-      return false;
-  }
+  const MainCommand* command = nullptr;
+  for (const MainCommand& candidate : kMainCommands)
+    if (candidate.id == id) command = &candidate;
+  if (!command) return false;
+  // Every command starts from the tables as the user sees them: a pick or a value not yet
+  // stored would otherwise be lost to a reload, or leave the structure keys taken from the
+  // tables behind the page. Stored before the command, never after what it loaded.
+  if (CommandDepth == 0 && CurrentPage) SendMessageW(CurrentPage, StorePageMsg, 0, 0);
+  ++CommandDepth;
+  command->run(window, id);
+  --CommandDepth;
   return true;
 }
