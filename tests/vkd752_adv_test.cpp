@@ -114,10 +114,7 @@ TEST_F(AdvPageTest, GroupWritesWriteInOrderAndStartNoReread)
     AutoReadMode = 1;
     SetPageFlags(PageReadMask, kAdv1);
     SetPageFlags(PageReadMask, kAdv2);
-    // The pages show numbers, as a configuration file gives them: a field without one is not sent.
-    for (int record = 1; record < kRecordCount; ++record)
-        if (!WorkTable[record].value[0] && ParamInfoTable[record].format != ValueFormat::ReversedText8)
-            CopyRecordText(WorkTable[record].value, "0");
+    GiveEveryValueANumber();
     Show(kAdv1);
     Select(IDC_ADV1_INP2_LIST, 1);
     Select(IDC_ADV1_CALC_LIST, 1);
