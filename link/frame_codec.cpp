@@ -185,6 +185,8 @@ int ResolveKind(int kind) {
 int BuildRequestFrame(int, int kind) {
   kind = ResolveKind(kind);
   const bool write = kind == WriteOperation;
+  // A frame that never reaches the packing carries no value to refuse.
+  Values.PackedTextFits = true;
   if (write) NormalizeDecimalPoint();
   if (!StartFrame(kind)) return FrameAddressOutOfRange;
 

@@ -204,6 +204,9 @@ extern thread_local ReplyState Reply;
 struct ValueState {
   char ValueTextBuffer[200] = {};
   float PackedValue = 0.0f;
+  // Whether the text of the last write packed is a number its format carries (ValueFitsFormat);
+  // a frame of one that is not must not go out.
+  bool PackedTextFits = false;
 };
 extern thread_local ValueState Values;
 

@@ -193,7 +193,7 @@ int CheckValueWrite(TransferOutcome& outcome) {
     input = 1;
   if (input >= 0 && DecimalPointOf(input) == 0 && RejectNonIntegerValue(outcome))
     return RefusedFraction;
-  if (!ValueFitsFormat(record, Request.RequestFormat, WorkTable[record].value))
+  if (!Values.PackedTextFits)
     return RefuseValueOutOfRange(record, outcome);
 
   for (int i = 0; i < model.rangeLimitCount; ++i) {
@@ -233,6 +233,9 @@ int AttemptFiveTimes(Transfer transfer, TransferOutcome& outcome, bool* applyGiv
     Sleep(kPauseAfterFailedAttempt);
     if (transfer == Transfer::Value) {
       BuildRequestFrame(Request.NameParamIndex, Request.LastFrameKind);
+      // The text may have been edited since the first attempt: the rebuilt frame is judged again.
+      if (Request.LastFrameKind == WriteOperation && !Values.PackedTextFits)
+        return RefuseValueOutOfRange(Request.CurrentParamIndex, outcome);
       if (applyGivenUp && Model().transaction.failedApplyCountsAsDone &&
           Request.CurrentParamIndex == Model().applyRecord) {
         *applyGivenUp = true;
@@ -288,6 +291,10 @@ int RunTransaction(TransferOutcome& outcome) {
   if (applyGivenUp) {
     ReleasePortAfterTransfer(false);
     return 0;
+  }
+  if (result == RefusedOutOfRange) {  // refused at a rebuilt frame: no link failure
+    ReleasePortAfterTransfer(false);
+    return result;
   }
   if (result == 0) {
     FailedTransactionCount = 0;

@@ -2,10 +2,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <limits>
 
 #include "frame_codec.h"
 #include "link_model.h"
@@ -25,27 +24,6 @@ float Float24ToFloat(const uint8_t bytes[3]) {
   return value;
 }
 
-float ParseDecimalFloat(const char* text) {
-  const char* p = text ? text : "";
-  while (std::isspace(static_cast<unsigned char>(*p))) ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') {
-    negative = *p == '-';
-    ++p;
-  }
-  const char* end = p + std::strlen(p);
-  float value = 0.0f;
-  const auto result = std::from_chars(p, end, value, std::chars_format::general);
-  if (result.ec == std::errc::result_out_of_range) {
-    // Too large or too small for a single: as the C library would round it.
-    const double wide = std::strtod(p, nullptr);
-    value = wide > 1.0 ? std::numeric_limits<float>::infinity() : 0.0f;
-  } else if (result.ec != std::errc()) {
-    value = 0.0f;
-  }
-  return negative ? -value : value;
-}
-
 void FormatFixed(char* out, size_t size, double value, int decimals) {
   std::snprintf(out, size, "%.*f", decimals, value);
   for (char* p = out; *p; ++p)
@@ -57,7 +35,10 @@ void NormalizeDecimalPoint() { NormalizeRecordDecimalPoint(Request.CurrentParamI
 void NormalizeRecordDecimalPoint(int record) {
   if (record < 0 || record >= kRecordCount) return;
   if (ParamInfoTable[record].format != ValueFormat::Float24) return;
-  char* text = WorkTable[record].value;
+  PointForFirstComma(WorkTable[record].value);
+}
+
+void PointForFirstComma(char* text) {
   for (int i = 0; i < 9 && text[i]; ++i) {
     if (text[i] == ',') {
       text[i] = '.';
@@ -68,55 +49,125 @@ void NormalizeRecordDecimalPoint(int record) {
 
 namespace {
 
-// strtol semantics: leading blanks, a sign, digits; out-of-range clamps.
-long ParseInteger(const char* text) { return std::strtol(text, nullptr, 10); }
+// The packing takes the first nine characters of a value text; a record holds sixteen.
+constexpr size_t kPackedCharacters = 9;
+constexpr size_t kValueTextBytes = sizeof(ParamRecord{}.value);
 
-// The number an integer format puts on the line: the first 9 characters, as the packing reads them.
-long WireInteger(int record, const char* text) {
-  char head[10] = {};
-  for (int i = 0; i < 9 && text[i]; ++i) head[i] = text[i];
-  long v = ParseInteger(head);
-  // The instrument counts the sensor-type list from 1, the list from 0.
-  if (Model().inputTypeRecords.Contains(record) && v < std::numeric_limits<long>::max()) ++v;
-  return v;
+bool IsBlank(char c) { return c != '\0' && std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// A sign, then digits with at most one point among them (`point` allowed), at least one digit.
+bool IsPlainNumber(const char* begin, const char* end, bool point) {
+  if (begin != end && (*begin == '+' || *begin == '-')) ++begin;
+  bool digit = false;
+  for (const char* p = begin; p != end; ++p) {
+    if (*p >= '0' && *p <= '9') {
+      digit = true;
+    } else if (*p == '.' && point) {
+      point = false;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+// The number of a value text as the packing of `record` in `format` puts it on the line: the
+// instrument counts the sensor-type list from 1, the list from 0.
+long WireInteger(int record, double number) {
+  const long v = static_cast<long>(number);
+  return Model().inputTypeRecords.Contains(record) ? v + 1 : v;
 }
 
 }  // namespace
 
-bool ValueFitsFormat(int record, uint8_t format, const char* text) {
-  long largest = 0;
-  switch (format) {
-    case ValueFormat::Byte: largest = 0xFF; break;
-    case ValueFormat::Unsigned16: largest = 0xFFFF; break;
-    default: return true;
+bool ReadValueText(uint8_t format, const char* text, double* number) {
+  *number = 0.0;
+  const bool whole = format == ValueFormat::Byte || format == ValueFormat::Unsigned16;
+  const bool decimal = format == ValueFormat::Float24 || format == ValueFormat::Float24Padded;
+  if (!text || (!whole && !decimal)) return false;
+
+  const char* end = text + strnlen(text, kValueTextBytes);
+  const char* begin = text;
+  while (begin != end && IsBlank(*begin)) ++begin;
+  const char* last = begin;
+  while (last != end && !IsBlank(*last)) ++last;
+  for (const char* p = last; p != end; ++p)
+    if (!IsBlank(*p)) return false;  // a second word, or a blank inside the number
+  if (last - text > static_cast<std::ptrdiff_t>(kPackedCharacters)) return false;  // cut by the packing
+  if (!IsPlainNumber(begin, last, decimal)) return false;
+
+  const bool negative = *begin == '-';
+  if (*begin == '+' || *begin == '-') ++begin;
+  if (whole) {
+    long v = 0;
+    // Nine characters hold no number beyond a long.
+    if (std::from_chars(begin, last, v).ec != std::errc()) return false;
+    *number = static_cast<double>(negative ? -v : v);
+    return true;
   }
-  const long v = WireInteger(record, text);
-  return v >= 0 && v <= largest;
+  float v = 0.0f;
+  if (std::from_chars(begin, last, v, std::chars_format::fixed).ec != std::errc()) return false;
+  *number = static_cast<double>(negative ? -v : v);
+  return true;
+}
+
+bool ValueFitsFormat(int record, uint8_t format, const char* text, double* number) {
+  double read = 0.0;
+  bool fits = true;
+  switch (format) {
+    case ValueFormat::Byte:
+    case ValueFormat::Unsigned16: {
+      const long largest = format == ValueFormat::Byte ? 0xFF : 0xFFFF;
+      fits = ReadValueText(format, text, &read);
+      const long v = WireInteger(record, read);
+      fits = fits && v >= 0 && v <= largest;
+      break;
+    }
+    case ValueFormat::Float24: {
+      // Packed once its first decimal comma became a point (NormalizeDecimalPoint).
+      char normalized[kValueTextBytes + 1] = {};
+      std::memcpy(normalized, text, strnlen(text, kValueTextBytes));
+      PointForFirstComma(normalized);
+      fits = ReadValueText(format, normalized, &read);
+      break;
+    }
+    case ValueFormat::Float24Padded:
+      fits = ReadValueText(format, text, &read);
+      break;
+    default:
+      break;  // no number to carry
+  }
+  if (number) *number = read;
+  return fits;
 }
 
 void PackValueBytes() {
   const int record = Request.CurrentParamIndex;
+  // Taken once: the text judged is the text packed, whatever the table holds meanwhile.
+  char taken[kValueTextBytes + 1] = {};
+  std::memcpy(taken, WorkTable[record].value, kValueTextBytes);
   char* text = Values.ValueTextBuffer;
   std::memset(text, 0, sizeof Values.ValueTextBuffer);
-  std::memcpy(text, WorkTable[record].value, 9);
+  std::memcpy(text, taken, kPackedCharacters);
 
+  double number = 0.0;
+  Values.PackedTextFits = ValueFitsFormat(record, Request.RequestFormat, taken, &number);
+  // Refused before the frame goes out; its value bytes stay zero.
+  if (!Values.PackedTextFits) return;
   uint8_t* data = Request.Frame + 1 + kFrameHeadBytes;
   switch (Request.RequestFormat) {
-    // A value that does not fit (ValueFitsFormat) is refused before the frame goes out.
-    case ValueFormat::Byte: {
-      const long v = WireInteger(record, text);
-      if (v >= 0 && v <= 255) data[0] = static_cast<uint8_t>(v);
+    case ValueFormat::Byte:
+      data[0] = static_cast<uint8_t>(WireInteger(record, number));
       break;
-    }
     case ValueFormat::Unsigned16: {
-      const unsigned long v = static_cast<unsigned long>(WireInteger(record, text));
+      const unsigned long v = static_cast<unsigned long>(WireInteger(record, number));
       data[0] = static_cast<uint8_t>(v >> 8);
       data[1] = static_cast<uint8_t>(v);
       break;
     }
     case ValueFormat::Float24:
     case ValueFormat::Float24Padded:
-      Values.PackedValue = ParseDecimalFloat(text);
+      Values.PackedValue = static_cast<float>(number);
       if (Model().roundValue) Model().roundValue();
       FloatToFloat24(Values.PackedValue, data);
       break;

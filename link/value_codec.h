@@ -16,9 +16,14 @@ void FloatToFloat24(float value, uint8_t out[3]);
 // The single whose low byte is zero.
 float Float24ToFloat(const uint8_t bytes[3]);
 
-// Decimal text to single precision, round to nearest, '.' as separator
-// whatever the C locale; leading blanks and a sign allowed, the rest ignored.
-float ParseDecimalFloat(const char* text);
+// The number a value text carries in `format`, read as a write packs it. The text counts whole:
+// blanks around the number aside, nothing else before or after it, and all of it within the
+// first nine characters, which are what the packing takes. The byte and 16-bit formats carry a
+// plain whole number (a sign, digits); the Float24 formats a plain decimal (a sign, digits, one
+// point '.', digits), to single precision rounded to nearest whatever the C locale. False for any
+// other text (none at all, letters, an exponent, a comma) and for the formats that carry no
+// number; `number` is then 0.
+bool ReadValueText(uint8_t format, const char* text, double* number);
 // "%.<decimals>f" with '.' whatever the C locale.
 void FormatFixed(char* out, size_t size, double value, int decimals);
 
@@ -27,16 +32,20 @@ void FormatFixed(char* out, size_t size, double value, int decimals);
 void NormalizeDecimalPoint();
 // The same for `record`, outside any request.
 void NormalizeRecordDecimalPoint(int record);
+// The rule of both: the first ',' among the first 9 characters of `text` becomes '.'.
+void PointForFirstComma(char* text);
 
 // Value bytes of the write frame being built (Request.Frame) from
 // RequestFormat and the WorkTable value text of CurrentParamIndex.
 void PackValueBytes();
 
-// Whether `text`, the value text of `record`, fits the integer wire form of `format`: a byte
-// 0..255 (the sensor-type list counted from 1 on the wire), an unsigned 16-bit 0..65535; the
-// other formats always fit. A value that does not fit must never be sent: packed, it would
-// reach the instrument as another value.
-bool ValueFitsFormat(int record, uint8_t format, const char* text);
+// Whether `text`, the value text of `record`, is a number the wire form of `format` carries, as
+// the write will pack it (ReadValueText; a Float24 text with its first decimal comma as a
+// point): a byte 0..255 (the sensor-type list counted from 1 on the wire), an unsigned 16-bit
+// 0..65535, any plain decimal for Float24; the formats without a number always fit. A value that
+// does not fit must never be sent: packed, it would reach the instrument as another value.
+// `number` (optional) takes the number as typed.
+bool ValueFitsFormat(int record, uint8_t format, const char* text, double* number = nullptr);
 
 // The VKD752 rounding step: values are packed as typed.
 void LeaveUnchanged();

@@ -436,6 +436,46 @@ TEST_F(CommandLineRun, AWriteRunPutsTheCallersFileIntoTheInstrument) {
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
+// A value text of the caller's file that is no plain number of its format is refused as out of
+// range, never sent as the number its first characters make: the row is logged and the run fails.
+TEST_F(CommandLineRun, AWriteRunRefusesAValueTextThatIsNoNumber) {
+  struct Case {
+    const char* name;  // as the instrument and the log name it
+    const char* text;  // in the caller's file
+    const char* before;  // the instrument's value, kept
+  };
+  const Case cases[] = {
+      {"rEt", "abc", "7"},
+      {"rEt", "1e3", "7"},
+      {"SP", "12abc", "30.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " \"" + c.text + "\"");
+    DeleteFileW(elog_.c_str());
+    ASSERT_EQ(Run(L"", Line(L"/newnetparam" + std::wstring(kLink))), 0u);
+    std::vector<uint8_t> file = ReadFileBytes(caller_);
+    ASSERT_EQ(file.size(), 11396u);
+    char* value = reinterpret_cast<char*>(file.data() + kHeaderSize + RecordOf(c.name) * kRecordSize + kValueOffset);
+    std::memset(value, 0, 16);
+    std::memcpy(value, c.text, std::strlen(c.text));
+    std::ofstream(caller_.c_str(), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(file.data()), file.size());
+    sim_.Set(c.name, c.before);
+    sim_.Clear();
+
+    EXPECT_EQ(Run(L"", Line(L"/write /close /elog:" + elog_ + kLink)), 204u);
+    std::string mnemonic = c.name;
+    mnemonic.resize(4, ' ');
+    EXPECT_NE(ErrorLogText().find(Cp1251((mnemonic + ":  Значение параметра выходит за допустимый диапазон.   Параметр - " +
+                                          mnemonic + " \r\n").c_str())),
+              std::string::npos)
+        << ErrorLogText();
+    EXPECT_EQ(std::stod(sim_.Get(c.name)), std::stod(c.before));
+    const std::vector<std::string> events = LineEvents(sim_);
+    EXPECT_NE(std::find(events.begin(), events.end(), "APLY"), events.end()) << "the rest of the run went on";
+  }
+}
+
 TEST_F(CommandLineRun, AnInstrumentErrorIsLoggedAndEndsWith204) {
   sim_.Fault("error 3 SP");
   EXPECT_EQ(Run(L"", Line(L"/read /close /elog:" + elog_ + kLink)), 204u);

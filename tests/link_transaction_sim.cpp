@@ -223,6 +223,34 @@ TEST_F(SimTransaction, WritesTheProgramRefusesNeverReachTheLine)
     }
 }
 
+// A text stored while the first attempt goes unanswered (the user edits the field meanwhile) is
+// judged again with the rebuilt frame: it never goes out as the number its first characters make.
+TEST_F(SimTransaction, ATextEditedBetweenAttemptsIsJudgedAgainBeforeItGoesOut)
+{
+    struct EditingHost : RecordingHost {
+        int ReopenPort() override
+        {
+            CopyRecordText(WorkTable[vkd752::kLoopBreakTime].value, "abc");
+            return RecordingHost::ReopenPort();
+        }
+    } editing;
+    BindLinkHost(editing);
+    MessageBoxWatcher watcher;
+    sim_->Set("LBA", "5");
+    sim_->Clear();
+    sim_->Fault("silent-next 1");
+
+    EXPECT_EQ(ResultNumber(Write(vkd752::kLoopBreakTime, "100", '!', field_)), 6);
+    BindLinkHost(host_);
+    EXPECT_EQ(FramesOnTheLine().size(), 1u) << "only the first attempt's frame";
+    EXPECT_EQ(sim_->Get("LBA"), "5");
+    EXPECT_EQ(ParamInfoTable[vkd752::kLoopBreakTime].valueColour, ErrorColour);
+    EXPECT_EQ(FailedTransactionCount, 0);
+    const auto box = watcher.WaitForBox(0, 5s);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, "Значение параметра выходит за допустимый диапазон.   Параметр - LBA  ");
+}
+
 struct SendCase {
     const char* name;
     int converterAtOpen;

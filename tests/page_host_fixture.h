@@ -78,6 +78,14 @@ protected:
         SwitchPage(container_, pageType);
         ASSERT_TRUE(CurrentPage);
     }
+    // Every value text left empty takes "0", as a configuration file gives each one a number:
+    // a page shown without its read then holds what a group write can send.
+    static void GiveEveryValueANumber()
+    {
+        for (int record = 1; record < kRecordCount; ++record)
+            if (!WorkTable[record].value[0] && ParamInfoTable[record].format != ValueFormat::ReversedText8)
+                CopyRecordText(WorkTable[record].value, "0");
+    }
     // Shows the page and serves it until the worker that showing it started has ended.
     void ShowAndServe(int pageType)
     {

@@ -11,6 +11,7 @@
 #include "lvop_init_pages.h"
 #include "page_fixture.h"
 #include "page_ids.h"
+#include "utf8.h"
 #include "vkd640_link_model.h"
 #include "vkd640_pages.h"
 #include "vkd640_records.h"
@@ -349,7 +350,8 @@ TEST_F(Vkd640PagesTest, FilterTimeAndControlPeriodAreCheckedBeforeTheyAreSent)
     const Case cases[] = {
         {IDC_INIT2_INF, IDC_INIT2_INF_FIELD, L"999", true, nullptr},
         {IDC_INIT2_INF, IDC_INIT2_INF_FIELD, L"0", true, nullptr},
-        {IDC_INIT2_INF, IDC_INIT2_INF_FIELD, L"", true, nullptr},
+        {IDC_INIT2_INF, IDC_INIT2_INF_FIELD, L"", false, kRange},  // no number: never sent as 0
+        {IDC_INIT2_INF, IDC_INIT2_INF_FIELD, L"abc", false, kRange},
         {IDC_INIT2_INF, IDC_INIT2_INF_FIELD, L"1000", false, kRange},
         {IDC_INIT2_INF, IDC_INIT2_INF_FIELD, L"-1", false, kRange},
         {IDC_INIT2_INF, IDC_INIT2_INF_FIELD, L"12.5", false, L"Значение параметра должно быть целочисленным. "},
@@ -358,10 +360,11 @@ TEST_F(Vkd640PagesTest, FilterTimeAndControlPeriodAreCheckedBeforeTheyAreSent)
         {IDC_INIT2_CP, IDC_INIT2_CP_FIELD, L"0", false, kRange},
         {IDC_INIT2_CP, IDC_INIT2_CP_FIELD, L"251", false, kRange},
         {IDC_INIT2_CP, IDC_INIT2_CP_FIELD, L"", false, kRange},
+        {IDC_INIT2_CP, IDC_INIT2_CP_FIELD, L"1e3", false, kRange},
     };
     MakeWithoutRead(kInit2PageType);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.button) + " " + std::to_string(c.sent));
+        SCOPED_TRACE(std::to_string(c.button) + " \"" + vkdtest::WideToUtf8(c.text) + "\"");
         boxes_.texts.clear();
         boxes_.captions.clear();
         SetText(c.field, c.text);

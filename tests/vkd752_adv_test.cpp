@@ -114,6 +114,7 @@ TEST_F(AdvPageTest, GroupWritesWriteInOrderAndStartNoReread)
     AutoReadMode = 1;
     SetPageFlags(PageReadMask, kAdv1);
     SetPageFlags(PageReadMask, kAdv2);
+    GiveEveryValueANumber();
     Show(kAdv1);
     Select(IDC_ADV1_INP2_LIST, 1);
     Select(IDC_ADV1_CALC_LIST, 1);

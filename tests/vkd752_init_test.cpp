@@ -89,6 +89,7 @@ TEST_F(InitPageTest, Input2IsReadOnlyWhileInUse)
 // setpoint limits at its end when auto-read is on.
 TEST_F(InitPageTest, GroupWriteWritesThePageInOrderThenRereadsTheSetpointLimits)
 {
+    GiveEveryValueANumber();
     Show(kInit1);
     Select(IDC_INIT1_TYPE_LIST, 22);
     SendMessageW(CurrentPage, LoadPageMsg, 0, 0);

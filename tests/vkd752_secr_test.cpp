@@ -91,8 +91,9 @@ TEST_F(SecrPageTest, FractionsAreRefusedAndEdPtSetsTheAccessLevelAtOnce)
 }
 
 // A typed value its format cannot carry (a byte outside 0…255, an unsigned 16-bit number
-// outside 0…65535) is refused as out of range before anything is sent: the field keeps what was
-// typed and is painted refused. A value that fits goes out as typed.
+// outside 0…65535, a text that is no plain number of the format) is refused as out of range
+// before anything is sent: the field keeps what was typed and is painted refused. A value that
+// fits goes out as typed.
 TEST_F(SecrPageTest, TypedValuesTheirFormatCannotCarryAreRefusedBeforeSending)
 {
     struct Case {
@@ -111,19 +112,27 @@ TEST_F(SecrPageTest, TypedValuesTheirFormatCannotCarryAreRefusedBeforeSending)
         {vkd752::kSecrPageType, IDC_SECR_WTPT_FIELD, IDC_SECR_WTPT, kChangeProtection, "wtPt", L"99999", false},
         {vkd752::kSecrPageType, IDC_SECR_OAPT_FIELD, IDC_SECR_OAPT, kViewProtection, "oAPt", L"255", true},
         {vkd752::kSecrPageType, IDC_SECR_WTPT_FIELD, IDC_SECR_WTPT, kChangeProtection, "wtPt", L"7", true},
+        {vkd752::kSecrPageType, IDC_SECR_OAPT_FIELD, IDC_SECR_OAPT, kViewProtection, "oAPt", L"abc", false},
+        {vkd752::kSecrPageType, IDC_SECR_OAPT_FIELD, IDC_SECR_OAPT, kViewProtection, "oAPt", L"", false},
+        {vkd752::kSecrPageType, IDC_SECR_OAPT_FIELD, IDC_SECR_OAPT, kViewProtection, "oAPt", L" ", false},
+        {vkd752::kSecrPageType, IDC_SECR_OAPT_FIELD, IDC_SECR_OAPT, kViewProtection, "oAPt", L"1e3", false},
         // unsigned 16-bit
         {kAdv2Page, IDC_ADV2_LBA_FIELD, IDC_ADV2_LBA, vkd752::kLoopBreakTime, "LBA", L"-1", false},
         {kAdv2Page, IDC_ADV2_LBA_FIELD, IDC_ADV2_LBA, vkd752::kLoopBreakTime, "LBA", L"70000", false},
         {kAdv2Page, IDC_ADV2_LBA_FIELD, IDC_ADV2_LBA, vkd752::kLoopBreakTime, "LBA", L"9999", true},
-        // Float24: any number
+        {kAdv2Page, IDC_ADV2_LBA_FIELD, IDC_ADV2_LBA, vkd752::kLoopBreakTime, "LBA", L"", false},
+        {kAdv2Page, IDC_ADV2_LBA_FIELD, IDC_ADV2_LBA, vkd752::kLoopBreakTime, "LBA", L"12abc", false},
+        // Float24: any plain decimal number
         {vkd752::kLvopPageType, IDC_LVOP_SP_FIELD, IDC_LVOP_SP, vkd752::kSP, "SP", L"-1", true},
+        {vkd752::kLvopPageType, IDC_LVOP_SP_FIELD, IDC_LVOP_SP, vkd752::kSP, "SP", L"1e3", false},
+        {vkd752::kLvopPageType, IDC_LVOP_SP_FIELD, IDC_LVOP_SP, vkd752::kSP, "SP", L"12abc", false},
     };
     for (uint8_t& flags : PageReadMask)
         flags = 0xFF;
     KeyParamCache[vkd752::kOutputKind] = 1;  // LBA in use
     CopyRecordText(WorkTable[vkd752::kOutputKind].value, "1");
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " " + vkdtest::WideToUtf8(c.typed));
+        SCOPED_TRACE(std::string(c.name) + " \"" + vkdtest::WideToUtf8(c.typed) + "\"");
         ShowPage(c.pageType);
         sim_->Clear();
         boxes_.texts.clear();
@@ -131,6 +140,10 @@ TEST_F(SecrPageTest, TypedValuesTheirFormatCannotCarryAreRefusedBeforeSending)
         ASSERT_TRUE(IsWindowEnabled(field));
         SetFocus(field);
         SendMessageW(field, EM_SETSEL, 0, -1);
+        // What was there goes as the user deletes it: the Backspace key.
+        SendMessageW(field, WM_KEYDOWN, VK_BACK, 1);
+        SendMessageW(field, WM_CHAR, VK_BACK, 1);
+        SendMessageW(field, WM_KEYUP, VK_BACK, 0xC0000001);
         for (const wchar_t* typed = c.typed; *typed; ++typed)
             SendMessageW(field, WM_CHAR, *typed, 1);
         Command(c.button, WriteOrigin);  // the parameter's write, as auto-write sends it

@@ -510,11 +510,11 @@ int WriteCurrentParam(HWND page, const PageProtocol& protocol) {
 }
 
 bool RefuseOutOfRange(HWND page, const PageParam& param) {
-  const char* text = WorkTable[param.record].value;
-  const long value = std::strtol(text, nullptr, 10);
+  double value = 0.0;
+  const bool fits = ValueFitsFormat(param.record, static_cast<uint8_t>(ParamInfoTable[param.record].format),
+                                    WorkTable[param.record].value, &value);
   const bool inRange = !param.hasRange || (value >= param.rangeLow && value <= param.rangeHigh);
-  if (inRange && ValueFitsFormat(param.record, static_cast<uint8_t>(ParamInfoTable[param.record].format), text))
-    return false;
+  if (fits && inRange) return false;
   ShowRangeRefusal(page, param);
   return true;
 }

@@ -30,19 +30,89 @@ TEST(Float24, PacksTheThreeHighBytesWithoutRounding) {
   EXPECT_EQ(Float24ToFloat(twelveAndAHalf), 12.5f);
 }
 
-TEST(DecimalText, ParsingIsLocaleFreeAndLenient) {
-  EXPECT_EQ(ParseDecimalFloat("12.5"), 12.5f);
-  EXPECT_EQ(ParseDecimalFloat("  -0.1"), -0.1f);
-  EXPECT_EQ(ParseDecimalFloat("+3"), 3.0f);
-  EXPECT_EQ(ParseDecimalFloat("7.25xyz"), 7.25f);
-  EXPECT_EQ(ParseDecimalFloat(""), 0.0f);
-  EXPECT_EQ(ParseDecimalFloat("abc"), 0.0f);
-  EXPECT_TRUE(std::isinf(ParseDecimalFloat("1e40")));
-  EXPECT_EQ(ParseDecimalFloat("1e-60"), 0.0f);
+// A value text carries a number only whole: blanks around it aside, within the nine characters
+// the packing takes, a plain whole number for the byte and 16-bit formats, a plain decimal with a
+// point for Float24, whatever the C locale.
+TEST(ValueText, OnlyAPlainNumberOfItsFormatIsRead) {
+  constexpr uint8_t B = ValueFormat::Byte, W = ValueFormat::Unsigned16, F = ValueFormat::Float24,
+                    P = ValueFormat::Float24Padded;
+  struct Case {
+    uint8_t format;
+    const char* text;
+    bool read;
+    double number;
+  };
+  const Case cases[] = {
+      {F, "12.5", true, 12.5},
+      {F, "  -0.1", true, double(-0.1f)},
+      {F, "+3", true, 3},
+      {F, "5.", true, 5},
+      {F, ".5", true, 0.5},
+      {F, "7 ", true, 7},
+      {F, "123456789", true, double(123456789.0f)},
+      {P, "-2.25", true, -2.25},
+      {F, "", false, 0},
+      {F, " ", false, 0},
+      {F, "abc", false, 0},
+      {F, "1e3", false, 0},
+      {F, "12abc", false, 0},
+      {F, "7.25xyz", false, 0},
+      {F, "1.2.3", false, 0},
+      {F, "12,5", false, 0},  // a comma only once NormalizeDecimalPoint made it a point
+      {F, "1 2", false, 0},
+      {F, "-", false, 0},
+      {F, ".", false, 0},
+      {F, "inf", false, 0},
+      {F, "nan", false, 0},
+      {F, "0x10", false, 0},
+      {F, "1234567890", false, 0},  // the packing would take 123456789
+      {F, "    12345", true, 12345},
+      {F, "     12345", false, 0},
+      {B, "255", true, 255},
+      {B, " 7 ", true, 7},
+      {B, "-1", true, -1},  // a number: whether it fits the byte is ValueFitsFormat's
+      {B, "5.0", false, 0},
+      {B, "1e3", false, 0},
+      {B, "12abc", false, 0},
+      {B, "", false, 0},
+      {W, "70000", true, 70000},
+      {W, "abc", false, 0},
+      {ValueFormat::ReversedText8, "12", false, 0},
+      {ValueFormat::Command, "1", false, 0},
+  };
+  for (const Case& c : cases) {
+    double number = -99;
+    EXPECT_EQ(ReadValueText(c.format, c.text, &number), c.read) << int(c.format) << " \"" << c.text << "\"";
+    EXPECT_EQ(number, c.number) << int(c.format) << " \"" << c.text << "\"";
+  }
 
   char text[32];
   FormatFixed(text, sizeof text, 12.5, 3);
   EXPECT_STREQ(text, "12.500");
+}
+
+// What each record's wire form carries, as the write will pack it.
+TEST_F(LinkTest, AValueFitsItsFormatOnlyAsANumberItsWireFormCarries) {
+  struct Case {
+    int record;
+    const char* text;
+    bool fits;
+  };
+  const Case cases[] = {
+      {7, "254", true},    // in.t: the list index + 1 goes on the line
+      {7, "255", false},
+      {7, "abc", false},
+      {41, "65535", true},  // LBA, unsigned 16-bit
+      {41, "65536", false},
+      {41, "", false},
+      {3, "12,5", true},  // SP: its comma becomes a point before it is packed
+      {3, "1e3", false},
+      {3, " ", false},
+      {50, "V02.0025", true},  // read-only text: no number to carry
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ValueFitsFormat(c.record, static_cast<uint8_t>(ParamInfoTable[c.record].format), c.text), c.fits)
+        << c.record << " \"" << c.text << "\"";
 }
 
 TEST_F(LinkTest, WritePacksValueTextByFormat) {

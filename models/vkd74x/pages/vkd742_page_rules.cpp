@@ -1,16 +1,13 @@
 #include "vkd742_page_rules.h"
 
-#include <cstdlib>
+#include "link/link_state.h"
+#include "link/value_codec.h"
 
 namespace vkd742 {
 
 bool OutputSignalAllowed(const char* text) {
-  char* end = nullptr;
-  const double value = std::strtod(text, &end);
-  if (end == text) return false;
-  while (*end == ' ') ++end;
-  // NaN fails both comparisons.
-  return *end == '\0' && value >= 0.0 && value <= 1.0;
+  double value = 0.0;
+  return ReadValueText(ValueFormat::Float24, text, &value) && value >= 0.0 && value <= 1.0;
 }
 
 }  // namespace vkd742

@@ -5,7 +5,7 @@
 
 namespace vkd742 {
 
-// r.oUt as stored: a number (decimal point) from 0 to 1 inclusive, blanks after it allowed.
+// r.oUt as stored: a plain decimal number (ReadValueText) from 0 to 1 inclusive.
 bool OutputSignalAllowed(const char* text);
 
 }  // namespace vkd742
