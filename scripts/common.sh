@@ -75,16 +75,24 @@ vkd_install_packages() {
   vkd_install_locale
 }
 
+# Each builds everything, or only the targets named.
 vkd_build_native() {
   cmake -S "$VKD_REPO" -B "$VKD_NATIVE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$VKD_NATIVE_BUILD" -j "$VKD_JOBS"
+  cmake --build "$VKD_NATIVE_BUILD" -j "$VKD_JOBS" ${1:+--target "$@"}
 }
 
 vkd_build_win() {
   cmake -S "$VKD_REPO" -B "$VKD_WIN_BUILD" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$VKD_REPO/cmake/mingw-w64.cmake" >/dev/null
-  cmake --build "$VKD_WIN_BUILD" -j "$VKD_JOBS"
+  cmake --build "$VKD_WIN_BUILD" -j "$VKD_JOBS" ${1:+--target "$@"}
 }
+
+# What a run of the programs needs, without the tests: the programs laid out in dist/, the
+# prefix's PDF printer, the simulator, the default configurations' writer and the spreadsheet
+# driver.
+VKD_WIN_PROGRAM_TARGETS=(vkd_loader vkd752_configurator vkd742_configurator vkd741_configurator
+                         vkd740_configurator vkd640_configurator vkd750_configurator plotwin pdf_printer)
+VKD_NATIVE_PROGRAM_TARGETS=(vkdsim vkd-default-configs xlsodbc)
 
 # Installs the programs over dist/ (or the folder given), laid out as a user unpacks it: the
 # loader and each configurator's default configuration file at the root (the loader's default
