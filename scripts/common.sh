@@ -218,11 +218,13 @@ vkd_add_pdf_printer() {
 # "print" renders the page as a browser does and prints it on the PDF printer
 # (scripts/html-print.sh), "open" shows it in the host's browser quietly (scripts/html-open.sh).
 vkd_add_html_verbs() {
-  local verb
+  local verb script
   { wine reg add 'HKCR\.html' /ve /d htmlfile /f &&
     for verb in print open; do
-      wine reg add "HKCR\\htmlfile\\shell\\$verb\\command" /ve \
-        /d "\"$(winepath -w "$VKD_REPO/scripts/html-$verb.sh")\" \"%1\"" /f || exit 1
+      # A failed winepath prints its message instead of a path: no verb is better than that.
+      script=$(winepath -w "$VKD_REPO/scripts/html-$verb.sh" 2>/dev/null) || exit 1
+      [[ $script == [A-Za-z]:\\* ]] || exit 1
+      wine reg add "HKCR\\htmlfile\\shell\\$verb\\command" /ve /d "\"$script\" \"%1\"" /f || exit 1
     done
   } 2>&1 </dev/null | vkd_log_wine_output
   [ "${PIPESTATUS[0]}" -eq 0 ]
