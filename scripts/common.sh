@@ -75,16 +75,24 @@ vkd_install_packages() {
   vkd_install_locale
 }
 
+# Each builds everything, or only the targets named.
 vkd_build_native() {
   cmake -S "$VKD_REPO" -B "$VKD_NATIVE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$VKD_NATIVE_BUILD" -j "$VKD_JOBS"
+  cmake --build "$VKD_NATIVE_BUILD" -j "$VKD_JOBS" ${1:+--target "$@"}
 }
 
 vkd_build_win() {
   cmake -S "$VKD_REPO" -B "$VKD_WIN_BUILD" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$VKD_REPO/cmake/mingw-w64.cmake" >/dev/null
-  cmake --build "$VKD_WIN_BUILD" -j "$VKD_JOBS"
+  cmake --build "$VKD_WIN_BUILD" -j "$VKD_JOBS" ${1:+--target "$@"}
 }
+
+# What a run of the programs needs, without the tests: the programs laid out in dist/, the
+# prefix's PDF printer, the simulator, the default configurations' writer and the spreadsheet
+# driver.
+VKD_WIN_PROGRAM_TARGETS=(vkd_loader vkd752_configurator vkd742_configurator vkd741_configurator
+                         vkd740_configurator vkd640_configurator vkd750_configurator plotwin pdf_printer)
+VKD_NATIVE_PROGRAM_TARGETS=(vkdsim vkd-default-configs xlsodbc)
 
 # Installs the programs over dist/ (or the folder given), laid out as a user unpacks it: the
 # loader and each configurator's default configuration file at the root (the loader's default
@@ -226,11 +234,13 @@ vkd_add_pdf_printer() {
 # "print" renders the page as a browser does and prints it on the PDF printer
 # (scripts/html-print.sh), "open" shows it in the host's browser quietly (scripts/html-open.sh).
 vkd_add_html_verbs() {
-  local verb
+  local verb script
   { wine reg add 'HKCR\.html' /ve /d htmlfile /f &&
     for verb in print open; do
-      wine reg add "HKCR\\htmlfile\\shell\\$verb\\command" /ve \
-        /d "\"$(winepath -w "$VKD_REPO/scripts/html-$verb.sh")\" \"%1\"" /f || exit 1
+      # A failed winepath prints its message instead of a path: no verb is better than that.
+      script=$(winepath -w "$VKD_REPO/scripts/html-$verb.sh" 2>/dev/null) || exit 1
+      [[ $script == [A-Za-z]:\\* ]] || exit 1
+      wine reg add "HKCR\\htmlfile\\shell\\$verb\\command" /ve /d "\"$script\" \"%1\"" /f || exit 1
     done
   } 2>&1 </dev/null | vkd_log_wine_output
   [ "${PIPESTATUS[0]}" -eq 0 ]

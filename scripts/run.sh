@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the programs and starts the loader VKD7xx.exe in dist/ (the loader's folder) under Wine,
+# Builds the programs (not the tests) and starts the loader VKD7xx.exe in dist/ (the loader's folder) under Wine,
 # with a simulated instrument on COM1 (address 0, as the default configurations have it), on the
 # user's display or a virtual one: the loader identifies the instrument (or takes the user's
 # choice) and starts its configurator.
@@ -8,7 +8,9 @@
 # A command line starts that model's configurator directly instead ("1" connected, "2" without
 # the instrument). The configuration files in dist/ are kept from run to run; the simulator's log
 # starts afresh. Ctrl+C ends the run with every program of it. A configurator that crashed ends
-# the script with status 1 and one line saying so (Wine's report in build/logs/run.log).
+# the script with status 1 and one line saying so (Wine's report in build/logs/run.log). The
+# simulator's control port is in the log; a simulated regulator tunes itself in
+# VKD_RUN_AUTOTUNE_MS (default 15 s).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -17,6 +19,8 @@ if [ "${1:-}" = --model ]; then
   model=${2:-}
   shift 2 || true
 fi
+# How long the simulated regulator's autotuning takes, in ms.
+VKD_RUN_AUTOTUNE_MS=${VKD_RUN_AUTOTUNE_MS:-15000}
 folder=${VKD_MODEL_FOLDERS[$model]:-}
 if [ -z "$folder" ]; then
   echo "usage: scripts/run.sh [--model $(IFS='|'; echo "${VKD_MODELS[*]}")] [COMMAND LINE]" >&2
@@ -24,10 +28,11 @@ if [ -z "$folder" ]; then
 fi
 
 vkd_install_packages
-vkd_build_native
-vkd_build_win
+vkd_build_native "${VKD_NATIVE_PROGRAM_TARGETS[@]}"
+vkd_build_win "${VKD_WIN_PROGRAM_TARGETS[@]}"
 vkd_layout_dist
 vkd_prepare_prefix
+vkd_pick_control_ports
 
 sim_pid=
 # The server lets go of the simulator's pty before it goes.
@@ -40,10 +45,30 @@ trap vkd_run_cleanup EXIT
 
 vkd_ensure_display
 mkdir -p "$VKD_BUILD/simlogs" "$VKD_LOG_DIR"
-"$VKD_SIM" --model "$model" --link "$VKD_COM_DIR/COM1" --address 0 \
+control_port=$((VKD_CONTROL_PORT_BASE + 1))
+"$VKD_SIM" --model "$model" --link "$VKD_COM_DIR/COM1" --address 0 --control "$control_port" \
   --log "$VKD_BUILD/simlogs/run.jsonl" >/dev/null &
 sim_pid=$!
 for _ in $(seq 1 50); do [ -e "$VKD_COM_DIR/COM1" ] && break; sleep 0.1; done
+# The simulated regulator tunes itself as an instrument does, so that an autotuning started in
+# the run comes to its end (the other models have no regulator to tune and refuse it).
+vkd_run_sim_command() {
+  local fd answer try
+  for try in $(seq 1 50); do
+    exec {fd}<>"/dev/tcp/127.0.0.1/$control_port" && break
+    [ "$try" = 50 ] && return 1
+    sleep 0.1
+  done
+  printf '%s\n' "$1" >&"$fd"
+  read -r -t 5 answer <&"$fd" || true
+  exec {fd}>&-
+  echo "$answer"
+}
+case $model in
+  VKD752|VKD640|VKD750)
+    vkd_log "the simulator's regulator tunes itself in $VKD_RUN_AUTOTUNE_MS ms: $(vkd_run_sim_command \
+      "autotune $VKD_RUN_AUTOTUNE_MS ok" 2>/dev/null) (control port $control_port)" ;;
+esac
 
 vkd_register_xls_driver
 vkd_log "simulated $model on COM1 (address 0); frames in build/simlogs/run.jsonl"

@@ -9,12 +9,16 @@
 #include "shell/bulk/bulk_run.h"
 #include "msgbox_watcher.h"
 #include "shell/config/command_line.h"
+#include "shell/config/config_file.h"
+#include "shell/config/config_names.h"
 #include "shell/network/network_address.h"
 #include "vkd752_bulk.h"
+#include "vkd752_config_file.h"
 #include "shell/bulk/progress_dialog.h"
 #include "shell/transfer/transfer_error_log.h"
 #include "shell/transfer/worker_slot.h"
 #include "bulk_dialog_watch.h"
+#include "utf8.h"
 #include "shell/app/main_window_state.h"
 #include "shell/app/command_ids.h"
 
@@ -208,6 +212,88 @@ TEST_F(CountedLink, AStoppedRunSendsNothingMoreAndDoesNotClose) {
     EXPECT_EQ(log.find("\xC7\xC0\xC2\xC5\xD0\xD8\xC5\xCD"), std::string::npos) << "no closing line";
     EXPECT_FALSE(WorkerSlotBusy());
   }
+}
+
+// ---- Return in the progress dialog ----
+
+HANDLE LetRunEnd = nullptr;
+
+// A short write all that waits to be let go before its rows and its closing.
+DWORD WINAPI RunThatEndsWhenLetGo(void*) {
+  BeginBulkRun(WriteAllOperation);
+  WaitForSingleObject(LetRunEnd, INFINITE);
+  const BulkRow row{vkd752::kSP, vkd752::kNoIndexTag, RowLabel::Unnumbered};
+  for (int i = 0; i < 3; ++i) TransferRowStep(row, kStepPause);
+  FinishBulkRun(WriteAllOperation);
+  RunReturned = true;
+  return 0;
+}
+
+enum class ReturnStage { DialogAwaited, PressedWhileWorking, RunLetGo, PressedAfterEnd, StillOpen };
+struct ReturnPlay {
+  ReturnStage stage = ReturnStage::DialogAwaited;
+  std::wstring focusAtEnd;  // the class of the window Return went to once the run had ended
+};
+ReturnPlay Play;
+
+// Return as the keyboard gives it: to the window with the focus, through the dialog's own loop.
+// A timer message comes only once the posted key has been handled.
+void PressReturn() {
+  HWND focus = GetFocus();
+  wchar_t name[64] = {};
+  GetClassNameW(focus, name, 64);
+  Play.focusAtEnd = name;
+  PostMessageW(focus, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+  PostMessageW(focus, WM_KEYUP, VK_RETURN, 0xC01C0001);
+}
+
+void CALLBACK PlayReturn(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dialog = ProgressDialogWindow;
+  switch (Play.stage) {
+    case ReturnStage::DialogAwaited:
+      if (!dialog || !IsWindowVisible(dialog)) return;
+      PressReturn();
+      Play.stage = ReturnStage::PressedWhileWorking;
+      return;
+    case ReturnStage::PressedWhileWorking:
+      SetEvent(LetRunEnd);
+      Play.stage = ReturnStage::RunLetGo;
+      return;
+    case ReturnStage::RunLetGo:
+      if (!BulkRunEnded || WorkerSlotBusy()) return;
+      PressReturn();
+      Play.stage = ReturnStage::PressedAfterEnd;
+      return;
+    case ReturnStage::PressedAfterEnd:
+      Play.stage = ReturnStage::StillOpen;
+      if (dialog) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+      return;
+    case ReturnStage::StillOpen:
+      return;
+  }
+}
+
+TEST_F(CountedLink, ReturnPressesCloseOnceTheRunHasEndedAndNothingBefore) {
+  SetBulkModel(vkd752::BulkTransfers);
+  SetActiveConfigModel(vkd752::ConfigFileData);
+  BindLiveConfigHeader();
+  wchar_t folder[MAX_PATH] = L"";
+  GetTempPathW(MAX_PATH, folder);
+  ConfigNames.CurrentConfigPath = std::wstring(folder) + L"bulk_run_test.cfg";  // the closing saves it
+  LetRunEnd = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  Play = ReturnPlay{};
+  const UINT_PTR timer = SetTimer(nullptr, 0, 15, PlayReturn);
+  EXPECT_EQ(RunProgressDialog(nullptr, WriteAllOperation, RunThatEndsWhenLetGo), IDCANCEL);
+  KillTimer(nullptr, timer);
+  SetEvent(LetRunEnd);
+  StopWorker();
+  CloseHandle(LetRunEnd);
+  DeleteFileW(ConfigNames.CurrentConfigPath.c_str());
+  ConfigNames.CurrentConfigPath.clear();
+  ASSERT_NE(Play.stage, ReturnStage::PressedWhileWorking) << "Return while the run worked closed the dialog";
+  ASSERT_TRUE(RunReturned) << "the run did not end";
+  EXPECT_TRUE(Play.stage == ReturnStage::PressedAfterEnd)
+      << "Return after the run's end went to " << vkdtest::WideToUtf8(Play.focusAtEnd) << " and left the dialog open";
 }
 
 DWORD WINAPI TwoHundredTransactions(void*) {

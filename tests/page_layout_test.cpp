@@ -2,9 +2,10 @@
 // program runs without the instrument at the factory level (every attribute list on show), each
 // tab is reached with the tab control's arrow key (the group code typed where a tab asks for
 // one), and the real window rectangles are held against the rules of a page that fits its
-// frame — a control inside a group box lies wholly inside it and none crosses a box's border,
-// every control lies inside the page, a page larger than its area can be scrolled wholly into
-// view (also once the window is made small), and no list item is wider than its list. With
+// frame — no page is wider than its area, a control inside a group box lies wholly inside it and
+// none crosses a box's border, a static text covers no other control and no box's line, every
+// control lies inside the page, a page larger than its area can be scrolled wholly into view
+// (also once the window is made small), and no list item is wider than its list. With
 // VKD_PAGE_SHOTS naming a folder, each page's window is also saved there as a picture
 // (scripts/page-shots.sh).
 #include <gtest/gtest.h>
@@ -263,6 +264,46 @@ void CheckGroupBoxes(const std::vector<HWND>& controls, std::vector<std::string>
   }
 }
 
+bool IsStaticText(HWND control) { return _wcsicmp(ClassOf(control).c_str(), L"Static") == 0; }
+
+// The band a group box's frame is drawn in: its etched lines, the top one through the middle of
+// the caption's line of text.
+std::vector<RECT> FrameLines(HWND box) {
+  HDC dc = GetDC(box);
+  HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  ReleaseDC(box, dc);
+  const RECT r = ScreenRect(box);
+  const LONG line = r.top + metrics.tmHeight / 2 - 1;
+  return {{r.left, line, r.right, line + 2},
+          {r.left, r.bottom - 2, r.right, r.bottom},
+          {r.left, line, r.left + 2, r.bottom},
+          {r.right - 2, line, r.right, r.bottom}};
+}
+
+// A static text covers no other control and keeps off every group box's lines.
+void CheckStaticTexts(const std::vector<HWND>& controls, std::vector<std::string>& faults) {
+  for (HWND text : controls) {
+    if (!IsStaticText(text)) continue;
+    const RECT r = ScreenRect(text);
+    for (HWND other : controls) {
+      if (other == text) continue;
+      if (IsGroupBox(other)) {
+        for (const RECT& line : FrameLines(other))
+          if (Overlap(r, line)) {
+            faults.push_back(Name(text) + " " + Describe(r) + " lies on the frame line " + Describe(line) +
+                             " of group box \"" + TextOf(other) + "\"");
+            break;
+          }
+      } else if (Overlap(r, ScreenRect(other))) {
+        faults.push_back(Name(text) + " " + Describe(r) + " covers " + Name(other) + " " + Describe(ScreenRect(other)));
+      }
+    }
+  }
+}
+
 void CheckInsidePage(HWND page, const std::vector<HWND>& controls, std::vector<std::string>& faults) {
   const RECT area = ClientScreenRect(page);
   for (HWND control : controls)
@@ -428,10 +469,23 @@ class PageLayout : public vkdtest::ConfiguratorProcessTest, public ::testing::Wi
     }
   }
 
+  // At the window's own size a page is no wider than its area: it shows whole, without a bar.
+  static void CheckWidth(HWND area, HWND page, std::vector<std::string>& faults) {
+    const RECT view = ClientScreenRect(area);
+    const RECT whole = ScreenRect(page);
+    if (whole.right - whole.left > view.right - view.left) {
+      std::ostringstream out;
+      out << "the page is " << whole.right - whole.left << " pixels wide, its area " << view.right - view.left;
+      faults.push_back(out.str());
+    }
+  }
+
   std::vector<std::string> CheckPage(HMODULE program, HWND window, HWND page) {
     std::vector<std::string> faults;
+    CheckWidth(PageArea(window), page, faults);
     const std::vector<HWND> controls = VisibleChildren(page);
     CheckGroupBoxes(controls, faults);
+    CheckStaticTexts(controls, faults);
     CheckInsidePage(page, controls, faults);
     CheckListItems(program, page, controls, faults);
     CheckScrolling(PageArea(window), page, faults);

@@ -2,11 +2,16 @@
 # The report_print_test's printout as a reader sees it: the PDF's first page as a picture
 # (kept beside it as PDF-1.png) shows the report as a browser prints it, its names in navy
 # (#000080), its title and values in green (#006000) and its tables' grey (#C0C0C0) grid, not plain black
-# text; and its text holds the title.
+# text; its text holds the title; its pages are A4, and the document is titled as the report.
 #   tests/printed_report_check.sh PDF
 set -euo pipefail
 pdf=$1
 pdftotext "$pdf" - | grep -qF 'Конфигурация прибора VKD752' || { echo "the printout has no title" >&2; exit 1; }
+info=$(pdfinfo -enc UTF-8 "$pdf")
+grep -qE '^Page size: .*\(A4\)$' <<<"$info" ||
+  { echo "the printout is not on A4: $(grep '^Page size' <<<"$info")" >&2; exit 1; }
+grep -qE '^Title: +Конфигурация прибора VKD752 [0-9]+\.[0-9]+\.[0-9]+$' <<<"$info" ||
+  { echo "the printout is not titled as the report: $(grep '^Title' <<<"$info" || echo 'no title')" >&2; exit 1; }
 pdftoppm -r 100 -f 1 -l 1 -png -singlefile "$pdf" "${pdf%.pdf}-1"
 pdftoppm -r 100 -f 1 -l 1 -singlefile "$pdf" "${pdf%.pdf}-1"  # the same page as PPM, for counting
 python3 - "${pdf%.pdf}-1.ppm" <<'PY'

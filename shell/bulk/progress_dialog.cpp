@@ -135,7 +135,12 @@ void WaitForProgressDialog() {
 
 void MarkProgressClosable() {
   WaitForProgressDialog();
-  if (ProgressCloseButton) SendMessageW(ProgressCloseButton, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Закрыть"));
+  if (!ProgressCloseButton) return;
+  SendMessageW(ProgressCloseButton, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Закрыть"));
+  // The focus leaves the log, which keeps Return for itself, for "Закрыть", which then takes it.
+  // Posted: the dialog's own thread moves the focus.
+  if (HWND dialog = ProgressDialogWindow)
+    PostMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(ProgressCloseButton), TRUE);
 }
 
 void RunOnDialogThread(void (*action)(void*), void* argument) {
