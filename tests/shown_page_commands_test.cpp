@@ -56,7 +56,7 @@ const Program kVkd742{"VKD742",
                       11,
                       20,
                       3,
-                      {{"dev", "\xC2\xCA\xC4" "742"}, {"ver", "V02.0020"}}};
+                      {{"dev", "\xC2\xCA\xC4" "742"}, {"ver", "V02.0020"}, {"r-L", "0"}}};
 const Program kVkd741{"VKD741",
                       {L"VKD741v020024", L"Software\\Tervik\\VKD7xx\\VKD741v020024", VKD741_EXE},
                       L"VKD741v020024.cfg",

@@ -43,8 +43,10 @@ protected:
     void TearDown() override
     {
         second_->Stop();
-        if (sim_)
+        if (sim_) {
             sim_->Turnaround(0);
+            sim_->Set("r-L", 0, "0");  // the instrument back under its own control for the cases after
+        }
         SetParamMenuTracker(TrackParamMenu);
         Vkd742PageTest::TearDown();
     }
