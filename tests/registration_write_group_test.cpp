@@ -221,9 +221,9 @@ struct StoppedGroupWrite {
 void PrintTo(const StoppedGroupWrite& write, std::ostream* out) { *out << write.program.name; }
 
 const StoppedGroupWrite kStoppedGroupWrites[] = {
-    {kPrograms[1], 3, "read SL.L:0@20", "read SP:0@20"},  // VKD742: Lvin 1, then LvoU 1
-    {kPrograms[0], 4, "read db@1", "read SP@1"},           // VKD752: Init 1, then Adv II
-    {kPrograms[4], 2, "read inF@1", "read SP@1"},          // VKD640: Init I, then Init II
+    {kPrograms[1], 3, "read SL.L:0", "read SP:0"},  // VKD742: Lvin 1, then LvoU 1
+    {kPrograms[0], 4, "read V.MOt", "read SP"},      // VKD752: Init 1, then VALV и DISP
+    {kPrograms[4], 2, "read inF", "read SP"},        // VKD640: Init I, then Init II
 };
 
 constexpr int kInputTab = 1;
@@ -255,12 +255,13 @@ class GroupWriteStopped : public vkdtest::RegistrationProgram,
     sim_.Fault("clear");
   }
 
-  // Each request the instrument received since the last Clear(), as "read PV@5" or "write SP@5".
+  // Each request the instrument received since the last Clear(), as "read PV" or "write SP:0",
+  // whatever its address (write all sends the configuration's own).
   std::vector<std::string> Requests() {
     GetParam().program.useLinkModel();
     std::vector<std::string> requests;
     for (const SimRequest& r : ReceivedRequests(sim_))
-      requests.push_back((r.read ? "read " : "write ") + r.NameWithReadIndex() + "@" + std::to_string(r.address));
+      requests.push_back((r.read ? "read " : "write ") + r.NameWithReadIndex());
     return requests;
   }
   size_t Writes() {
