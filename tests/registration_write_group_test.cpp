@@ -16,7 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "link/link_state.h"
 #include "shell/app/command_ids.h"
+#include "shell/config/config_image.h"
 #include "sim_control.h"
 #include "sim_requests.h"
 #include "vkd640_config_file.h"
@@ -246,8 +248,22 @@ class GroupWriteStopped : public vkdtest::RegistrationProgram,
     for (const auto& [param, value] : program.simValues) sim_.Set(param, value);
     program.useLinkModel();
     SetActiveConfigModel(program.configModel);
-    StartConnected(BuildDefaultConfigImage(), program.com, program.address);
+    StartConnected(ConfigAtOwnAddress(), program.com, program.address);
     WaitForQuietLine(sim_);
+  }
+  // The default configuration whose "Addr" is the instrument's own: write all would otherwise move
+  // the instrument on this line to the default address, where no later case finds it.
+  ConfigFileImage ConfigAtOwnAddress() {
+    ConfigFileImage image = BuildDefaultConfigImage();
+    for (int record = 1; record < kRecordCount; ++record) {
+      if (std::string(ParamMnemonic(record)).rfind("Addr", 0) != 0) continue;
+      uint8_t* at = image.data() + ConfigHeaderSize + record * ParamRecordSize;
+      ParamRecord address = ParseParamRecord(at);
+      CopyRecordText(address.value, std::to_string(GetParam().program.address).c_str());
+      const ParamRecordImage bytes = SerializeParamRecord(address);
+      std::copy(bytes.begin(), bytes.end(), at);
+    }
+    return image;
   }
   void TearDown() override {
     sim_.Turnaround(0);
