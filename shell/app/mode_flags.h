@@ -10,7 +10,7 @@ extern uint8_t AutoWriteMode;  // 1: a value field is written as soon as it lose
 extern int HintsEnabled;       // 1: the field tooltips are active
 
 // A group write switches auto-read off while it runs (no re-read may take its worker slot);
-// menu item 271 keeps the user's choice, from which every end of such a run takes it back,
-// also the end of a run stopped half-way or started over.
+// menu item 271 keeps the user's choice, from which the run's final step takes it back however
+// the run ends (page_steps.h); the page switch and the progress dialog's Cancel take it too.
 void SuspendAutoReadForRun();
 void TakeAutoReadFromMenu();

@@ -187,6 +187,10 @@ StepOutcome ReadIntoTables(HWND page, int record, uint16_t tag, bool withAttribu
 }
 
 StepOutcome PerformStep(HWND page, const PageProtocol& protocol, const PageStep& step, int origin) {
+  if (step.kind == StepKind::Final) {
+    step.action();
+    return StepOutcome::Done;
+  }
   if (WorkerStopRequested()) return StepOutcome::Stopped;
   if (StepInHand || UserCommandDepth > 0 || PendingChoice.page) return StepOutcome::Deferred;
   StepInHand = true;
@@ -228,6 +232,7 @@ StepOutcome PerformStep(HWND page, const PageProtocol& protocol, const PageStep&
       SendMessageW(page, LoadPageMsg, 0, 0);
       break;
     case StepKind::Pause:
+    case StepKind::Final:
       break;
   }
   StepInHand = false;

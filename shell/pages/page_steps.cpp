@@ -33,8 +33,9 @@ void PaintInputTypeWritten(int typeRecord, bool writtenByPage) {
 }
 
 StepOutcome SendPageStep(HWND page, const PageStep& step, int origin) {
+  const bool final = step.kind == StepKind::Final;
   for (;;) {
-    if (WorkerStopRequested()) return StepOutcome::Stopped;
+    if (!final && WorkerStopRequested()) return StepOutcome::Stopped;
     PageStepRequest request{&step, origin, StepOutcome::NotTaken};
     SendMessageW(page, PageStepMsg, 0, reinterpret_cast<LPARAM>(&request));
     if (request.outcome != StepOutcome::Deferred) return request.outcome;
@@ -51,20 +52,29 @@ bool WorkerPageCommand(HWND page, int buttonId, int origin) {
 
 namespace {
 
-// false once the run is to end: a stop asked for, or the page takes no steps.
-bool RunSteps(HWND page, const PageRun& run, int origin) {
+// `ended` once a stop has been asked or the page takes no steps: the rest of the run is then
+// only its final steps.
+void RunSteps(HWND page, const PageRun& run, int origin, bool& ended) {
   for (int i = 0; i < run.count; ++i) {
     const PageStep& step = run.steps[i];
+    if (ended) {
+      if (step.kind == StepKind::Final) SendPageStep(page, step, origin);
+      continue;
+    }
     if (step.kind == StepKind::Pause) {
-      if (WorkerStopRequested()) return false;
+      if (WorkerStopRequested()) {
+        ended = true;
+        continue;
+      }
       if (step.condition()) Sleep(static_cast<DWORD>(step.id));
       continue;
     }
     const StepOutcome outcome = SendPageStep(page, step, origin);
-    if (outcome == StepOutcome::Stopped || outcome == StepOutcome::NotTaken) return false;
-    if (outcome == StepOutcome::CommandRan) Sleep(run.pauseMs);
+    if (outcome == StepOutcome::Stopped || outcome == StepOutcome::NotTaken)
+      ended = true;
+    else if (outcome == StepOutcome::CommandRan)
+      Sleep(run.pauseMs);
   }
-  return true;
 }
 
 }  // namespace
@@ -76,8 +86,8 @@ DWORD RunPageSteps(std::initializer_list<PageRun> runs, LPVOID workerOperation) 
   const int origin = *static_cast<volatile int*>(workerOperation);
   // SwitchPage stops the worker before it destroys the page the run works on.
   HWND page = CurrentPage;
-  for (const PageRun& run : runs)
-    if (!RunSteps(page, run, origin)) break;
+  bool ended = false;
+  for (const PageRun& run : runs) RunSteps(page, run, origin, ended);
   GiveBackBus();
   ReleasePortAfterTransfer(true);
   return 0;

@@ -3,7 +3,7 @@
 // each step to the page on show, the user-interface thread prepares and performs it (the
 // parameter command with its transfer, as if the button had been pressed), and the worker
 // pauses between steps. A step that finds a user's command in hand is sent again until it is
-// taken; a stop asked for ends the run before its next step.
+// taken; a stop asked for ends the run before its next step, all but its final steps.
 #pragma once
 
 #include <windows.h>
@@ -29,6 +29,7 @@ enum class StepKind : uint8_t {
   StorePage,    // the page's controls into WorkTable
   LoadPage,     // the page's controls from WorkTable
   Pause,        // `id` ms in the worker; nothing is sent to the page
+  Final,        // `action`, however the run ends (FinalStep)
 };
 
 struct PageStep {
@@ -45,6 +46,11 @@ constexpr PageStep RefreshKeyStep(int record) { return {StepKind::RefreshKey, re
 constexpr int kPageOnShow = -1;
 constexpr PageStep MarkReadStep(int pageType) { return {StepKind::MarkRead, pageType, EveryTime, NoStepAction}; }
 constexpr PageStep CallStep(StepAction action) { return {StepKind::Call, 0, EveryTime, action}; }
+// What a run put aside for its length and must give back however it ends: performed in its place
+// after the steps before it, or, once a stop has ended the run early (the next worker, a page
+// switch, Exit, a lost link), at once. The user-interface thread performs it even while it waits
+// for that stop or holds a command of its own (which may be the one that asked for the stop).
+constexpr PageStep FinalStep(StepAction action) { return {StepKind::Final, 0, EveryTime, action}; }
 // The reads of a re-read run: the reply goes into WorkTable (and the confirmed table), never
 // into a control; the run's page shows it when it is loaded again. The edit attribute follows
 // under auto-read at the user and factory levels.

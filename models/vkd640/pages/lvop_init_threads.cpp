@@ -38,16 +38,18 @@ void BeginInit1GroupWrite() {
   BeginInitGroupWrite();
   Init1WriteGroupRunning = 1;
 }
+// However the run ends: a run stopped before Init I's in-t write leaves its flag set.
 void EndInitGroupWrite() {
   TakeAutoReadFromMenu();
   TypeDefaultsEnabled = 1;
+  Init1WriteGroupRunning = 0;
   InputTypeWritten = 0;
 }
 
 // The end of the Init pages' reads: the page counts as read and the configuration is saved.
 const PageStep kSavedReadClosing[] = {MarkReadStep(kPageOnShow), CallStep(ApplyPageAccessLevel),
                                       CallStep(SaveCurrentConfig)};
-const PageStep kGroupWriteClosing[] = {CallStep(EndInitGroupWrite), CallStep(SaveCurrentConfig)};
+const PageStep kGroupWriteClosing[] = {FinalStep(EndInitGroupWrite), CallStep(SaveCurrentConfig)};
 
 const PageStep kLvopReadSteps[] = {
     CommandStep(IDC_LVOP_PV),

@@ -42,7 +42,8 @@ const PageStep kOutput2Steps[] = OUTPUT_STEPS(2, KeyOutput2, DacOutput2, DacRegu
 const PageStep kReadClosing[] = {MarkReadStep(kPageOnShow), CallStep(ApplyPageAccessLevel),
                                  CallStep(SaveCurrentConfig)};
 
-// Auto-read off for the length of an input page's group write.
+// Auto-read off and the type defaults held for the length of an input page's group write, given
+// back however it ends.
 void BeginInputGroupWrite() {
   SuspendAutoReadForRun();
   InputGroupWriteIdle = 0;
@@ -51,10 +52,11 @@ void BeginInputGroupWrite() {
 void EndInputGroupWrite() {
   TakeAutoReadFromMenu();
   InputGroupWriteIdle = 1;
+  InputTypeGroupWrite = 0;  // still set when the run stopped before its in.t write
   InputTypeWritten = 0;
 }
 const PageStep kInputGroupOpening[] = {CallStep(BeginInputGroupWrite)};
-const PageStep kInputGroupClosing[] = {CallStep(EndInputGroupWrite), CallStep(SaveCurrentConfig)};
+const PageStep kInputGroupClosing[] = {FinalStep(EndInputGroupWrite), CallStep(SaveCurrentConfig)};
 
 }  // namespace
 

@@ -18,6 +18,7 @@ void BeginInputGroupWrite() {
 void EndInputGroupWrite() {
   TakeAutoReadFromMenu();
   GroupWriteIdle = 1;
+  SkipTypeDefaults = 0;  // an Init page clears it with its writes; a run ended before them does not
   InputTypeWritten = 0;
 }
 
@@ -27,9 +28,9 @@ void ResetGroupWriteFlags() {
 }
 
 const PageStep kInputGroupWriteOpening[1] = {CallStep(BeginInputGroupWrite)};
-const PageStep kInputGroupWriteClosing[1] = {CallStep(EndInputGroupWrite)};
+const PageStep kInputGroupWriteClosing[1] = {FinalStep(EndInputGroupWrite)};
 const PageStep kAutoReadSuspended[1] = {CallStep(SuspendAutoReadForRun)};
-const PageStep kAutoReadRestored[1] = {CallStep(TakeAutoReadFromMenu)};
+const PageStep kAutoReadRestored[1] = {FinalStep(TakeAutoReadFromMenu)};
 const PageStep kSavedReadClosing[3] = {MarkReadStep(kPageOnShow), CallStep(ApplyPageAccessLevel),
                                        CallStep(SaveCurrentConfig)};
 

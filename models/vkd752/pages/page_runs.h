@@ -19,13 +19,14 @@ extern int SkipTypeDefaults;
 extern uint8_t InputTypeWritten;
 
 // The opening and closing of the group writes of Adv I, GrAF, Init 1 and Init 2: auto-read off
-// (no re-read replaces the write in the worker slot), then back as menu item 271 says.
+// (no re-read replaces the write in the worker slot), then back as menu item 271 says and the
+// type defaults free again, however the run ends.
 void BeginInputGroupWrite();
 void EndInputGroupWrite();
 // After the page host stopped a worker: what a stopped group write left behind.
 void ResetGroupWriteFlags();
 
-// The same as steps of a run.
+// The same as steps of a run (the closings final steps).
 extern const PageStep kInputGroupWriteOpening[1];
 extern const PageStep kInputGroupWriteClosing[1];
 extern const PageStep kAutoReadSuspended[1];
