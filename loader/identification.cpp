@@ -15,6 +15,7 @@
 #include "loader/loader_state.h"
 #include "loader/type_dialog.h"
 #include "shell/app/program_settings.h"
+#include "winui/whole_caption_box.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ std::wstring Fill(const wchar_t* layout, const std::string& first, const std::st
 }
 
 int Ask(HWND dialog, const std::wstring& text, UINT icon) {
-  return MessageBoxW(dialog, text.c_str(), kInstrumentCaption, MB_YESNO | icon);
+  return MessageBoxWithWholeCaption(dialog, text.c_str(), kInstrumentCaption, MB_YESNO | icon);
 }
 
 void ShowLoaderError(HWND dialog, const wchar_t* text) {
@@ -150,13 +151,13 @@ int CheckChosenInstrumentType(HWND dialog) {
     if (!quiet) {
       std::wstring text = Fill(kIdentityLines, RecordText(kDevRecord), RecordText(kVerRecord));
       text += L"Версия flash\t\t" + Cp1251ToWide(WorkTable[kVerfRecord].value) + L"\t\t\n\n";
-      MessageBoxW(dialog, text.c_str(), kInstrumentCaption, MB_OK | MB_ICONINFORMATION);
+      MessageBoxWithWholeCaption(dialog, text.c_str(), kInstrumentCaption, MB_OK | MB_ICONINFORMATION);
     }
     return InstrumentFound;
   }
   if (!quiet) {
     const std::wstring text = Fill(kIdentityLines, RecordText(kDevRecord), RecordText(kVerRecord)) + L"\n";
-    MessageBoxW(dialog, text.c_str(), kInstrumentCaption, MB_OK | MB_ICONINFORMATION);
+    MessageBoxWithWholeCaption(dialog, text.c_str(), kInstrumentCaption, MB_OK | MB_ICONINFORMATION);
   }
   if (ReadLoaderRecord(dialog, kEdPtRecord, LoaderTransactionForm::Check) != 0) CopyRecordText(WorkTable[kEdPtRecord].value, "0");
   Sleep(kPauseAfterReplyMs);

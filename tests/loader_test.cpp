@@ -98,6 +98,30 @@ std::wstring TextOf(HWND window) {
   return text;
 }
 
+// Width of the window's caption in the caption font.
+int CaptionTextWidth(HWND window) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ kept = SelectObject(screen, font);
+  const std::wstring caption = TextOf(window);
+  SIZE size{};
+  GetTextExtentPoint32W(screen, caption.c_str(), static_cast<int>(caption.size()), &size);
+  SelectObject(screen, kept);
+  ReleaseDC(nullptr, screen);
+  DeleteObject(font);
+  return size.cx;
+}
+
+// The caption bar's room for the caption: inside the frame, beside the close button.
+int CaptionBarRoom(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return client.right - client.left - GetSystemMetrics(SM_CXSIZE);
+}
+
 class Loader : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -397,6 +421,42 @@ TEST_F(Loader, AManualChoiceIsCheckedAgainstTheInstrument)
   EXPECT_EQ(At(vkd752, 56), 0) << "manual choice";
   EXPECT_EQ(RecordValue(vkd752, kDev), "T12") << "a PID regulator's records stay as they were";
   EXPECT_EQ(At(Read(Path(L"VKD7xx.cf_")), 48), 1);
+}
+
+// The boxes that show the instrument's name and version carry the family's long caption: each
+// box is wide enough to show it whole, and stays on the screen.
+TEST_F(Loader, TheInstrumentBoxesShowTheirCaptionWhole)
+{
+  const struct {
+    const char* what;
+    bool automatic;
+    const char* ver;
+  } cases[] = {
+      {"found automatically", true, "V02.0025"},
+      {"a manual choice checked", false, "V02.0025"},
+      {"an unsupported version", false, "V02.0023"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare(12, {12});
+    if (c.automatic) AutomaticModeChosenLastTime();
+    sim_->Set("ver", c.ver);
+    Start();
+    HWND dialog = WaitForDialog();
+    ASSERT_TRUE(dialog);
+    Press(dialog, kConnectButton);
+    HWND box = WaitForDialog(kInstrumentCaption);
+    ASSERT_TRUE(box);
+    const int textWidth = CaptionTextWidth(box), room = CaptionBarRoom(box);
+    EXPECT_LE(textWidth, room) << "the caption needs " << textWidth << " px, its bar has " << room;
+    RECT placed{};
+    GetWindowRect(box, &placed);
+    EXPECT_GE(placed.left, 0);
+    EXPECT_LE(placed.right, GetSystemMetrics(SM_CXSCREEN));
+    ASSERT_TRUE(Answer(kInstrumentCaption, IDNO));
+    EndLoader();
+    DeleteFileW(LaunchRecord(12).c_str());
+  }
 }
 
 // A version the chosen row does not list: the warning advises an update from the maker's site

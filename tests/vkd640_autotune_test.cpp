@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "autotune_process.h"
+#include "layout_rules.h"
 #include "loader_folder.h"
 #include "utf8.h"
 #include "vkd640_link_model.h"
@@ -50,6 +51,30 @@ class Vkd640Autotune : public AutotuneProcessTest {
 
   LoaderFolder loader_{kVkd640UnderTest, L"vkd640at"};
 };
+
+// The dialog as the VKD640 and the VKD750 show it, its fields filled: no static text covers another
+// control or a group box's line.
+TEST_F(Vkd640Autotune, NoTextOfTheDialogCoversAnother) {
+  const struct {
+    ConfiguratorUnderTest model;
+    const wchar_t* caption;
+  } models[] = {
+      {kVkd640UnderTest, kCaption},
+      {{L"VKD750v020022", L"Software\\Tervik\\VKD7xx\\VKD750v020022", VKD750_EXE}, L"  VKD750 Автонастройка"},
+  };
+  for (const auto& m : models) {
+    SCOPED_TRACE(WideToUtf8(m.caption));
+    LoaderFolder loader{m.model, L"at640layout"};
+    ASSERT_TRUE(loader.Create());
+    ResetInstrument();
+    ASSERT_TRUE(OpenDialog(loader.Program(), kRunLine, m.caption)) << ::testing::PrintToString(boxes_);
+    ASSERT_TRUE(WaitFor([&] { return Text(kCpBefore) == L"7"; })) << WideToUtf8(Text(kCpBefore));
+    std::vector<std::string> faults;
+    CheckStaticTexts(VisibleChildren(dialog_), faults);
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+    EndProcess();
+  }
+}
 
 TEST_F(Vkd640Autotune, ScenariosEndWithTheirStatusFramesAndExitCodes) {
   const Scenario scenarios[] = {

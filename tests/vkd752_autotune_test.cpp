@@ -13,6 +13,7 @@
 
 #include "autotune_process.h"
 #include "configurator_process.h"
+#include "layout_rules.h"
 #include "loader_folder.h"
 #include "msgbox_watcher.h"
 #include "sim_control.h"
@@ -254,6 +255,18 @@ TEST_F(Vkd752Autotune, ALostLinkIsWaitedForOrGivesTheTuningUp) {
       {"link lost, go on", {"autotune 6000 ok"}, Course::LinkLostGoOn, L"АВТОНАСТРОЙКА ЗАВЕРШЕНА", 1, true, 202},
       {"link lost, give up", {"autotune 60000 ok"}, Course::LinkLostGiveUp, L"", 1, true, 205},
   });
+}
+
+// The dialog as the VKD752 shows it, its fields filled (ramP by its switch text): no static text
+// covers another control or a group box's line.
+TEST_F(Vkd752Autotune, NoTextOfTheDialogCoversAnother) {
+  ResetInstrument();
+  sim_.Command("set ramP 0");
+  ASSERT_TRUE(OpenDialog(loader_.Program(), kRunLine, kCaption)) << ::testing::PrintToString(boxes_);
+  ASSERT_TRUE(WaitFor([&] { return Text(1592) == L"  oFF - выкл."; })) << vkdtest::WideToUtf8(Text(1592));
+  std::vector<std::string> faults;
+  vkdtest::CheckStaticTexts(vkdtest::VisibleChildren(dialog_), faults);
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
 // The settings' columns over a tuning that ends well and a restore: the values before, what the
