@@ -21,6 +21,7 @@
 #include "shell/config/config_image.h"
 #include "sim_control.h"
 #include "sim_requests.h"
+#include "user_input.h"
 #include "vkd640_config_file.h"
 #include "vkd640_link_model.h"
 #include "vkd740_config_file.h"
@@ -193,23 +194,6 @@ INSTANTIATE_TEST_SUITE_P(EveryProgram, WriteGroupDuringRecording, ::testing::Val
 // ---------------------------------------------------------------------------------------------
 // A group write stopped half-way.
 
-// Client rectangle of tab `tab` of a tab control in another process: TCM_GETITEMRECT carries a
-// pointer, which no message carries between processes, so the rectangle is lent from there.
-RECT TabRect(HANDLE process, HWND tabs, int tab) {
-  RECT rect{};
-  void* lent = VirtualAllocEx(process, nullptr, sizeof rect, MEM_COMMIT, PAGE_READWRITE);
-  if (!lent) return rect;
-  if (SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(lent)))
-    ReadProcessMemory(process, lent, &rect, sizeof rect, nullptr);
-  VirtualFreeEx(process, lent, 0, MEM_RELEASE);
-  return rect;
-}
-
-void PressKey(HWND window, UINT key) {
-  PostMessageW(window, WM_KEYDOWN, key, 1);
-  PostMessageW(window, WM_KEYUP, key, 0xC0000001);
-}
-
 // A program whose input page's group write is stopped: its page of input 1 (tab 1, its type list
 // 1015), a page not read since the start and the first read showing it makes, and the first read
 // of the re-read a newly chosen input type starts while auto-read is on.
@@ -301,10 +285,8 @@ class GroupWriteStopped : public vkdtest::RegistrationProgram,
   int SelectedTab() const { return static_cast<int>(SendMessageW(Tabs(), TCM_GETCURSEL, 0, 0)); }
   // The tab clicked with the mouse; true once it is the one selected.
   bool ClickTab(int tab) {
-    const RECT rect = TabRect(process_.hProcess, Tabs(), tab);
-    const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    PostMessageW(Tabs(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageW(Tabs(), WM_LBUTTONUP, 0, at);
+    const RECT rect = vkdtest::TabRect(process_.hProcess, Tabs(), tab);
+    vkdtest::Click(Tabs(), (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     return WaitFor([&] { return SelectedTab() == tab; }, 10);
   }
 
@@ -332,7 +314,7 @@ class GroupWriteStopped : public vkdtest::RegistrationProgram,
   void ChooseNextInputType() {
     HWND list = vkdtest::FindDescendant(window_, kInputTypeList);
     ASSERT_NE(list, nullptr);
-    for (UINT key : {VK_F4, VK_DOWN, VK_RETURN}) PressKey(list, key);
+    for (UINT key : {VK_F4, VK_DOWN, VK_RETURN}) vkdtest::PressKey(list, key);
   }
 
   // Auto-read on as the menu shows it: the help line says so, a page not yet read is read when
